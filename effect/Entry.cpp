@@ -1,0 +1,44 @@
+// The plug-in's exported entry point. Hosts call it once per instance; it answers the
+// address of the new instance's AEffect record, or null.
+#include <new>
+
+#include "effect/GateEffect.h"
+#include "effect/PluginEntry.h"
+#include "platform/LoadEnvironment.h"
+
+#if defined(_WIN32)
+#define GW_EXPORT
+#else
+#define GW_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace gw {
+
+vst::AEffect* createPluginInstance(vst::audioMasterCallback host,
+                                   platform::LoadEnvironment& environment,
+                                   EditorFactory editorFactory) {
+  if (!host) return nullptr;
+  try {
+    if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+    GateEffect* effect = new (std::nothrow) GateEffect(host, environment, editorFactory);
+    return effect ? effect->aeffect() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace gw
+
+extern "C" GW_EXPORT vst::AEffect* VSTCALLBACK VSTPluginMain(vst::audioMasterCallback host) {
+  return gw::createPluginInstance(host, platform::systemLoadEnvironment(), gw::editorFactory());
+}
+
+#if !defined(_WIN32)
+// C++ reserves the name main; on Linux the alias is given by its symbol name. The Windows
+// build exports it through the module-definition file.
+extern "C" GW_EXPORT vst::AEffect* VSTCALLBACK vstMainAlias(vst::audioMasterCallback host)
+    __asm__("main");
+extern "C" vst::AEffect* VSTCALLBACK vstMainAlias(vst::audioMasterCallback host) {
+  return VSTPluginMain(host);
+}
+#endif

@@ -1,0 +1,282 @@
+#include "effect/GateEffect.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "effect/BankReader.h"
+#include "effect/ParameterDisplay.h"
+
+namespace gw {
+namespace {
+
+constexpr const char* kRegistryMessage =
+    "Gatewright Demo registry key could not be opened.\nPlease backup and reinstall Gatewright Demo.";
+constexpr const char* kOpenMessage =
+    "Gatewright preset file BLM-Gatewright-default.fxb could not be opened.\nPlease backup and "
+    "reinstall Gatewright.";
+constexpr const char* kCorruptedMessage = "Preset file BLM-Gatewright-default.fxb is corrupted.";
+
+void copyText(char* dest, const char* text, std::size_t size) {
+  std::size_t n = std::strlen(text);
+  if (n >= size) n = size - 1;
+  std::memcpy(dest, text, n);
+  dest[n] = '\0';
+}
+
+}  // namespace
+
+GateEffect::GateEffect(vst::audioMasterCallback host, platform::LoadEnvironment& loadEnvironment,
+                       EditorFactory editorFactory)
+    : EffectBase(host, kNumPrograms, kNumParameters), loadEnvironment_(loadEnvironment) {
+  setNumInputs(2);
+  setNumOutputs(2);
+  setUniqueID(kUniqueId);
+  setFlag(vst::effFlagsCanMono, true);
+  setFlag(vst::effFlagsCanReplacing, true);
+  setFlag(vst::effFlagsHasVu, false);
+  callHost(vst::audioMasterNeedIdle);
+  setEditor(editorFactory ? editorFactory(*this) : nullptr);
+
+  // Before the first copy the clipboard holds a fresh program's pattern, so an early paste
+  // gives a defined, playable result.
+  patternClipboard_.resetToDefault();
+  setProgram(0);
+  fillRow(kWholePattern, 0.0f);
+  patternChanged_.store(false, std::memory_order_relaxed);
+  shownStep_.store(1, std::memory_order_relaxed);
+  probeHostCapabilities();
+  resetFilterState();
+  detectByteOrder();
+  loadDefaultBank();
+  setProgram(0);
+}
+
+GateEffect::~GateEffect() { setEditor(nullptr); }
+
+void GateEffect::probeHostCapabilities() {
+  callHost(vst::audioMasterGetTime, 0, vst::kVstPpqPosValid | vst::kVstTempoValid);
+  HostCapabilities caps;
+  char canDo[] = "sendVstTimeInfo";
+  caps.sendsTimeInfo = callHost(vst::audioMasterCanDo, 0, 0, canDo) != 0;
+  caps.answersTempoAt = callHost(vst::audioMasterTempoAt, 0, 0) != 0;
+  char product[100] = {};
+  callHost(vst::audioMasterGetProductString, 0, 0, product);
+  caps.isBuzz = std::memcmp(product, "Buzz", 5) == 0;
+  engine_.setHostCapabilities(caps);
+}
+
+// --- parameters and programs ---------------------------------------------------------
+
+void GateEffect::setParameter(vst::int32 index, float value) {
+  if (writeParameter(currentProgram(), index, value))
+    patternChanged_.store(true, std::memory_order_relaxed);
+  if (index >= 0 && index < kFirstIndexNotForEditor) {
+    if (vst::EditorBase* ed = editor()) ed->setParameter(index, value);
+  }
+}
+
+float GateEffect::getParameter(vst::int32 index) { return readParameter(currentProgram(), index); }
+
+void GateEffect::setProgram(vst::int32 program) {
+  if (program < 0 || program >= kNumPrograms) return;
+  editorUpToDate_.store(false, std::memory_order_relaxed);
+  setCurrentProgramIndex(program);
+  const GateProgram& p = programs_[program];
+  for (int index = 0; index <= 6; ++index) setParameter(index, readParameter(p, index));
+  setParameter(kParamFilter, readParameter(p, kParamFilter));
+  switchOffPatternButtons();
+  setParameter(kFirstPatternButton + p.patternIndex(), 1.0f);
+}
+
+void GateEffect::setProgramName(const char* name) {
+  char* dest = currentProgram().name;
+  int n = 0;
+  while (n < kProgramNameSize - 1 && name[n] != '\0') {
+    dest[n] = name[n];
+    ++n;
+  }
+  dest[n] = '\0';
+}
+
+void GateEffect::getProgramName(char* text) {
+  const GateProgram& p = currentProgram();
+  if (std::memcmp(p.name, "Init", 5) == 0) {
+    char numbered[32];
+    std::snprintf(numbered, sizeof numbered, "%s %d", p.name, getProgram() + 1);
+    copyText(text, numbered, vst::kVstMaxProgNameLen);
+  } else {
+    copyText(text, p.name, vst::kVstMaxProgNameLen);
+  }
+}
+
+void GateEffect::getParameterLabel(vst::int32, char* text) { text[0] = '\0'; }
+
+void GateEffect::getParameterDisplay(vst::int32 index, char* text) {
+  char display[kDisplayTextSize];
+  formatParameterDisplay(getParameter(index), display);
+  std::memcpy(text, display, sizeof display);
+}
+
+void GateEffect::getParameterName(vst::int32 index, char* text) {
+  copyText(text, parameterName(index), vst::kVstMaxParamStrLen);
+}
+
+bool GateEffect::getVendorString(char* text) {
+  copyText(text, "brightloom", vst::kVstMaxVendorStrLen);
+  return true;
+}
+
+// --- patterns --------------------------------------------------------------------------
+
+std::int32_t GateEffect::getCurrentPattern() const { return currentProgram().patternIndex(); }
+
+void GateEffect::switchOffPatternButtons() {
+  vst::EditorBase* ed = editor();
+  if (!ed) return;
+  for (int index = kFirstPatternButton; index < kFirstEditViewStep; ++index)
+    ed->setParameter(index, 0.0f);
+}
+
+void GateEffect::refreshEditView() {
+  for (int step = 0; step < kStepsPerRow; ++step) {
+    for (int row = 0; row < kPatternRows; ++row) {
+      const int k = row * kStepsPerRow + step;
+      setParameter(kFirstEditViewStep + k, currentProgram().currentStoredPattern().get(k));
+    }
+  }
+  setParameter(kFirstPatternButton + getCurrentPattern(), 1.0f);
+}
+
+void GateEffect::selectPattern(int parameterIndex) {
+  if (parameterIndex < kFirstPatternButton || parameterIndex >= kFirstEditViewStep) return;
+  for (int index = kFirstPatternButton; index < kFirstEditViewStep; ++index)
+    setParameter(index, 0.0f);
+  automateParameter(parameterIndex, 1.0f);
+  refreshEditView();
+}
+
+void GateEffect::fillRow(std::uint8_t row, float value) {
+  StepPattern& pattern = currentProgram().currentStoredPattern();
+  if (row == kWholePattern) {
+    pattern.resetToDefault();
+  } else if (row < kPatternRows) {
+    for (int step = 0; step < kStepsPerRow; ++step) pattern.set(row * kStepsPerRow + step, value);
+  } else {
+    return;
+  }
+  refreshEditView();
+}
+
+void GateEffect::invertRow(std::uint8_t row) {
+  if (row >= kPatternRows) return;
+  StepPattern& pattern = currentProgram().currentStoredPattern();
+  for (int step = 0; step < kStepsPerRow; ++step) {
+    const int k = row * kStepsPerRow + step;
+    pattern.set(k, 1.0f - pattern.get(k));
+  }
+  refreshEditView();
+}
+
+void GateEffect::copyPattern() { patternClipboard_.copyFrom(currentProgram().currentStoredPattern()); }
+
+void GateEffect::pastePattern() {
+  currentProgram().currentStoredPattern().copyFrom(patternClipboard_);
+  refreshEditView();
+}
+
+// --- audio -------------------------------------------------------------------------------
+
+void GateEffect::resetFilterState() { engine_.resetFilterState(); }
+
+std::int32_t GateEffect::getCurrentStep() const { return engine_.currentStep(); }
+
+void GateEffect::process(float** inputs, float** outputs, vst::int32 sampleFrames) {
+  processBlock(inputs, outputs, sampleFrames, false);
+}
+
+void GateEffect::processReplacing(float** inputs, float** outputs, vst::int32 sampleFrames) {
+  processBlock(inputs, outputs, sampleFrames, true);
+}
+
+void GateEffect::processBlock(float** inputs, float** outputs, vst::int32 sampleFrames,
+                              bool replacing) {
+  GateProgram& program = currentProgram();
+  // A block without its first input or output is processed as a block of no samples: the
+  // clock still follows the host and a pending pattern change is still carried out.
+  const float* input = inputs ? inputs[0] : nullptr;
+  float* output0 = outputs ? outputs[0] : nullptr;
+  float* output1 = outputs ? outputs[1] : nullptr;
+  if (!input || !output0) sampleFrames = 0;
+  engine_.processBlock(program.sound, program.livePattern, *this, sampleRate(), input, output0,
+                       output1, sampleFrames, replacing);
+  if (patternChanged_.exchange(false, std::memory_order_relaxed))
+    selectPattern(kFirstPatternButton + program.patternIndex());
+}
+
+bool GateEffect::fetchTime(HostTime& time) {
+  const auto* info = reinterpret_cast<const vst::VstTimeInfo*>(
+      callHost(vst::audioMasterGetTime, 0, vst::kVstTempoValid | vst::kVstTransportPlaying));
+  if (!info) return false;
+  time.samplePos = info->samplePos;
+  time.tempo = info->tempo;
+  time.flags = info->flags;
+  return true;
+}
+
+std::intptr_t GateEffect::tempoAt(std::int32_t samplePosition) {
+  return callHost(vst::audioMasterTempoAt, 0, samplePosition);
+}
+
+// --- default bank ------------------------------------------------------------------------
+
+void GateEffect::detectByteOrder() { swapBytes_ = machineNeedsByteSwap(); }
+
+namespace {
+
+// Applies each record the way a host restores a bank: program change, name, then every
+// value through setParameter in index order.
+class ApplyToEffect : public BankVisitor {
+ public:
+  explicit ApplyToEffect(GateEffect& effect) : effect_(effect) {}
+  void program(const BankProgramRecord& record) override {
+    effect_.setProgram(record.index);
+    effect_.setProgramName(record.name);
+    for (int j = 0; j < record.valueCount; ++j) effect_.setParameter(j, record.values[j]);
+  }
+
+ private:
+  GateEffect& effect_;
+};
+
+}  // namespace
+
+void GateEffect::loadDefaultBank() {
+  std::string folder;
+  const bool folderFound = loadEnvironment_.installationFolder(folder);
+  if (!folderFound) folder.clear();
+  const std::string path = loadEnvironment_.defaultBankPath(folder);
+  if (!folderFound) loadEnvironment_.showLoadError(kRegistryMessage);
+
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    loadEnvironment_.showLoadError(kOpenMessage);
+    return;
+  }
+  bool corrupted = true;
+  long length = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+  if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+    const auto size = static_cast<std::size_t>(length);
+    std::unique_ptr<std::uint8_t[]> image(new (std::nothrow) std::uint8_t[size ? size : 1]);
+    if (image && std::fread(image.get(), 1, size, file) == size) {
+      ApplyToEffect apply(*this);
+      corrupted = readBank(image.get(), size, swapBytes_, kNumPrograms, apply) ==
+                  BankStatus::corrupted;
+    }
+  }
+  std::fclose(file);
+  if (corrupted) loadEnvironment_.showLoadError(kCorruptedMessage);
+}
+
+}  // namespace gw

@@ -1,0 +1,94 @@
+// The plug-in's effect object: 30 programs reached through 559 parameters, the pattern
+// editing operations, the default bank, and the audio engine that plays the current
+// program.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "effect/GateProgram.h"
+#include "effect/ParameterMap.h"
+#include "engine/GateEngine.h"
+#include "platform/LoadEnvironment.h"
+#include "vst/EffectBase.h"
+
+namespace gw {
+
+class GateEffect;
+
+// Creates the editor of an effect, or null when there is none.
+using EditorFactory = std::unique_ptr<vst::EditorBase> (*)(GateEffect& effect);
+
+constexpr vst::int32 kUniqueId = vst::fourCharCode('B', 'L', 'g', 'w');
+constexpr std::uint8_t kWholePattern = 255;  // the row code of fillRow for the whole pattern
+
+class GateEffect : public vst::EffectBase, private HostTimeSource {
+ public:
+  GateEffect(vst::audioMasterCallback host, platform::LoadEnvironment& loadEnvironment,
+             EditorFactory editorFactory = nullptr);
+  ~GateEffect() override;
+
+  // Host operations.
+  void setParameter(vst::int32 index, float value) override;
+  float getParameter(vst::int32 index) override;
+  void process(float** inputs, float** outputs, vst::int32 sampleFrames) override;
+  void processReplacing(float** inputs, float** outputs, vst::int32 sampleFrames) override;
+  void setProgram(vst::int32 program) override;
+  void setProgramName(const char* name) override;
+  void getProgramName(char* text) override;
+  void getParameterLabel(vst::int32 index, char* text) override;
+  void getParameterDisplay(vst::int32 index, char* text) override;
+  void getParameterName(vst::int32 index, char* text) override;
+  bool getVendorString(char* text) override;
+
+  // Own operations.
+  virtual void resetFilterState();
+  virtual std::int32_t getCurrentStep() const;
+  virtual void switchOffPatternButtons();
+  virtual void selectPattern(int parameterIndex);  // 22..31
+  virtual std::int32_t getCurrentPattern() const;
+  virtual void refreshEditView();
+  virtual void processBlock(float** inputs, float** outputs, vst::int32 sampleFrames,
+                            bool replacing);
+  virtual void fillRow(std::uint8_t row, float value);  // row 0..2, or kWholePattern
+  virtual void copyPattern();
+  virtual void pastePattern();
+  virtual void invertRow(std::uint8_t row);
+  virtual void detectByteOrder();
+
+  // State shared with the editor and tests.
+  const GateProgram& program(int index) const { return programs_[index]; }
+  const StepPattern& patternClipboard() const { return patternClipboard_; }
+  bool swapBytes() const { return swapBytes_; }
+  bool patternChanged() const { return patternChanged_.load(std::memory_order_relaxed); }
+  bool editorUpToDate() const { return editorUpToDate_.load(std::memory_order_relaxed); }
+  void setEditorUpToDate(bool upToDate) {
+    editorUpToDate_.store(upToDate, std::memory_order_relaxed);
+  }
+  std::int32_t shownStep() const { return shownStep_.load(std::memory_order_relaxed); }
+  void setShownStep(std::int32_t step) { shownStep_.store(step, std::memory_order_relaxed); }
+  const HostCapabilities& hostCapabilities() const { return engine_.hostCapabilities(); }
+
+ private:
+  GateProgram& currentProgram() { return programs_[getProgram()]; }
+  const GateProgram& currentProgram() const { return programs_[getProgram()]; }
+  void probeHostCapabilities();
+  void loadDefaultBank();
+
+  // HostTimeSource: the engine's view of the host clock.
+  bool fetchTime(HostTime& time) override;
+  std::intptr_t tempoAt(std::int32_t samplePosition) override;
+
+  platform::LoadEnvironment& loadEnvironment_;
+  bool swapBytes_ = false;
+  std::atomic<std::int32_t> shownStep_{1};
+  std::atomic<bool> patternChanged_{false};
+  std::atomic<bool> editorUpToDate_{false};
+  std::array<GateProgram, kNumPrograms> programs_;
+  StepPattern patternClipboard_;
+  GateEngine engine_;
+};
+
+}  // namespace gw

@@ -1,0 +1,5 @@
+#include "platform/Module.h"
+
+namespace platform {
+void* moduleHandle() { return nullptr; }
+}  // namespace platform

@@ -1,0 +1,54 @@
+// The installation folder is the registry value "path" under
+// HKEY_LOCAL_MACHINE\SOFTWARE\brightloom\Gatewright Demo. A 32-bit plug-in on 64-bit
+// Windows reads the 32-bit view of the registry (WOW6432Node), where the installer's
+// .reg file puts it. The key is opened for reading only, so users without administrator
+// rights load the bank too.
+#include <windows.h>
+
+#include "platform/LoadEnvironment.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kRegistryKey = "SOFTWARE\\brightloom\\Gatewright Demo";
+constexpr DWORD kMaxFolderBytes = 200;
+
+class Win32LoadEnvironment : public LoadEnvironment {
+ public:
+  bool installationFolder(std::string& folder) override {
+    char buffer[256] = {};
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+      folder.clear();
+      return false;
+    }
+    DWORD type = REG_SZ;
+    DWORD size = kMaxFolderBytes;
+    const LONG read = RegQueryValueExA(key, "path", nullptr, &type,
+                                       reinterpret_cast<BYTE*>(buffer), &size);
+    const LONG closed = RegCloseKey(key);
+    if (read != ERROR_SUCCESS || closed != ERROR_SUCCESS) {
+      folder.clear();
+      return false;
+    }
+    folder = buffer;  // the buffer was cleared and at most 200 bytes were written
+    return true;
+  }
+
+  std::string defaultBankPath(const std::string& folder) override {
+    return folder + "\\" + kDefaultBankFileName;
+  }
+
+  void showLoadError(const char* message) override {
+    MessageBoxA(nullptr, message, kLoadErrorTitle, MB_ICONERROR | MB_OK);
+  }
+};
+
+}  // namespace
+
+LoadEnvironment& systemLoadEnvironment() {
+  static Win32LoadEnvironment environment;
+  return environment;
+}
+
+}  // namespace platform
