@@ -102,7 +102,7 @@ void GateEffect::setProgramName(const char* name) {
 void GateEffect::getProgramName(char* text) {
   const GateProgram& p = currentProgram();
   if (std::memcmp(p.name, "Init", 5) == 0) {
-    char numbered[32];
+    char numbered[40];
     std::snprintf(numbered, sizeof numbered, "%s %d", p.name, getProgram() + 1);
     copyText(text, numbered, vst::kVstMaxProgNameLen);
   } else {
