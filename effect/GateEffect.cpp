@@ -251,6 +251,11 @@ class ApplyToEffect : public BankVisitor {
 
 }  // namespace
 
+bool GateEffect::loadBank(const std::uint8_t* data, std::size_t size) {
+  ApplyToEffect apply(*this);
+  return readBank(data, size, swapBytes_, kNumPrograms, apply) == BankStatus::loaded;
+}
+
 void GateEffect::loadDefaultBank() {
   std::string folder;
   const bool folderFound = loadEnvironment_.installationFolder(folder);
@@ -269,11 +274,8 @@ void GateEffect::loadDefaultBank() {
   if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
     const auto size = static_cast<std::size_t>(length);
     std::unique_ptr<std::uint8_t[]> image(new (std::nothrow) std::uint8_t[size ? size : 1]);
-    if (image && std::fread(image.get(), 1, size, file) == size) {
-      ApplyToEffect apply(*this);
-      corrupted = readBank(image.get(), size, swapBytes_, kNumPrograms, apply) ==
-                  BankStatus::corrupted;
-    }
+    if (image && std::fread(image.get(), 1, size, file) == size)
+      corrupted = !loadBank(image.get(), size);
   }
   std::fclose(file);
   if (corrupted) loadEnvironment_.showLoadError(kCorruptedMessage);

@@ -58,6 +58,10 @@ class GateEffect : public vst::EffectBase, private HostTimeSource {
   virtual void invertRow(std::uint8_t row);
   virtual void detectByteOrder();
 
+  // Applies a bank file's image program by program, as the default bank is applied;
+  // false when the image is corrupted (the records before the damage stay applied).
+  bool loadBank(const std::uint8_t* data, std::size_t size);
+
   // State shared with the editor and tests.
   const GateProgram& program(int index) const { return programs_[index]; }
   const StepPattern& patternClipboard() const { return patternClipboard_; }

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,8 +123,8 @@ TEST_F(EffectTest, ProgramChangeLeavesTheLivePatternAndPendingChangeAlone) {
 TEST_F(EffectTest, OutOfRangeProgramsAreIgnoredThroughTheDispatcher) {
   create();
   effect->setProgram(7);
-  for (vst::intptr p : {vst::intptr{-1}, vst::intptr{30}, vst::intptr{1} << 40,
-                        vst::intptr{0x7fffffff}}) {
+  for (vst::intptr p : {vst::intptr{-1}, vst::intptr{30}, std::numeric_limits<vst::intptr>::max(),
+                        std::numeric_limits<vst::intptr>::min()}) {
     effect->dispatch(vst::effSetProgram, 0, p, nullptr, 0.0f);
     EXPECT_EQ(effect->dispatch(vst::effGetProgram, 0, 0, nullptr, 0.0f), 7);
   }

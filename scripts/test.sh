@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds both plug-ins and every test, and runs them all: natively, the Windows build under
+# Wine, and the bank fuzzer for a bounded time. Ends with one line: "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh || exit 1
+source scripts/wine-env.sh
+trap wine_env_cleanup EXIT
+
+jobs=$(nproc)
+passed=0
+failed=0
+log=$(mktemp)
+
+# run_ctest DIR: runs a ctest suite and adds its counts to the totals.
+run_ctest() {
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600 2>&1 | tee "$log"
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))
+    return
+  fi
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+
+# build DIR [cmake options...]: configures and builds; a failed build counts as a failure.
+build() {
+  local dir=$1
+  shift
+  if ! { cmake -S . -B "$dir" -G Ninja "$@" && cmake --build "$dir" -j "$jobs"; }; then
+    echo "build of $dir failed"
+    failed=$((failed + 1))
+    return 1
+  fi
+}
+
+echo "== native build and tests"
+build build/native && run_ctest build/native
+
+echo "== Windows build, tests under Wine"
+if build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
+  start_xvfb
+  start_wine "$(mktemp -d)"
+  run_ctest build/win32
+fi
+
+echo "== sanitizer build (address, undefined): tests, then bank reader fuzzing"
+fuzz_seconds=${GW_FUZZ_SECONDS:-30}
+if build build/sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_FUZZ=ON \
+    -DGATEWRIGHT_TESTS=ON -DGATEWRIGHT_SANITIZE=address,undefined; then
+  run_ctest build/sanitize
+  corpus=$(mktemp -d)
+  build/sanitize/tests/fuzz/write_seed_banks "$corpus"
+  if build/sanitize/tests/fuzz/bank_reader_fuzz -max_total_time="$fuzz_seconds" -max_len=20000 \
+      -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+    echo "bank reader fuzzing: ${runs:-?} inputs in ${fuzz_seconds} s, no crash"
+    passed=$((passed + 1))
+  else
+    tail -n 40 "$log"
+    echo "bank reader fuzzing found a crash"
+    failed=$((failed + 1))
+  fi
+  rm -rf "$corpus"
+fi
+
+rm -f "$log"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,40 @@
+# Sourced by the scripts that run Windows programs: a Wine prefix of our own and, when
+# asked, an X server of our own, both ended by the caller's exit trap.
+# Every process started here is ended by its own id.
+
+wine_env_cleanup() {
+  if [ -n "${GW_WINE_STARTED:-}" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+  fi
+  if [ -n "${GW_XVFB_PID:-}" ]; then
+    kill "$GW_XVFB_PID" 2>/dev/null || true
+    wait "$GW_XVFB_PID" 2>/dev/null || true
+  fi
+}
+
+# start_wine PREFIX: creates the prefix if needed and starts its server with every stream
+# detached, so that no Wine helper keeps a pipe of ours open.
+start_wine() {
+  export WINEPREFIX="$1" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  GW_WINE_STARTED=1
+  wineboot -i </dev/null >/dev/null 2>&1
+  # Without a window manager Wine waits on every window close unless windows are unmanaged.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+# start_xvfb: an X server on a free display; exports DISPLAY.
+start_xvfb() {
+  local displayfile
+  displayfile=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$displayfile" </dev/null >/dev/null 2>&1 &
+  GW_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$displayfile" ] && break
+    sleep 0.05
+  done
+  export DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
+  rm -f "$displayfile"
+}
