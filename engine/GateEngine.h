@@ -6,34 +6,15 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/GateStage.h"
+#include "engine/HostTime.h"
 #include "engine/SoundParameters.h"
+#include "engine/StepClock.h"
+#include "engine/StepFilter.h"
 #include "engine/StepPattern.h"
+#include "engine/TempoTransport.h"
 
 namespace gw {
-
-// What the host reported for this block (audioMasterGetTime with kVstTempoValid and
-// kVstTransportPlaying requested).
-struct HostTime {
-  double samplePos = 0.0;
-  double tempo = 0.0;
-  std::int32_t flags = 0;
-};
-
-// The host's answers, fetched at the start of every block on the audio thread.
-class HostTimeSource {
- public:
-  virtual ~HostTimeSource() = default;
-  // Fills `time` and answers true when the host returned a time record.
-  virtual bool fetchTime(HostTime& time) = 0;
-  // The host's answer to audioMasterTempoAt for the given sample position: tempo x 10000.
-  virtual std::intptr_t tempoAt(std::int32_t samplePosition) = 0;
-};
-
-struct HostCapabilities {
-  bool sendsTimeInfo = false;   // answered the "sendVstTimeInfo" query with non-zero
-  bool answersTempoAt = false;  // tempo-at for position 0 gave non-zero
-  bool isBuzz = false;          // product string exactly "Buzz"
-};
 
 class GateEngine {
  public:
@@ -54,10 +35,31 @@ class GateEngine {
   // The step being played, 0..15, read by the editor from its own thread.
   std::int32_t currentStep() const { return currentStep_.load(std::memory_order_relaxed); }
 
+  // Read-only views of the parts, for tests and diagnostics.
+  const TempoTransport& transport() const { return transport_; }
+  const StepClock& stepClock() const { return clock_; }
+  const StepFilter& filter() const { return filter_; }
+  float gateLevel() const { return gate_.gateLevel(); }
+  float sampleRate() const { return sampleRate_; }
+
+  // For tests and benchmarks only: compute the filter coefficients for every sample
+  // instead of only after the cutoff or resonance level changed. Same bits, more work.
+  void setRecomputeCoefficientsEverySample(bool everySample) { recomputeAlways_ = everySample; }
+
  private:
+  template <bool kRecomputeAlways>
+  void runSamples(const SoundParameters& sound, const StepPattern& live, const float* input,
+                  float* output0, float* output1, std::int32_t sampleFrames, bool replacing,
+                  float releaseStep, float smoothStep);
+
   HostCapabilities capabilities_;
   std::atomic<std::int32_t> currentStep_{0};
-  // The helper that implements the engine adds its state here.
+  TempoTransport transport_;
+  StepClock clock_;
+  StepFilter filter_;
+  GateStage gate_;
+  float sampleRate_ = 44100.0f;  // the last usable rate the host gave
+  bool recomputeAlways_ = false;
 };
 
 }  // namespace gw

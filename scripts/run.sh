@@ -18,5 +18,5 @@ build/native/gatewright-info build/native/gatewright.so
 echo
 echo "== Windows plug-in: build/win32/Gatewright.dll (under Wine)"
 start_wine "$PWD/build/wineprefix"
-# No display: a load-error box: a load-error box (no bank is installed yet) answers at once instead of waiting
+# Without a display a load-error box (no bank is installed yet) answers at once instead of waiting.
 env -u DISPLAY wine build/win32/gatewright-info.exe </dev/null

@@ -31,7 +31,7 @@ run_ctest() {
 build() {
   local dir=$1
   shift
-  if ! { cmake -S . -B "$dir" -G Ninja "$@" && cmake --build "$dir" -j "$jobs"; }; then
+  if ! { cmake -S . -B "$dir" -G Ninja -DGATEWRIGHT_TESTS=ON "$@" && cmake --build "$dir" -j "$jobs"; }; then
     echo "build of $dir failed"
     failed=$((failed + 1))
     return 1
