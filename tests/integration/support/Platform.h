@@ -1,0 +1,41 @@
+// The platform-specific side of the integration tests: where the plug-in looks for its
+// installation folder, and how its load errors reach the user. Linux: the folder that holds
+// the loaded .so, errors on standard error. Windows: a registry value, errors in message
+// boxes. One implementation per platform; the test bodies are the same on both.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/PluginLibrary.h"
+#include "tests/integration/support/LoadMessage.h"
+#include "vst/vst2.h"
+
+namespace gwit::platform {
+
+// A folder for temporary files, without a trailing separator.
+std::string temporaryRoot();
+unsigned long processId();
+char pathSeparator();
+
+// Makes `folder` the installation folder of the plug-in and gives the library to load so that
+// its instances look there.
+std::shared_ptr<host::PluginLibrary> install(const std::string& folder);
+// Undoes install: nothing points at the folder any more.
+void uninstall(const std::string& folder);
+// Leaves the plug-in no way to find its installation folder; false where that cannot be
+// arranged from outside the binary (Linux: the folder of the .so is always known).
+bool forgetInstallationFolder();
+
+// Runs `create` and gives the load errors the plug-in showed meanwhile, in order; message
+// boxes are closed as they appear.
+std::vector<LoadMessage> captureLoadMessages(const std::function<void()>& create);
+// Whether captureLoadMessages can see the messages here; `reason` says why not.
+bool loadMessagesVisible(std::string& reason);
+
+// The address the library exports under `name`, or null.
+vst::VstPluginMainProc exportedEntry(const host::PluginLibrary& library, const char* name);
+
+}  // namespace gwit::platform

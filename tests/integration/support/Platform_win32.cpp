@@ -1,0 +1,140 @@
+// Windows: the plug-in reads its installation folder from the registry value "path" under
+// HKEY_LOCAL_MACHINE\SOFTWARE\brightloom\Gatewright Demo and shows load errors in message
+// boxes. The tests set the value themselves and catch each box with a CBT hook on the
+// creating thread: at activation the title is set and the text is in the first non-empty
+// Static child; the box is then closed with its OK command.
+#include <windows.h>
+
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+
+#include "host/ExecutablePath.h"
+#include "tests/integration/support/Platform.h"
+
+namespace gwit::platform {
+namespace {
+
+constexpr const char* kRegistryKey = "SOFTWARE\\brightloom\\Gatewright Demo";
+constexpr const char* kRegistryValue = "path";
+
+thread_local std::vector<LoadMessage>* capturedMessages = nullptr;
+thread_local std::set<HWND>* boxesSeen = nullptr;
+
+BOOL CALLBACK findText(HWND child, LPARAM result) {
+  char className[32] = {};
+  GetClassNameA(child, className, sizeof className);
+  if (lstrcmpiA(className, "Static") != 0) return TRUE;
+  char text[1024] = {};
+  if (GetWindowTextA(child, text, sizeof text) <= 0) return TRUE;
+  *reinterpret_cast<std::string*>(result) = text;
+  return FALSE;
+}
+
+LRESULT CALLBACK cbtHook(int code, WPARAM wParam, LPARAM lParam) {
+  HWND window = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_DESTROYWND && boxesSeen) boxesSeen->erase(window);
+  if (code == HCBT_ACTIVATE && capturedMessages && boxesSeen && !boxesSeen->count(window)) {
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, "#32770") == 0) {
+      boxesSeen->insert(window);
+      char title[256] = {};
+      GetWindowTextA(window, title, sizeof title);
+      std::string text;
+      EnumChildWindows(window, findText, reinterpret_cast<LPARAM>(&text));
+      capturedMessages->push_back({title, text});
+      PostMessageA(window, WM_COMMAND, IDOK, 0);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void setRegistryFolder(const std::string& folder) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    throw std::runtime_error("cannot create the registry key");
+  const LONG set = RegSetValueExA(key, kRegistryValue, 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(folder.c_str()),
+                                  static_cast<DWORD>(folder.size() + 1));
+  RegCloseKey(key);
+  if (set != ERROR_SUCCESS) throw std::runtime_error("cannot set the registry value");
+}
+
+bool deleteRegistryValue() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+    return true;  // no key, no value
+  const LONG deleted = RegDeleteValueA(key, kRegistryValue);
+  RegCloseKey(key);
+  return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace
+
+std::string temporaryRoot() {
+  char path[MAX_PATH + 1] = {};
+  const DWORD n = GetTempPathA(sizeof path, path);
+  std::string root(path, n);
+  while (!root.empty() && (root.back() == '\\' || root.back() == '/')) root.pop_back();
+  return root;
+}
+
+unsigned long processId() { return GetCurrentProcessId(); }
+char pathSeparator() { return '\\'; }
+
+std::shared_ptr<host::PluginLibrary> install(const std::string& folder) {
+  setRegistryFolder(folder);
+  // Every instance reads the registry afresh, so one loaded module serves all installations.
+  static std::shared_ptr<host::PluginLibrary> library = [] {
+    std::string error;
+    std::shared_ptr<host::PluginLibrary> opened =
+        host::PluginLibrary::open(host::defaultPluginPath(), error);
+    if (!opened) throw std::runtime_error("cannot load the plug-in: " + error);
+    return opened;
+  }();
+  return library;
+}
+
+void uninstall(const std::string&) { deleteRegistryValue(); }
+
+bool forgetInstallationFolder() { return deleteRegistryValue(); }
+
+std::vector<LoadMessage> captureLoadMessages(const std::function<void()>& create) {
+  std::vector<LoadMessage> messages;
+  std::set<HWND> seen;
+  HHOOK hook = SetWindowsHookExA(WH_CBT, cbtHook, nullptr, GetCurrentThreadId());
+  if (!hook) throw std::runtime_error("cannot install the message box hook");
+  capturedMessages = &messages;
+  boxesSeen = &seen;
+  try {
+    create();
+  } catch (...) {
+    capturedMessages = nullptr;
+    boxesSeen = nullptr;
+    UnhookWindowsHookEx(hook);
+    throw;
+  }
+  capturedMessages = nullptr;
+  boxesSeen = nullptr;
+  UnhookWindowsHookEx(hook);
+  return messages;
+}
+
+bool loadMessagesVisible(std::string& reason) {
+  // Without a display MessageBoxA returns at once and no box appears to be caught.
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return true;
+  reason = "DISPLAY is not set: Wine shows no message boxes, so the load messages cannot be read";
+  return false;
+}
+
+vst::VstPluginMainProc exportedEntry(const host::PluginLibrary& library, const char* name) {
+  HMODULE module = GetModuleHandleA(library.path().c_str());
+  if (!module) return nullptr;
+  return reinterpret_cast<vst::VstPluginMainProc>(
+      reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace gwit::platform

@@ -1,0 +1,49 @@
+// A fresh installation of the plug-in for one test: a temporary folder that the plug-in
+// takes as its installation folder, the default bank written there, and instances created
+// while their load messages are captured.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/PluginLibrary.h"
+#include "tests/integration/support/LoadMessage.h"
+
+namespace gwit {
+
+struct CreatedInstance {
+  std::unique_ptr<host::Plugin> plugin;  // null when the entry point gave no effect
+  std::vector<LoadMessage> messages;     // shown while the instance was created
+};
+
+class TestInstallation {
+ public:
+  TestInstallation();
+  ~TestInstallation();
+  TestInstallation(const TestInstallation&) = delete;
+  TestInstallation& operator=(const TestInstallation&) = delete;
+
+  void writeBank(const std::vector<std::uint8_t>& bytes);
+  void removeBank();
+  // False where the plug-in always finds its folder (Linux).
+  bool forgetInstallationFolder();
+
+  const host::PluginLibrary& library() const { return *library_; }
+  const std::string& folder() const { return folder_; }
+
+  CreatedInstance instantiate(host::Host& host);
+
+ private:
+  std::string bankPath() const;
+
+  std::string folder_;
+  std::shared_ptr<host::PluginLibrary> library_;
+};
+
+// A bank that declares no programs: instances keep their defaults and show no message.
+std::vector<std::uint8_t> emptyBank();
+
+}  // namespace gwit
