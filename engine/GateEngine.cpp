@@ -1,5 +1,6 @@
 #include "engine/GateEngine.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/UnitRange.h"
@@ -41,54 +42,101 @@ void GateEngine::processBlock(const SoundParameters& sound, const StepPattern& l
 
   // A block without samples, or without the buffers to hold them, only keeps time.
   if (sampleFrames <= 0 || input == nullptr || output0 == nullptr) return;
+  const BlockContext block{sound,     live,        input,      output0,
+                           sampleFrames, replacing, releaseStep, smoothStep};
   if (recomputeAlways_) {
-    runSamples<true>(sound, live, input, output0, output1, sampleFrames, replacing, releaseStep,
-                     smoothStep);
+    runSamples<true>(block);
   } else {
-    runSamples<false>(sound, live, input, output0, output1, sampleFrames, replacing,
-                      releaseStep, smoothStep);
+    runSamples<false>(block);
+  }
+  // The second output is silent in the replacing call. Written after the loop, which has
+  // read every input sample by then, so it also works when it shares a buffer with them.
+  if (replacing && output1 != nullptr) std::fill(output1, output1 + sampleFrames, 0.0f);
+}
+
+// The sample loop is specialised for each filter type, so that its body has no branch on
+// the type; it leaves a type's loop when the Filter parameter selects another one.
+template <bool kRecomputeAlways>
+void GateEngine::runSamples(const BlockContext& block) {
+  FilterType type = filterTypeFor(block.sound.filter.load());
+  std::int32_t next = 0;
+  while (next < block.sampleFrames) {
+    filter_.selectFamily(type);  // a change of family clears the memories
+    switch (type) {
+      case FilterType::kLowPass1:
+        next = runSpan<FilterType::kLowPass1, kRecomputeAlways>(block, next, type);
+        break;
+      case FilterType::kHighPass1:
+        next = runSpan<FilterType::kHighPass1, kRecomputeAlways>(block, next, type);
+        break;
+      case FilterType::kLowPass2:
+        next = runSpan<FilterType::kLowPass2, kRecomputeAlways>(block, next, type);
+        break;
+      case FilterType::kHighPass2:
+        next = runSpan<FilterType::kHighPass2, kRecomputeAlways>(block, next, type);
+        break;
+      case FilterType::kBand:
+        next = runSpan<FilterType::kBand, kRecomputeAlways>(block, next, type);
+        break;
+    }
   }
 }
 
 // Parameters and step values are read for every sample (other threads may change them) and
 // limited to 0..1, NaN counting as 0; the Filter parameter needs no limit, as its type
 // thresholds take any value (NaN plays "band").
-template <bool kRecomputeAlways>
-void GateEngine::runSamples(const SoundParameters& sound, const StepPattern& live,
-                            const float* input, float* output0, float* output1,
-                            std::int32_t sampleFrames, bool replacing, float releaseStep,
-                            float smoothStep) {
+template <FilterType kType, bool kRecomputeAlways>
+std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
+                                 FilterType& nextType) {
+  // Locals, so that stores to the output cannot make the compiler read them again.
+  const SoundParameters& sound = block.sound;
+  const StepPattern& live = block.live;
+  const float* const input = block.input;
+  float* const output0 = block.output0;
+  const std::int32_t sampleFrames = block.sampleFrames;
+  const bool replacing = block.replacing;
+  const float releaseStep = block.releaseStep;
+  const float smoothStep = block.smoothStep;
   // Work on local copies so the state stays in registers; written back after the loop.
   StepClock clock = clock_;
   StepFilter filter = filter_;
   GateStage gate = gate_;
 
-  for (std::int32_t i = 0; i < sampleFrames; ++i) {
+  std::int32_t i = first;
+  FilterType type = kType;
+  do {
     const float x = input[i];  // read before output0[i] is written: buffers may alias
 
     const int step = clock.advance(clampUnit(sound.shuffle.load()));
     currentStep_.store(step, std::memory_order_relaxed);
+    // The products are limited rather than each factor: the same for values in 0..1.
     const float gateTarget = clampUnit(live.step(0, step));
-    const float cutoffTarget = clampUnit(live.step(1, step)) * clampUnit(sound.cutoff.load());
-    const float rezTarget =
-        clampUnit(live.step(2, step)) * clampUnit(sound.rez.load()) * 0.92f + 0.08f;
+    const float cutoffTarget = clampUnit(live.step(1, step) * sound.cutoff.load());
+    const float rezTarget = clampUnit(live.step(2, step) * sound.rez.load()) * 0.92f + 0.08f;
 
-    const float filtered = filter.process<kRecomputeAlways>(x, cutoffTarget, rezTarget,
-                                                            sound.filter.load(), smoothStep);
+    const float filtered =
+        filter.process<kType, kRecomputeAlways>(x, cutoffTarget, rezTarget, smoothStep);
     const float wet = gate.wet(filtered, gateTarget, releaseStep);
     const float mixed = GateStage::mix(x, wet, clampUnit(sound.attack.load()));
 
     if (replacing) {
       output0[i] = mixed;
-      if (output1 != nullptr) output1[i] = 0.0f;
     } else {
       output0[i] += mixed;
     }
-  }
+    if (++i == sampleFrames) break;
+    const float nextFilter = sound.filter.load();  // the next sample's type
+    if (!selectsType<kType>(nextFilter)) {
+      type = filterTypeFor(nextFilter);
+      break;
+    }
+  } while (true);
 
   clock_ = clock;
   filter_ = filter;
   gate_ = gate;
+  nextType = type;
+  return i;
 }
 
 }  // namespace gw

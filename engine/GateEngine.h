@@ -47,10 +47,24 @@ class GateEngine {
   void setRecomputeCoefficientsEverySample(bool everySample) { recomputeAlways_ = everySample; }
 
  private:
+  // What every sample of a block needs besides the engine's own state.
+  struct BlockContext {
+    const SoundParameters& sound;
+    const StepPattern& live;
+    const float* input;
+    float* output0;
+    std::int32_t sampleFrames;
+    bool replacing;
+    float releaseStep;
+    float smoothStep;
+  };
+
   template <bool kRecomputeAlways>
-  void runSamples(const SoundParameters& sound, const StepPattern& live, const float* input,
-                  float* output0, float* output1, std::int32_t sampleFrames, bool replacing,
-                  float releaseStep, float smoothStep);
+  void runSamples(const BlockContext& block);
+  // Runs samples from `first` on while the Filter parameter keeps selecting kType; returns
+  // the index of the first sample not run and, in `nextType`, the type read for it.
+  template <FilterType kType, bool kRecomputeAlways>
+  std::int32_t runSpan(const BlockContext& block, std::int32_t first, FilterType& nextType);
 
   HostCapabilities capabilities_;
   std::atomic<std::int32_t> currentStep_{0};

@@ -1,0 +1,167 @@
+// Cost per sample of processReplacing through the real plug-in binary, loaded by the host
+// library as a host would, beside a Debian-packaged mono gate for comparison.
+//   build/bench/plugin_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/ExecutablePath.h"
+#include "host/Host.h"
+
+namespace {
+
+constexpr const char* kPackagedGate = "/usr/lib/vst/lsp-plugins/gate-mono.so";
+constexpr double kSampleRate = 44100.0;
+
+struct FilterType {
+  const char* name;
+  float value;
+};
+constexpr FilterType kFilterTypes[] = {
+    {"LP1", 1.0f}, {"HP1", 0.7f}, {"LP2", 0.5f}, {"HP2", 0.3f}, {"band", 0.1f}};
+
+enum class Input { noise, silence, impulseThenSilence };
+
+// One loaded plug-in instance, switched on, with a host whose transport plays.
+class Rig {
+ public:
+  explicit Rig(const std::string& path) {
+    std::string error;
+    library_ = host::PluginLibrary::open(path, error);
+    if (!library_) return;
+    host_.answers.timeInfo = vst::VstTimeInfo{};
+    host_.answers.timeInfo->sampleRate = kSampleRate;
+    host_.answers.timeInfo->tempo = 120.0;
+    host_.answers.timeInfo->flags = vst::kVstTransportPlaying | vst::kVstTempoValid;
+    plugin_ = host_.instantiate(*library_);
+    if (!plugin_) return;
+    plugin_->dispatch(vst::effOpen);
+    plugin_->dispatch(vst::effSetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
+    plugin_->dispatch(vst::effSetBlockSize, 0, 4096);
+    plugin_->dispatch(vst::effMainsChanged, 0, 1);
+  }
+  ~Rig() {
+    if (plugin_) plugin_->dispatch(vst::effMainsChanged, 0, 0);
+  }
+  host::Plugin* plugin() { return plugin_.get(); }
+
+  // Renders `frames` samples in blocks of `block` through processReplacing.
+  void render(const std::vector<float>& input, int block) {
+    const int inputs = plugin_->effect()->numInputs;
+    const int outputs = plugin_->effect()->numOutputs;
+    out0_.resize(block);
+    out1_.resize(block);
+    std::vector<float*> in(inputs > 0 ? inputs : 1), out(outputs > 1 ? outputs : 2);
+    for (std::size_t pos = 0; pos + block <= input.size(); pos += block) {
+      for (float*& p : in) p = const_cast<float*>(input.data() + pos);
+      out[0] = out0_.data();
+      out[1] = out1_.data();
+      host_.answers.timeInfo->samplePos = samplePos_;
+      plugin_->processReplacing(in.data(), out.data(), block);
+      samplePos_ += block;
+    }
+    benchmark::DoNotOptimize(out0_.data());
+  }
+
+ private:
+  host::Host host_;
+  std::unique_ptr<host::PluginLibrary> library_;
+  std::unique_ptr<host::Plugin> plugin_;
+  std::vector<float> out0_, out1_;
+  double samplePos_ = 0.0;
+};
+
+std::vector<float> makeInput(Input kind, std::size_t frames) {
+  std::vector<float> samples(frames, 0.0f);
+  if (kind == Input::noise) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> uniform(-0.8f, 0.8f);
+    for (float& s : samples) s = uniform(random);
+  } else if (kind == Input::impulseThenSilence) {
+    samples[0] = 1.0f;
+  }
+  return samples;
+}
+
+// Steady: targets that settle and stay. Moving: cutoff and resonance change every step and
+// Smooth keeps them sliding.
+void setUpGatewright(host::Plugin& p, float filterType, bool moving) {
+  p.setParameter(0, 1.0f);   // all processed signal
+  p.setParameter(2, moving ? 0.6f : 0.0f);
+  p.setParameter(3, 0.3f);   // 16 steps over four beats
+  p.setParameter(5, 0.8f);
+  p.setParameter(6, 0.7f);
+  p.setParameter(8, filterType);
+  for (int s = 0; s < 16; ++s) {
+    p.setParameter(32 + s, 1.0f);
+    p.setParameter(48 + s, moving ? ((s & 1) ? 0.2f : 0.9f) : 0.5f);
+    p.setParameter(64 + s, moving ? ((s & 1) ? 0.8f : 0.1f) : 0.5f);
+  }
+}
+
+constexpr std::size_t kFrames = 1 << 16;
+
+void reportPerSample(benchmark::State& state) {
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kFrames * 1e-9,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void gatewright(benchmark::State& state, FilterType type, bool moving, Input kind) {
+  static Rig* rig = new Rig(host::defaultPluginPath());
+  if (!rig->plugin()) {
+    state.SkipWithError("the Gatewright plug-in did not load");
+    return;
+  }
+  setUpGatewright(*rig->plugin(), type.value, moving);
+  const std::vector<float> input = makeInput(kind, kFrames);
+  const int block = static_cast<int>(state.range(0));
+  rig->render(input, block);  // settle
+  for (auto _ : state) rig->render(input, block);
+  reportPerSample(state);
+}
+
+void packagedGate(benchmark::State& state) {
+  static Rig* rig = new Rig(kPackagedGate);
+  if (!rig->plugin()) {
+    state.SkipWithError("the packaged gate (lsp-plugins-vst) is not installed");
+    return;
+  }
+  const std::vector<float> input = makeInput(Input::noise, kFrames);
+  const int block = static_cast<int>(state.range(0));
+  rig->render(input, block);
+  for (auto _ : state) rig->render(input, block);
+  reportPerSample(state);
+}
+
+void registerAll() {
+  for (const FilterType& type : kFilterTypes) {
+    for (bool moving : {false, true}) {
+      const std::string name =
+          std::string("Gatewright/") + type.name + (moving ? "/moving" : "/steady");
+      benchmark::RegisterBenchmark(name.c_str(), gatewright, type, moving, Input::noise)
+          ->Arg(32)->Arg(512)->Arg(4096);
+    }
+    for (Input kind : {Input::silence, Input::impulseThenSilence}) {
+      const std::string name = std::string("Gatewright/") + type.name +
+                               (kind == Input::silence ? "/silence" : "/impulse-then-silence");
+      benchmark::RegisterBenchmark(name.c_str(), gatewright, type, false, kind)->Arg(512);
+    }
+  }
+  benchmark::RegisterBenchmark("PackagedMonoGate", packagedGate)->Arg(32)->Arg(512)->Arg(4096);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,31 @@
+// Tests on single-precision floats that give the same answer whatever the compiler flags
+// and the processor's modes.
+#pragma once
+
+#include <cstdint>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace gw {
+
+inline std::uint32_t floatBits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+constexpr std::uint32_t kFloatExponentMask = 0x7f800000u;
+
+// Zeros of either sign and subnormal numbers become +0; everything else, infinities and NaN
+// included, passes unchanged. Keeps decaying filter tails out of the slow subnormal range.
+inline float flushDenormal(float value) {
+  return (floatBits(value) & kFloatExponentMask) == 0 ? 0.0f : value;
+}
+
+// False for infinities and NaN.
+inline bool isFinite(float value) {
+  return std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace gw
