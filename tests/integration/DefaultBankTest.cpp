@@ -57,6 +57,8 @@ void checkLoad(const std::vector<std::uint8_t>* bytes, const BankSpec& bank, int
   for (const LoadMessage& m : created.messages) EXPECT_EQ(m.title, kLoadErrorTitle);
 }
 
+void PrintTo(const BankCase& c, std::ostream* out) { *out << c.name; }
+
 class DefaultBankTest : public ::testing::TestWithParam<BankCase> {};
 
 TEST_P(DefaultBankTest, LoadsTheProgramsTheFileHolds) {
@@ -146,6 +148,31 @@ TEST(DefaultBankFileTest, NoInstallationFolderGivesBothMessagesInOrder) {
   if (!platform::loadMessagesVisible(invisible)) GTEST_SKIP() << invisible;
   EXPECT_EQ(created.messages, (std::vector<LoadMessage>{loadError(kRegistryMessage),
                                                          loadError(kCannotOpenMessage)}));
+}
+
+// The folder text is accepted up to 200 bytes with its terminating zero; a longer one counts
+// as a failed registry read, and the bank in that folder is not loaded.
+TEST(DefaultBankFileTest, FolderTextOfAtMost200BytesIsAccepted) {
+  const BankSpec bank = sampleBank(30);
+  for (const std::size_t length : {std::size_t{199}, std::size_t{200}}) {
+    SCOPED_TRACE("folder of " + std::to_string(length) + " characters");
+    TestInstallation installation;
+    if (!installation.moveToFolderOfLength(length))
+      GTEST_SKIP() << "the installation folder cannot be chosen on this platform";
+    ASSERT_EQ(installation.folder().size(), length);
+    installation.writeBank(testsupport::writeBank(bank));
+    host::Host host;
+    CreatedInstance created = installation.instantiate(host);
+    ASSERT_NE(created.plugin, nullptr);
+    const bool fits = length < 200;
+    EXPECT_EQ(bankStateDifferences(*created.plugin, bank, fits ? 30 : 0), "");
+    std::string invisible;
+    if (!platform::loadMessagesVisible(invisible)) GTEST_SKIP() << invisible;
+    EXPECT_EQ(created.messages,
+              fits ? std::vector<LoadMessage>{}
+                   : (std::vector<LoadMessage>{loadError(kRegistryMessage),
+                                               loadError(kCannotOpenMessage)}));
+  }
 }
 
 // Every instance reads the file afresh: a bank written after the first instance reaches

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "tests/integration/support/Platform.h"
 #include "tests/integration/support/PluginFixture.h"
@@ -123,6 +126,8 @@ struct HostKind {
   vst::intptr sendsTimeInfo;
   vst::intptr tempoAt;
 };
+
+void PrintTo(const HostKind& h, std::ostream* out) { *out << h.name; }
 
 class ConstructionQueriesTest : public ::testing::TestWithParam<HostKind> {};
 

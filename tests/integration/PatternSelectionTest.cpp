@@ -13,6 +13,10 @@ struct Block {
   int frames;
 };
 
+void PrintTo(const Block& b, std::ostream* out) {
+  *out << (b.call == ProcessCall::replacing ? "replacing " : "accumulating ") << b.frames;
+}
+
 class PatternSelectionTest : public PluginFixture,
                              public ::testing::WithParamInterface<Block> {};
 

@@ -29,6 +29,10 @@ void uninstall(const std::string& folder);
 // arranged from outside the binary (Linux: the folder of the .so is always known).
 bool forgetInstallationFolder();
 
+// Points the plug-in at `folder`, a folder of the test's choosing; false where the folder
+// cannot be named from outside the binary (Linux: it is always that of the .so).
+bool pointAt(const std::string& folder);
+
 // Runs `create` and gives the load errors the plug-in showed meanwhile, in order; message
 // boxes are closed as they appear.
 std::vector<LoadMessage> captureLoadMessages(const std::function<void()>& create);

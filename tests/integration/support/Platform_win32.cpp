@@ -101,6 +101,11 @@ void uninstall(const std::string&) { deleteRegistryValue(); }
 
 bool forgetInstallationFolder() { return deleteRegistryValue(); }
 
+bool pointAt(const std::string& folder) {
+  setRegistryFolder(folder);
+  return true;
+}
+
 std::vector<LoadMessage> captureLoadMessages(const std::function<void()>& create) {
   std::vector<LoadMessage> messages;
   std::set<HWND> seen;

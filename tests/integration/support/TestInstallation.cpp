@@ -1,5 +1,6 @@
 #include "tests/integration/support/TestInstallation.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,7 @@ std::string freshFolder() {
 
 }  // namespace
 
-TestInstallation::TestInstallation() : folder_(freshFolder()) {
+TestInstallation::TestInstallation() : folder_(freshFolder()), bankFolder_(folder_) {
   try {
     library_ = platform::install(folder_);
   } catch (...) {
@@ -42,7 +43,7 @@ TestInstallation::~TestInstallation() {
 }
 
 std::string TestInstallation::bankPath() const {
-  return folder_ + platform::pathSeparator() + "BLM-Gatewright-default.fxb";
+  return bankFolder_ + platform::pathSeparator() + "BLM-Gatewright-default.fxb";
 }
 
 void TestInstallation::writeBank(const std::vector<std::uint8_t>& bytes) {
@@ -57,6 +58,20 @@ void TestInstallation::removeBank() {
 }
 
 bool TestInstallation::forgetInstallationFolder() { return platform::forgetInstallationFolder(); }
+
+bool TestInstallation::moveToFolderOfLength(std::size_t length) {
+  if (length < folder_.size() + 2) return false;
+  std::string nested = folder_;
+  while (nested.size() < length) {
+    std::size_t n = std::min<std::size_t>(40, length - nested.size() - 1);
+    if (length - nested.size() - 1 - n == 1) --n;  // leave room for one more "\x"
+    nested += platform::pathSeparator() + std::string(n, 'n');
+  }
+  if (!platform::pointAt(nested)) return false;
+  std::filesystem::create_directories(nested);
+  bankFolder_ = nested;
+  return true;
+}
 
 CreatedInstance TestInstallation::instantiate(host::Host& host) {
   CreatedInstance created;

@@ -30,16 +30,21 @@ class TestInstallation {
   void removeBank();
   // False where the plug-in always finds its folder (Linux).
   bool forgetInstallationFolder();
+  // Moves the installation into nested subfolders whose full path has exactly `length`
+  // characters; later banks are written there. False where the plug-in's folder cannot be
+  // chosen (Linux) or `length` is too short.
+  bool moveToFolderOfLength(std::size_t length);
 
   const host::PluginLibrary& library() const { return *library_; }
-  const std::string& folder() const { return folder_; }
+  const std::string& folder() const { return bankFolder_; }
 
   CreatedInstance instantiate(host::Host& host);
 
  private:
   std::string bankPath() const;
 
-  std::string folder_;
+  std::string folder_;      // removed with everything in it when the installation ends
+  std::string bankFolder_;  // where the plug-in is pointed: folder_ or a subfolder of it
   std::shared_ptr<host::PluginLibrary> library_;
 };
 
