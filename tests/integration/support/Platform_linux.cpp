@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -41,8 +40,7 @@ std::vector<LoadMessage> parseLoadErrors(const std::string& written) {
 }  // namespace
 
 std::string temporaryRoot() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string root = (tmp && *tmp) ? tmp : "/tmp";
+  std::string root = std::filesystem::temp_directory_path().string();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   return root;
 }
