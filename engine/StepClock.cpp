@@ -12,7 +12,6 @@ constexpr float kMaxBeatSamples = 67108864.0f;
 // this value, long before the 32-bit limit; the played steps do not change.
 constexpr std::int32_t kWrapAt = (1 << 30) + (1 << 29);
 constexpr std::int32_t kMaxWrapSpan = 1 << 30;
-constexpr std::int32_t kMaxPosition = 0x7fffffff;
 
 std::int32_t swingGroupFor(std::int32_t factorMultiplier) {
   switch (factorMultiplier) {
@@ -56,9 +55,9 @@ StepQuotient stepQuotientAt(std::int32_t position, std::int32_t stepSamples,
   const std::int32_t remainder = position % stepSamples;  // takes the position's sign
   // Truncating division: the quotient next changes at the next multiple of the step above
   // a positive position, and one sample past the multiple at or below a negative one.
-  std::int32_t until = position >= 0 ? stepSamples - remainder : 1 - remainder;
-  // Come back before the position could pass the 32-bit range.
-  if (until > kMaxPosition - position) until = kMaxPosition - position;
+  // The position is now below kWrapAt and `until` at most one step (< 2^26), so the clock
+  // comes back here, and wraps if needed, well before the 32-bit limit.
+  const std::int32_t until = position >= 0 ? stepSamples - remainder : 1 - remainder;
   return {position, quotient, until};
 }
 
