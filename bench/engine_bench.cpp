@@ -4,6 +4,7 @@
 // by silence, whose decaying tails would run into subnormal numbers without the flushing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -90,13 +91,21 @@ void engineBench(benchmark::State& state, Scenario scenario) {
     benchmark::DoNotOptimize(s.output0.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns/sample"] = benchmark::Counter(
-      static_cast<double>(blockSize) * 1e-9,
+  // Seconds per sample, printed with an SI prefix (e.g. "9.8n" for 9.8 ns).
+  state.counters["per_sample"] = benchmark::Counter(
+      static_cast<double>(blockSize),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The machine's timing is noisy; with --benchmark_repetitions the fastest run is the best
+// estimate of the code's own cost, so it is reported beside the mean and the median.
+double fastest(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
 }
 
 void typesAndBlocks(benchmark::internal::Benchmark* b) {
   b->ArgNames({"type", "block"});
+  b->ComputeStatistics("min", fastest);
   for (int type = 0; type < 5; ++type) {
     for (int block : {32, 512, 4096}) b->Args({type, block});
   }

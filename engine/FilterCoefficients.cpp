@@ -17,8 +17,7 @@ TwoPoleCoefficients makeTwoPoleCoefficients(float cutoffLevel, float rezLevel) {
 
   TwoPoleCoefficients c;
   c.a0 = 1.0f / ((w * damping + wSquared) + 1.0f);
-  const float a1 = 2.0f * c.a0;
-  c.a2 = c.a0;
+  const float a1 = 2.0f * c.a0;  // a2 = a0
   c.b1 = a1 * (1.0f - wSquared);
   c.b2 = flushDenormal(c.a0 * (1.0f - w * damping + wSquared));
   // The bend lowers the gain at DC to 1 - 0.2 a0; b1 keeps the unbent value.

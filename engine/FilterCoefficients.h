@@ -4,11 +4,11 @@
 
 namespace gw {
 
-// Two-pole section: y = a1 x[n-1] + a2 x[n-2] + a0 x - b1 y[n-1] - b2 y[n-2].
+// Two-pole section: y = a1 x[n-1] + a2 x[n-2] + a0 x - b1 y[n-1] - b2 y[n-2], where a2
+// always equals a0 and is not stored (one register less in the sample loop).
 struct TwoPoleCoefficients {
-  float a0 = 0.0f;
+  float a0 = 0.0f;  // also a2
   float a1 = 0.0f;  // already bent by -0.2 a1^2
-  float a2 = 0.0f;
   float b1 = 0.0f;  // from the unbent a1
   float b2 = 0.0f;
 };

@@ -47,6 +47,8 @@ class StepClock {
         --step;
         --swingDelay_;
       }
+    } else if (shuffle == 0.0f) {
+      swingDelay_ = 0;  // what the reload gives for Shuffle 0, without computing it
     } else {
       if (shuffle != reloadShuffle_) {  // computed again only when Shuffle changes
         reloadShuffle_ = shuffle;

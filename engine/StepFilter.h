@@ -70,10 +70,10 @@ class StepFilter {
       twoPoleRez_ = rezLevel_;
       twoPoleCoefficients_ = makeTwoPoleCoefficients(cutoffLevel_, rezLevel_);
     }
-    const TwoPoleCoefficients& c = twoPoleCoefficients_;
+    const TwoPoleCoefficients& c = twoPoleCoefficients_;  // c.a0 stands for a2 too
     TwoPoleMemory& m = twoPole_;
     const float y =
-        flushDenormal(((c.a1 * m.x1 + c.a2 * m.x2) + c.a0 * x) - c.b1 * m.y1 - c.b2 * m.y2);
+        flushDenormal(((c.a1 * m.x1 + c.a0 * m.x2) + c.a0 * x) - c.b1 * m.y1 - c.b2 * m.y2);
     const float out = kType == FilterType::kLowPass1 ? y : x - y;
     // A non-finite x reaches y through a0 > 0, so y and out tell whether the memory and
     // the output are finite.

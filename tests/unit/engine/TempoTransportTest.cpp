@@ -76,7 +76,9 @@ TEST_P(TempoSourceTest, TakesTheTempoFromTheRightSource) {
     transport.update(c.caps, host);
   }
   EXPECT_EQ(transport.tempoBpm(), c.expectedTempo);
-  if (host.tempoAtCount > 0) EXPECT_EQ(host.lastTempoAtPosition, 1);
+  if (host.tempoAtCount > 0) {
+    EXPECT_EQ(host.lastTempoAtPosition, 1);  // the tempo at sample position 1
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TempoSourceTest, ::testing::ValuesIn(kTempoCases),
