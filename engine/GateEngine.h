@@ -35,7 +35,7 @@ class GateEngine {
   // The step being played, 0..15, read by the editor from its own thread.
   std::int32_t currentStep() const { return currentStep_.load(std::memory_order_relaxed); }
 
-  // Read-only views of the parts, for tests and diagnostics.
+  // Read-only views of the components, for tests and diagnostics.
   const TempoTransport& transport() const { return transport_; }
   const StepClock& stepClock() const { return clock_; }
   const StepFilter& filter() const { return filter_; }

@@ -37,7 +37,7 @@ const TwoPoleGolden kTwoPoleGoldens[] = {
     {1.0f, 1.0f, 0x3e81299eu, 0x3ee8420cu, 0xbf7dacc3u, 0x3f7fffffu},
 };
 
-TEST(FilterCoefficientsTest, TwoPoleMatchesTheReferenceModel) {
+TEST(EngineFilterCoefficientsTest, TwoPoleMatchesTheReferenceModel) {
   for (const TwoPoleGolden& g : kTwoPoleGoldens) {
     const TwoPoleCoefficients c = makeTwoPoleCoefficients(g.cutoff, g.rez);
     EXPECT_EQ(bitsOf(c.a0), g.a0) << g.cutoff << " " << g.rez;
@@ -71,7 +71,7 @@ const LadderGolden kLadderGoldens[] = {
     {1.0f, 1.0f, 0x3f2f5792u, 0x3ebd5e48u, 0x3fba28b4u},
 };
 
-TEST(FilterCoefficientsTest, LadderMatchesTheReferenceModel) {
+TEST(EngineFilterCoefficientsTest, LadderMatchesTheReferenceModel) {
   for (const LadderGolden& g : kLadderGoldens) {
     const LadderCoefficients c = makeLadderCoefficients(g.cutoff, g.rez);
     EXPECT_EQ(bitsOf(c.p), g.p) << g.cutoff << " " << g.rez;

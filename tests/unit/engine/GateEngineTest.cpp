@@ -81,7 +81,7 @@ struct EngineRig {
   }
 };
 
-TEST(GateEngineTest, Attack0PassesTheInputExactlyAndSilencesTheSecondOutput) {
+TEST(EngineProcessBlockTest, Attack0PassesTheInputExactlyAndSilencesTheSecondOutput) {
   EngineRig rig;
   rig.sound.attack.store(0.0f);
   const std::vector<float> in = noise(3000);
@@ -93,7 +93,7 @@ TEST(GateEngineTest, Attack0PassesTheInputExactlyAndSilencesTheSecondOutput) {
   }
 }
 
-TEST(GateEngineTest, GateRampsOver248SamplesAtRelease0) {
+TEST(EngineProcessBlockTest, GateRampsOver248SamplesAtRelease0) {
   EngineRig rig;
   std::vector<float> in(247, 0.1f), out(247), out1(247);
   rig.block(in.data(), out.data(), out1.data(), 247);  // row 0 is 1: the gate opens
@@ -110,7 +110,7 @@ TEST(GateEngineTest, GateRampsOver248SamplesAtRelease0) {
   for (int i = 0; i < 200; ++i) ASSERT_EQ(out[i], 0.0f) << i;
 }
 
-TEST(GateEngineTest, Release1SlewsAbout25000SamplesForAFullSwing) {
+TEST(EngineProcessBlockTest, Release1SlewsAbout25000SamplesForAFullSwing) {
   EngineRig rig;
   rig.sound.release.store(1.0f);
   rig.render(std::vector<float>(20000, 0.1f));
@@ -125,7 +125,7 @@ struct LimiterCase {
   float expected;
 };
 
-TEST(GateEngineTest, LimiterActsOnTheWetSignalOnly) {
+TEST(EngineProcessBlockTest, LimiterActsOnTheWetSignalOnly) {
   const LimiterCase cases[] = {
       {1.5f, 0.5f, 1.25f}, {-1.5f, 0.5f, -1.25f}, {1.5f, 1.0f, 1.0f}, {1.5f, 0.25f, 1.375f},
       {1.5f, 0.0f, 1.5f},
@@ -138,7 +138,7 @@ TEST(GateEngineTest, LimiterActsOnTheWetSignalOnly) {
   }
 }
 
-TEST(GateEngineTest, AccumulatingCallAddsAndLeavesTheSecondOutputAlone) {
+TEST(EngineProcessBlockTest, AccumulatingCallAddsAndLeavesTheSecondOutputAlone) {
   EngineRig replacing, accumulating;
   replacing.sound.attack.store(0.7f);
   accumulating.sound.attack.store(0.7f);
@@ -156,7 +156,7 @@ TEST(GateEngineTest, AccumulatingCallAddsAndLeavesTheSecondOutputAlone) {
 
 // Each input sample is read before its output is written. The separate output starts as a
 // copy of the input, so that the accumulating call adds to the same values in both cases.
-TEST(GateEngineTest, InPlaceBuffersGiveTheSameResult) {
+TEST(EngineProcessBlockTest, InPlaceBuffersGiveTheSameResult) {
   for (bool replacing : {true, false}) {
     EngineRig separate, inPlace;
     for (EngineRig* rig : {&separate, &inPlace}) {
@@ -174,7 +174,7 @@ TEST(GateEngineTest, InPlaceBuffersGiveTheSameResult) {
   }
 }
 
-TEST(GateEngineTest, BlocksWithoutSamplesStillKeepTime) {
+TEST(EngineProcessBlockTest, BlocksWithoutSamplesStillKeepTime) {
   EngineRig rig;
   rig.render(std::vector<float>(1000, 0.1f));
   const std::int32_t position = rig.engine.stepClock().cyclePosition();
@@ -190,7 +190,7 @@ TEST(GateEngineTest, BlocksWithoutSamplesStillKeepTime) {
   EXPECT_EQ(sentinel, 5.0f);
 }
 
-TEST(GateEngineTest, StoppedHostRunsFreely512SamplesPerBlock) {
+TEST(EngineProcessBlockTest, StoppedHostRunsFreely512SamplesPerBlock) {
   EngineRig rig;
   rig.sound.factor.store(0.3f);
   std::vector<float> in(512, 0.1f), out(512), out1(512);
@@ -206,7 +206,7 @@ TEST(GateEngineTest, StoppedHostRunsFreely512SamplesPerBlock) {
   EXPECT_EQ(rig.engine.stepClock().cyclePosition(), 512);
 }
 
-TEST(GateEngineTest, PlayingHostPutsTheClockOntoTheSongPosition) {
+TEST(EngineProcessBlockTest, PlayingHostPutsTheClockOntoTheSongPosition) {
   EngineRig rig;
   rig.sound.factor.store(0.3f);  // cycleSamples 88200 at 120 bpm
   std::vector<float> in(512, 0.1f), out(512), out1(512);
@@ -227,7 +227,7 @@ struct RateCase {
 };
 
 // Unusable rates keep the last usable one (44100 before the host gives one).
-TEST(GateEngineTest, UnusableSampleRatesKeepTheLastUsableOne) {
+TEST(EngineProcessBlockTest, UnusableSampleRatesKeepTheLastUsableOne) {
   const RateCase cases[] = {
       {0.0f, 0.0f, 44100.0f},     {-48000.0f, kNaN, 44100.0f}, {kInf, -kInf, 44100.0f},
       {48000.0f, 0.0f, 48000.0f}, {48000.0f, kNaN, 48000.0f},  {1.0f, 768000.0f, 768000.0f},
@@ -267,9 +267,9 @@ const HostileCase kHostileCases[] = {
     {"sampleRate", [](EngineRig& r, float v) { r.sampleRate = v; }},
 };
 
-class HostileValueTest : public ::testing::TestWithParam<HostileCase> {};
+class EngineHostileValueTest : public ::testing::TestWithParam<HostileCase> {};
 
-TEST_P(HostileValueTest, OutputStaysFinite) {
+TEST_P(EngineHostileValueTest, OutputStaysFinite) {
   for (float value : {kNaN, kInf, -kInf, 1e30f, -5.0f, 1.5f, std::numeric_limits<float>::min()}) {
     for (float filter : {0.9f, 0.7f, 0.5f, 0.3f, 0.1f}) {
       EngineRig rig;
@@ -288,7 +288,7 @@ TEST_P(HostileValueTest, OutputStaysFinite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, HostileValueTest, ::testing::ValuesIn(kHostileCases),
+INSTANTIATE_TEST_SUITE_P(EngineParameters, EngineHostileValueTest, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class EngineRecoveryTest : public ::testing::TestWithParam<float> {};
@@ -334,7 +334,7 @@ TEST_P(EngineRecoveryTest, ImpulseTailEndsInExactZero) {
   EXPECT_LT(lastNonZero, 100000);  // silent long before the end
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, EngineRecoveryTest, ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
+INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineRecoveryTest, ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
 
 // A busy scenario: moving steps, Smooth, Shuffle, filter types changing within blocks.
 void playBusyScenario(EngineRig& rig, std::vector<float>& out) {
@@ -360,7 +360,7 @@ void playBusyScenario(EngineRig& rig, std::vector<float>& out) {
   }
 }
 
-TEST(GateEngineTest, CoefficientCacheGivesTheSameBitsAsComputingEverySample) {
+TEST(EngineProcessBlockTest, CoefficientCacheGivesTheSameBitsAsComputingEverySample) {
   EngineRig cached, recomputed;
   recomputed.engine.setRecomputeCoefficientsEverySample(true);
   std::vector<float> a, b;
@@ -369,7 +369,7 @@ TEST(GateEngineTest, CoefficientCacheGivesTheSameBitsAsComputingEverySample) {
   for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(bitsOf(a[i]), bitsOf(b[i])) << i;
 }
 
-TEST(GateEngineTest, ProcessBlockAllocatesNothing) {
+TEST(EngineProcessBlockTest, ProcessBlockAllocatesNothing) {
   EngineRig rig;
   std::vector<float> warm;
   playBusyScenario(rig, warm);

@@ -30,10 +30,10 @@ const RoundingCase kRoundingCases[] = {
     {1073741824.0f, 1073741824},
 };
 
-class RoundHalfEvenTest : public ::testing::TestWithParam<int> {};
+class EngineRoundHalfEvenTest : public ::testing::TestWithParam<int> {};
 
 // The same answers in every rounding mode a host might leave behind.
-TEST_P(RoundHalfEvenTest, TiesGoToEvenInEveryRoundingMode) {
+TEST_P(EngineRoundHalfEvenTest, TiesGoToEvenInEveryRoundingMode) {
   const int mode = GetParam();
   const int saved = std::fegetround();
   ASSERT_EQ(std::fesetround(mode), 0);
@@ -44,10 +44,10 @@ TEST_P(RoundHalfEvenTest, TiesGoToEvenInEveryRoundingMode) {
   std::fesetround(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RoundHalfEvenTest,
+INSTANTIATE_TEST_SUITE_P(EngineModes, EngineRoundHalfEvenTest,
                          ::testing::Values(FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO));
 
-TEST(FlushDenormalTest, OnlyZerosAndSubnormalsBecomePositiveZero) {
+TEST(EngineFlushDenormalTest, OnlyZerosAndSubnormalsBecomePositiveZero) {
   const float smallestNormal = std::numeric_limits<float>::min();
   EXPECT_EQ(bitsOf(flushDenormal(-0.0f)), 0u);
   EXPECT_EQ(bitsOf(flushDenormal(floatFromBits(0x00000001u))), 0u);
@@ -60,7 +60,7 @@ TEST(FlushDenormalTest, OnlyZerosAndSubnormalsBecomePositiveZero) {
   EXPECT_TRUE(std::isnan(flushDenormal(std::numeric_limits<float>::quiet_NaN())));
 }
 
-TEST(IsFiniteTest, RejectsInfinitiesAndNaN) {
+TEST(EngineIsFiniteTest, RejectsInfinitiesAndNaN) {
   EXPECT_TRUE(isFinite(std::numeric_limits<float>::max()));
   EXPECT_TRUE(isFinite(-std::numeric_limits<float>::max()));
   EXPECT_TRUE(isFinite(floatFromBits(0x00000001u)));
@@ -69,7 +69,7 @@ TEST(IsFiniteTest, RejectsInfinitiesAndNaN) {
   EXPECT_FALSE(isFinite(std::numeric_limits<float>::quiet_NaN()));
 }
 
-TEST(ClampUnitTest, PassesTheUnitRangeBitForBitAndLimitsTheRest) {
+TEST(EngineClampUnitTest, PassesTheUnitRangeBitForBitAndLimitsTheRest) {
   for (float v : {0.0f, -0.0f, 0.3f, 1.0f, 0.99999994f, 1e-40f}) {
     EXPECT_EQ(bitsOf(clampUnit(v)), bitsOf(v)) << v;
   }

@@ -20,7 +20,7 @@ float filterAngle(float cutoffLevel) { return (0.32f * cutoffLevel + 0.015f) * 1
 
 // Every float between the angles of cutoff amounts 0 and 1, a superset of the angles the
 // filter can form, rounds to the same float as the platform library's tangent.
-TEST(OwnTangentTest, MatchesTheLibraryAfterRoundingOnEveryFilterAngle) {
+TEST(EngineOwnTangentTest, MatchesTheLibraryAfterRoundingOnEveryFilterAngle) {
   const std::uint32_t first = bitsOf(filterAngle(0.0f));
   const std::uint32_t last = bitsOf(filterAngle(1.0f));
   ASSERT_LT(first, last);
@@ -36,7 +36,7 @@ TEST(OwnTangentTest, MatchesTheLibraryAfterRoundingOnEveryFilterAngle) {
   EXPECT_GT(last - first, 30000000u);  // the range really is the whole filter range
 }
 
-TEST(OwnTangentTest, IsCloseToTheLibraryInDoubleOverManyTurns) {
+TEST(EngineOwnTangentTest, IsCloseToTheLibraryInDoubleOverManyTurns) {
   double worstInRange = 0.0;
   double worstElsewhere = 0.0;
   for (int i = -400000; i <= 400000; ++i) {
@@ -51,14 +51,14 @@ TEST(OwnTangentTest, IsCloseToTheLibraryInDoubleOverManyTurns) {
   EXPECT_LT(worstElsewhere, 1.0e-13);
 }
 
-TEST(OwnTangentTest, KeepsSignAndSymmetry) {
+TEST(EngineOwnTangentTest, KeepsSignAndSymmetry) {
   for (double angle : {0.0, 1e-300, 0.02, 0.3, 0.53, 0.9, 1.5, 3.0, 100.0}) {
     EXPECT_EQ(ownTangent(-angle), -ownTangent(angle)) << angle;
   }
   EXPECT_EQ(ownTangent(0.0), 0.0);
 }
 
-TEST(OwnTangentTest, GivesNaNForNonFiniteAngles) {
+TEST(EngineOwnTangentTest, GivesNaNForNonFiniteAngles) {
   EXPECT_TRUE(std::isnan(ownTangent(std::numeric_limits<double>::infinity())));
   EXPECT_TRUE(std::isnan(ownTangent(-std::numeric_limits<double>::infinity())));
   EXPECT_TRUE(std::isnan(ownTangent(std::numeric_limits<double>::quiet_NaN())));

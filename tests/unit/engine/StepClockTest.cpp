@@ -36,9 +36,9 @@ const BlockCase kBlockCases[] = {
     {1.0f, 3e38f, 1.0f, 12, 1, 16, 1, 1},
 };
 
-class StepClockBlockTest : public ::testing::TestWithParam<BlockCase> {};
+class EngineStepClockBlockTest : public ::testing::TestWithParam<BlockCase> {};
 
-TEST_P(StepClockBlockTest, ComputesTheBlockValues) {
+TEST_P(EngineStepClockBlockTest, ComputesTheBlockValues) {
   const BlockCase& c = GetParam();
   StepClock clock;
   clock.beginBlock(c.factor, c.tempo, c.rate);
@@ -49,7 +49,7 @@ TEST_P(StepClockBlockTest, ComputesTheBlockValues) {
   EXPECT_EQ(clock.swingGroup(), c.group);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StepClockBlockTest, ::testing::ValuesIn(kBlockCases));
+INSTANTIATE_TEST_SUITE_P(EngineCases, EngineStepClockBlockTest, ::testing::ValuesIn(kBlockCases));
 
 // The steps played for `samples` samples from `start`.
 std::vector<int> playedSteps(StepClock& clock, std::int32_t start, int samples,
@@ -68,7 +68,7 @@ int firstSampleOf(const std::vector<int>& steps, int step, int from = 0) {
   return -1;
 }
 
-TEST(StepClockTest, StepTimesAtFactor03) {
+TEST(EngineStepClockTest, StepTimesAtFactor03) {
   StepClock clock;
   clock.beginBlock(0.3f, 120.0f, 44100.0f);
   const std::vector<int> steps = playedSteps(clock, 0, 100000);
@@ -85,7 +85,7 @@ struct NegativeCase {
   int step;
 };
 
-TEST(StepClockTest, NegativePositionsCountDownThroughTheSteps) {
+TEST(EngineStepClockTest, NegativePositionsCountDownThroughTheSteps) {
   const NegativeCase cases[] = {{-5512, 15}, {-5511, 0}, {-1, 0},     {5511, 0},
                                 {5512, 1},   {-5513, 15}, {-11024, 14}, {-11023, 15},
                                 {-88199, 0}};
@@ -118,9 +118,9 @@ const ShuffleCase kShuffleCases[] = {
     {"zeroShuffle", 0.3f, 0.0f, {}, 0},
 };
 
-class ShuffleTest : public ::testing::TestWithParam<ShuffleCase> {};
+class EngineShuffleTest : public ::testing::TestWithParam<ShuffleCase> {};
 
-TEST_P(ShuffleTest, DelaysTheSecondHalfOfEachGroup) {
+TEST_P(EngineShuffleTest, DelaysTheSecondHalfOfEachGroup) {
   const ShuffleCase& c = GetParam();
   StepClock clock;
   clock.beginBlock(c.factor, 120.0f, 44100.0f);
@@ -134,12 +134,12 @@ TEST_P(ShuffleTest, DelaysTheSecondHalfOfEachGroup) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShuffleTest, ::testing::ValuesIn(kShuffleCases),
+INSTANTIATE_TEST_SUITE_P(EngineCases, EngineShuffleTest, ::testing::ValuesIn(kShuffleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A countdown longer than a step: at x1 (steps of 1378) Shuffle 1 gives 2646 samples. Step
 // 4's slot plays step 3, step 5's slot plays 4 until the countdown ends, then 5.
-TEST(StepClockTest, LongShuffleDelayShiftsWholeSlots) {
+TEST(EngineStepClockTest, LongShuffleDelayShiftsWholeSlots) {
   StepClock clock;
   clock.beginBlock(0.0f, 120.0f, 44100.0f);
   const std::vector<int> steps = playedSteps(clock, 0, 22050, 1.0f);
@@ -153,7 +153,7 @@ TEST(StepClockTest, LongShuffleDelayShiftsWholeSlots) {
   EXPECT_EQ(steps[11024], 8);  // the next group starts on time
 }
 
-TEST(StepClockTest, SwingDelayRoundsTiesToEven) {
+TEST(EngineStepClockTest, SwingDelayRoundsTiesToEven) {
   StepClock clock;
   clock.beginBlock(0.0f, 100.0f, 44100.0f);
   clock.setCyclePosition(0);
@@ -161,7 +161,7 @@ TEST(StepClockTest, SwingDelayRoundsTiesToEven) {
   EXPECT_EQ(clock.swingDelay(), 1102);
 }
 
-TEST(StepClockTest, TempoChangeReloadsTheCountdownWithTheSameShuffle) {
+TEST(EngineStepClockTest, TempoChangeReloadsTheCountdownWithTheSameShuffle) {
   StepClock clock;
   clock.beginBlock(0.3f, 120.0f, 44100.0f);
   clock.advance(1.0f);
@@ -173,7 +173,7 @@ TEST(StepClockTest, TempoChangeReloadsTheCountdownWithTheSameShuffle) {
 
 // A free-running position near the 32-bit limit is wrapped by whole 16-step periods: the
 // played steps are those of the unwrapped position, and the position stays positive.
-TEST(StepClockTest, WrapsAFreeRunningPositionWithoutChangingTheSteps) {
+TEST(EngineStepClockTest, WrapsAFreeRunningPositionWithoutChangingTheSteps) {
   StepClock clock;
   clock.beginBlock(0.3f, 120.0f, 44100.0f);
   const std::int64_t start = 2147483647LL - 30000;
@@ -188,7 +188,7 @@ TEST(StepClockTest, WrapsAFreeRunningPositionWithoutChangingTheSteps) {
 }
 
 // With steps of one sample the clock still counts correctly across the wrap.
-TEST(StepClockTest, WrapsWithTheShortestSteps) {
+TEST(EngineStepClockTest, WrapsWithTheShortestSteps) {
   StepClock clock;
   clock.beginBlock(0.0f, 1e30f, 44100.0f);
   ASSERT_EQ(clock.stepSamples(), 1);

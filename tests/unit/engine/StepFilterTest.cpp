@@ -25,7 +25,7 @@ struct TypeCase {
   FilterType type;
 };
 
-TEST(FilterTypeTest, ThresholdsBelongToTheRangeAbove) {
+TEST(EngineFilterTypeTest, ThresholdsBelongToTheRangeAbove) {
   const TypeCase cases[] = {
       {0.8f, FilterType::kLowPass1},     {0.6f, FilterType::kHighPass1},
       {0.4f, FilterType::kLowPass2},     {0.2f, FilterType::kHighPass2},
@@ -39,7 +39,7 @@ TEST(FilterTypeTest, ThresholdsBelongToTheRangeAbove) {
 }
 
 // The engine's per-type loop asks selectsType; it must agree with filterTypeFor.
-TEST(FilterTypeTest, SelectsTypeAgreesWithTheTypeTable) {
+TEST(EngineFilterTypeTest, SelectsTypeAgreesWithTheTypeTable) {
   std::vector<float> values = {kNaN, kInf, -kInf, -0.0f};
   for (int i = -100; i <= 1100; ++i) values.push_back(i / 1000.0f);
   for (float t : {0.2f, 0.4f, 0.6f, 0.8f}) {
@@ -118,9 +118,9 @@ const GoldenCase kGoldenCases[] = {
     {"band", 0.1f, {0xbc665396u, 0x3e67ee59u, 0x3e4cc3b6u, 0xbd61ebb6u, 0xbd9b13f9u, 0x3e0a5b2eu, 0xbea73df3u}},
 };
 
-class FilterGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
+class EngineFilterGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(FilterGoldenTest, MatchesTheReferenceModelBitForBit) {
+TEST_P(EngineFilterGoldenTest, MatchesTheReferenceModelBitForBit) {
   const std::vector<float> out = renderGolden(GetParam().filter);
   for (int k = 0; k < 7; ++k) {
     EXPECT_EQ(bitsOf(out[kGoldenPicks[k]]), GetParam().expected[k])
@@ -130,7 +130,7 @@ TEST_P(FilterGoldenTest, MatchesTheReferenceModelBitForBit) {
 
 // Computing the coefficients only after a level changed gives the same bits as computing
 // them for every sample, while the levels slew and while they stand still.
-TEST_P(FilterGoldenTest, CachedCoefficientsGiveTheSameBits) {
+TEST_P(EngineFilterGoldenTest, CachedCoefficientsGiveTheSameBits) {
   const std::vector<float> cached = renderGolden<false>(GetParam().filter);
   const std::vector<float> recomputed = renderGolden<true>(GetParam().filter);
   for (int i = 0; i < kGoldenSamples; ++i) {
@@ -138,7 +138,7 @@ TEST_P(FilterGoldenTest, CachedCoefficientsGiveTheSameBits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, FilterGoldenTest, ::testing::ValuesIn(kGoldenCases),
+INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineFilterGoldenTest, ::testing::ValuesIn(kGoldenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Drives one filter through the run-time type dispatch.
@@ -155,7 +155,7 @@ struct FilterRig {
   }
 };
 
-TEST(StepFilterTest, LowPass1PassesDcAtAbout0964AndHighPass1KeepsTheRest) {
+TEST(EngineStepFilterTest, LowPass1PassesDcAtAbout0964AndHighPass1KeepsTheRest) {
   FilterRig lp;
   const float lowPassed = lp.runConstant(1.0f, 20000, 0.9f);
   EXPECT_NEAR(lowPassed, 0.964f, 0.0005f);
@@ -165,7 +165,7 @@ TEST(StepFilterTest, LowPass1PassesDcAtAbout0964AndHighPass1KeepsTheRest) {
   EXPECT_EQ(highPassed, 1.0f - lowPassed);
 }
 
-TEST(StepFilterTest, CutoffReachesItsTargetAfter248SamplesAtSmooth0) {
+TEST(EngineStepFilterTest, CutoffReachesItsTargetAfter248SamplesAtSmooth0) {
   StepFilter filter;
   filter.selectFamily(FilterType::kLowPass1);
   for (int i = 1; i <= 248; ++i) {
@@ -178,7 +178,7 @@ TEST(StepFilterTest, CutoffReachesItsTargetAfter248SamplesAtSmooth0) {
   EXPECT_EQ(filter.rezLevel(), 0.08f);
 }
 
-TEST(StepFilterTest, SwitchWithinTheTwoPoleFamilyKeepsItsMemory) {
+TEST(EngineStepFilterTest, SwitchWithinTheTwoPoleFamilyKeepsItsMemory) {
   FilterRig switched, continuous;
   for (int i = 0; i < 300; ++i) {
     switched.run(goldenInput(i), 0.9f);
@@ -189,7 +189,7 @@ TEST(StepFilterTest, SwitchWithinTheTwoPoleFamilyKeepsItsMemory) {
   EXPECT_EQ(switched.filter.filterFamily(), kTwoPoleFamily);
 }
 
-TEST(StepFilterTest, SwitchToTheLadderStartsFromClearedMemory) {
+TEST(EngineStepFilterTest, SwitchToTheLadderStartsFromClearedMemory) {
   FilterRig switched, fresh;
   for (int i = 0; i < 300; ++i) switched.run(goldenInput(i), 0.7f);
   const float x = goldenInput(300);
@@ -200,7 +200,7 @@ TEST(StepFilterTest, SwitchToTheLadderStartsFromClearedMemory) {
   EXPECT_EQ(switched.filter.twoPoleMemory().x1, 0.0f);
 }
 
-TEST(StepFilterTest, SwitchWithinTheLadderFamilyKeepsItsMemory) {
+TEST(EngineStepFilterTest, SwitchWithinTheLadderFamilyKeepsItsMemory) {
   FilterRig switched, continuous;
   for (int i = 0; i < 300; ++i) {
     switched.run(goldenInput(i), 0.5f, 0.7f, 0.6f);
@@ -215,13 +215,13 @@ TEST(StepFilterTest, SwitchWithinTheLadderFamilyKeepsItsMemory) {
 
 bool isSubnormal(float v) { return v != 0.0f && std::fabs(v) < std::numeric_limits<float>::min(); }
 
-class FilterTailTest : public ::testing::TestWithParam<float> {};
+class EngineFilterTailTest : public ::testing::TestWithParam<float> {};
 
 // An impulse, then a long silence: the memories never hold a subnormal number, so the
 // recursions never slow down. "HP2" and "band" output a difference of two stages, which is
 // not flushed and may be subnormal in a handful of samples while both stages are tiny (while
 // the memories stay normal); after that the output is exact zero.
-TEST_P(FilterTailTest, ImpulseTailNeverHoldsSubnormals) {
+TEST_P(EngineFilterTailTest, ImpulseTailNeverHoldsSubnormals) {
   FilterRig rig;
   int subnormalOutputs = 0;
   float last = 1.0f;
@@ -238,13 +238,13 @@ TEST_P(FilterTailTest, ImpulseTailNeverHoldsSubnormals) {
   EXPECT_EQ(last, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, FilterTailTest, ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
+INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineFilterTailTest, ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
 
-class FilterRecoveryTest : public ::testing::TestWithParam<float> {};
+class EngineFilterRecoveryTest : public ::testing::TestWithParam<float> {};
 
 // A NaN or infinite input clears the memories and counts as 0 at the filter's output; from
 // the next finite sample the filter runs as if it had just been reset.
-TEST_P(FilterRecoveryTest, NonFiniteInputRestartsFromClearedMemory) {
+TEST_P(EngineFilterRecoveryTest, NonFiniteInputRestartsFromClearedMemory) {
   for (float poison : {kNaN, kInf, -kInf}) {
     FilterRig rig, fresh;
     for (int i = 0; i < 200; ++i) rig.run(goldenInput(i), GetParam(), 0.6f, 0.7f);
@@ -262,7 +262,7 @@ TEST_P(FilterRecoveryTest, NonFiniteInputRestartsFromClearedMemory) {
 
 // Finite input at the edge of the float range, with full resonance: whatever the recursion
 // does, only finite values come out.
-TEST_P(FilterRecoveryTest, HugeFiniteInputGivesOnlyFiniteOutput) {
+TEST_P(EngineFilterRecoveryTest, HugeFiniteInputGivesOnlyFiniteOutput) {
   FilterRig rig;
   for (int i = 0; i < 5000; ++i) {
     const float x = (i % 7 < 3 ? 1.0f : -1.0f) * std::numeric_limits<float>::max() / (1 + i % 3);
@@ -270,7 +270,7 @@ TEST_P(FilterRecoveryTest, HugeFiniteInputGivesOnlyFiniteOutput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, FilterRecoveryTest,
+INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineFilterRecoveryTest,
                          ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
 
 }  // namespace

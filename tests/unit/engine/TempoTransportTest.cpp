@@ -62,9 +62,9 @@ const TempoCase kTempoCases[] = {
     {"hugeButFiniteTempoIsUsable", kTimeInfo, {{true, true, 1e30, 0}}, 1e30f},
 };
 
-class TempoSourceTest : public ::testing::TestWithParam<TempoCase> {};
+class EngineTempoSourceTest : public ::testing::TestWithParam<TempoCase> {};
 
-TEST_P(TempoSourceTest, TakesTheTempoFromTheRightSource) {
+TEST_P(EngineTempoSourceTest, TakesTheTempoFromTheRightSource) {
   const TempoCase& c = GetParam();
   TempoTransport transport;
   FakeHost host;
@@ -81,7 +81,7 @@ TEST_P(TempoSourceTest, TakesTheTempoFromTheRightSource) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TempoSourceTest, ::testing::ValuesIn(kTempoCases),
+INSTANTIATE_TEST_SUITE_P(EngineCases, EngineTempoSourceTest, ::testing::ValuesIn(kTempoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct PositionCase {
@@ -100,9 +100,9 @@ const PositionCase kPositionCases[] = {
     {"nanKeepsPrevious", kNaN, 77},
 };
 
-class HostPositionTest : public ::testing::TestWithParam<PositionCase> {};
+class EngineHostPositionTest : public ::testing::TestWithParam<PositionCase> {};
 
-TEST_P(HostPositionTest, TruncatesTheSongPosition) {
+TEST_P(EngineHostPositionTest, TruncatesTheSongPosition) {
   TempoTransport transport;
   FakeHost host;
   host.stop(77.0);
@@ -113,10 +113,10 @@ TEST_P(HostPositionTest, TruncatesTheSongPosition) {
   EXPECT_EQ(transport.prevHostPosition(), 77);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostPositionTest, ::testing::ValuesIn(kPositionCases),
+INSTANTIATE_TEST_SUITE_P(EngineCases, EngineHostPositionTest, ::testing::ValuesIn(kPositionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TempoTransportTest, BuzzHostNeverMovesButReportsPlayState) {
+TEST(EngineTempoTransportTest, BuzzHostNeverMovesButReportsPlayState) {
   TempoTransport transport;
   FakeHost host;
   host.play(5000.0);
@@ -127,7 +127,7 @@ TEST(TempoTransportTest, BuzzHostNeverMovesButReportsPlayState) {
 
 // A host that returns no record: position and play state keep their values, so the
 // position looks unmoved and the clock runs on freely.
-TEST(TempoTransportTest, MissingRecordKeepsPositionAndPlayState) {
+TEST(EngineTempoTransportTest, MissingRecordKeepsPositionAndPlayState) {
   TempoTransport transport;
   FakeHost host;
   host.play(4410.0);
@@ -165,9 +165,9 @@ const RealignCase kRealignCases[] = {
     {"negativeBeyondOneCycle", true, 0, true, -88201.0, true, 3000, -1},
 };
 
-class RealignTest : public ::testing::TestWithParam<RealignCase> {};
+class EngineRealignTest : public ::testing::TestWithParam<RealignCase> {};
 
-TEST_P(RealignTest, PutsTheClockWhereTheRuleSays) {
+TEST_P(EngineRealignTest, PutsTheClockWhereTheRuleSays) {
   const RealignCase& c = GetParam();
   TempoTransport transport;
   FakeHost host;
@@ -182,7 +182,7 @@ TEST_P(RealignTest, PutsTheClockWhereTheRuleSays) {
   EXPECT_EQ(position, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RealignTest, ::testing::ValuesIn(kRealignCases),
+INSTANTIATE_TEST_SUITE_P(EngineCases, EngineRealignTest, ::testing::ValuesIn(kRealignCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
