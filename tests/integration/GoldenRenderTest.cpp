@@ -12,7 +12,7 @@
 namespace gwit {
 namespace {
 
-constexpr std::uint64_t kGoldenHash = 0xde0d22b6178a72efull;
+constexpr std::uint64_t kGoldenHash = 0x06c25a8416c1e0fcull;
 
 class GoldenRender : public PluginFixture {};
 

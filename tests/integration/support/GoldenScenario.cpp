@@ -98,9 +98,19 @@ ScenarioResult playScenario(host::Host& host, host::Plugin& plugin) {
     if (dice.chance(4)) plugin.setParameter(4, dice.chance(30) ? 0.0f : dice.unit());
     if (dice.chance(3)) plugin.setParameter(7, static_cast<float>(dice.below(10)) / 9.0f);
     if (dice.chance(3)) plugin.setParameter(3, dice.unit());
-    if (dice.chance(6)) plugin.setParameter(32 + dice.below(48), dice.unit());
-    if (dice.chance(3)) plugin.setParameter(5 + dice.below(2), dice.unit());
-    if (dice.chance(2)) plugin.setParameter(dice.below(3), dice.unit());
+    // Each index is drawn before its value: the order of function arguments is unspecified.
+    if (dice.chance(6)) {
+      const int step = 32 + dice.below(48);
+      plugin.setParameter(step, dice.unit());
+    }
+    if (dice.chance(3)) {
+      const int cutoffOrRez = 5 + dice.below(2);
+      plugin.setParameter(cutoffOrRez, dice.unit());
+    }
+    if (dice.chance(2)) {
+      const int mixOrSlew = dice.below(3);
+      plugin.setParameter(mixOrSlew, dice.unit());
+    }
     const bool noTimeInfo = dice.chance(3);
 
     time.samplePos = position;

@@ -104,7 +104,10 @@ class EffectTest : public ::testing::Test {
   }
 
   void writeBankFile(const std::vector<std::uint8_t>& bytes) {
-    bankFile = ::testing::TempDir() + "gatewright-unit-bank.fxb";
+    // One file per test: ctest runs the tests of this program in parallel processes.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    bankFile = ::testing::TempDir() + "gatewright-" + test->test_suite_name() + "-" +
+               test->name() + ".fxb";
     std::FILE* f = std::fopen(bankFile.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
