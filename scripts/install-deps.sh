@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
   libsndfile1-dev libpng-dev libfreetype-dev libx11-dev fonts-liberation
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick zip unzip
 )
 
 missing=()
