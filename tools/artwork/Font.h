@@ -1,0 +1,35 @@
+// Text in Liberation Sans through FreeType, for the captions large enough to be drawn from an
+// outline font (the tiny ones use PixelFont).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tools/artwork/Canvas.h"
+
+namespace artwork {
+
+enum class Weight { regular, bold };
+
+class Font {
+ public:
+  // Throws std::runtime_error when the font file of the fonts-liberation package is missing.
+  Font(Weight weight, int pixelHeight);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Width of the text's advance in whole pixels.
+  int width(const std::string& text) const;
+  // Height of the capital H above the baseline, in pixels, as rendered.
+  int capHeight() const;
+  // Draws the text with its pen starting at x on the given baseline row; the glyphs' grey
+  // levels blend the colour into what is already there.
+  void draw(Canvas& canvas, int x, int baseline, const std::string& text, Rgb colour) const;
+
+ private:
+  struct Face;
+  std::unique_ptr<Face> face_;
+};
+
+}  // namespace artwork

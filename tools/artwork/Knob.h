@@ -1,0 +1,23 @@
+// The knob film strip: 140 frames of 31 × 31 on a white (transparent) ground, the pointer
+// turning clockwise over 270 degrees from the lower left (frame 0) through straight up
+// (between frames 69 and 70) to the lower right (frame 139).
+#pragma once
+
+#include "tools/artwork/Canvas.h"
+
+namespace artwork {
+
+// Pointer angle of a frame in degrees, clockwise from twelve o'clock.
+double knobPointerAngle(int frame);
+
+Canvas drawKnobStrip();
+
+// The socket the knob sits in, drawn onto the background with the knob's top left at
+// (left, top): a dark hole a little larger than the knob, with a sunken rim.
+void drawKnobSocket(Canvas& background, int left, int top);
+
+// The knob's outer radius, and the radius up to which the socket's hole is plain dark.
+constexpr double kKnobRadius = 14.0;
+constexpr double kSocketHoleRadius = 16.0;
+
+}  // namespace artwork

@@ -1,0 +1,127 @@
+#include "tools/artwork/Preview.h"
+
+#include <cstdio>
+#include <string>
+
+#include "tools/artwork/Font.h"
+#include "tools/artwork/Layout.h"
+#include "tools/artwork/Palette.h"
+
+namespace artwork {
+
+namespace {
+
+using namespace layout;
+
+const Canvas& bitmap(const std::map<int, Canvas>& bitmaps, int id) { return bitmaps.at(id); }
+
+// The display texts, written the way the editor's formatters write them.
+std::string displayText(int display, const PreviewState& s) {
+  char text[32];
+  const double v = display == 0 ? s.filterType : s.knobs[display - 1];
+  switch (display) {
+    case 0: {
+      const float f = s.filterType;
+      return f < 0.2f ? "band" : f < 0.4f ? "HP2" : f < 0.6f ? "LP2" : f < 0.8f ? "HP1" : "LP1";
+    }
+    case 1: {
+      const int n = static_cast<int>(v * 100);
+      std::snprintf(text, sizeof text, "%d:%d", n, 100 - n);
+      break;
+    }
+    case 2:
+    case 3:
+      std::snprintf(text, sizeof text, "%d ms", static_cast<int>(v * 1000));
+      break;
+    case 4:
+      std::snprintf(text, sizeof text, "x %d", static_cast<int>(v * 11 + 1));
+      break;
+    default:
+      std::snprintf(text, sizeof text, "%d%%", static_cast<int>(v * 100));
+  }
+  return text;
+}
+
+void drawKnob(Canvas& out, const Canvas& strip, const Rect& r, float value) {
+  const int frame = static_cast<int>(value * (kKnobFrames - 1));
+  out.paste(strip, {0, frame * kKnobSize, kKnobSize, (frame + 1) * kKnobSize}, r.left, r.top,
+            true);
+}
+
+// A slider repaints the background under itself, then its handle, transparent, clipped to
+// its own rectangle.
+void drawSlider(Canvas& out, const Canvas& background, const Canvas& handle, const Rect& r,
+                int handleTop) {
+  out.paste(background, r, r.left, r.top, false);
+  Canvas clip = out.crop(r);
+  clip.paste(handle, {0, 0, handle.width(), handle.height()}, 0, handleTop, true);
+  out.paste(clip, r.left, r.top);
+}
+
+void drawButton(Canvas& out, const Canvas& image, const Rect& r, bool lower) {
+  const int h = image.height() / 2;
+  out.paste(image, {0, lower ? h : 0, image.width(), lower ? 2 * h : h}, r.left, r.top, false);
+}
+
+}  // namespace
+
+PreviewState demoPreviewState() {
+  PreviewState s;
+  const float volumes[16] = {1, 0.2f, 0.7f, 0.2f, 1, 0, 0.55f, 0.3f,
+                             1, 0.2f, 0.8f, 0.4f, 0.9f, 0, 0.5f, 0.75f};
+  for (int i = 0; i < 16; ++i) {
+    s.steps[0][i] = volumes[i];
+    s.steps[1][i] = 0.25f + 0.7f * (i % 8) / 7.0f;
+    s.steps[2][i] = i % 4 == 0 ? 0.85f : 0.3f;
+  }
+  return s;
+}
+
+Canvas composeEditor(const std::map<int, Canvas>& bitmaps, const PreviewState& s) {
+  const Canvas& background = bitmap(bitmaps, 118);
+  Canvas out = background;
+
+  for (int k = 0; k < 7; ++k) drawKnob(out, bitmap(bitmaps, 128), kKnobs[k], s.knobs[k]);
+  drawSlider(out, background, bitmap(bitmaps, 119), kFilterSlider,
+             static_cast<int>((1.0f - s.filterType) * kFilterTravel));
+
+  const int digitIds[10] = {147, 148, 149, 152, 153, 154, 156, 157, 158, 159};
+  for (int p = 0; p < 10; ++p)
+    drawButton(out, bitmap(bitmaps, digitIds[p]), kPatternButtons[p], p == s.currentPattern);
+
+  struct Momentary {
+    Rect rect;
+    int id;
+  };
+  const Momentary momentary[] = {
+      {kCopyButton, 142},         {kPasteButton, 145},        {kClearPatternButton, 141},
+      {kFillRowButtons[0], 143},  {kClearRowButtons[0], 141}, {kInvertRowButtons[0], 144},
+      {kFillRowButtons[1], 143},  {kClearRowButtons[1], 141}, {kInvertRowButtons[1], 144},
+      {kFillRowButtons[2], 143},  {kClearRowButtons[2], 141}, {kInvertRowButtons[2], 144},
+  };
+  for (int i = 0; i < 12; ++i)
+    drawButton(out, bitmap(bitmaps, momentary[i].id), momentary[i].rect, i == s.pressedButton);
+
+  static const Font displayFont(Weight::regular, 9);
+  for (int d = 0; d < 8; ++d) {
+    const Rect& r = kDisplays[d];
+    Canvas display = background.crop(
+        {kDisplayGround.left, kDisplayGround.top, kDisplayGround.left + r.width(),
+         kDisplayGround.top + r.height()});
+    displayFont.draw(display, 1, r.height(), displayText(d, s), palette::kDisplayText);
+    out.paste(display, r.left, r.top);
+  }
+
+  for (int row = 0; row < kStepRows; ++row)
+    for (int step = 0; step < kStepColumns; ++step) {
+      const int id = step == s.playingStep ? 162 : step % 2 == 0 ? 161 : 160;
+      const float value = s.steps[row][step];
+      drawSlider(out, background, bitmap(bitmaps, id), stepRect(row, step),
+                 kStepBarOffset + static_cast<int>((1.0f - value) * kStepHeight));
+    }
+
+  if (s.aboutOpen) out.paste(bitmap(bitmaps, 132), kPanel.left, kPanel.top);
+  return out;
+}
+
+}  // namespace artwork
