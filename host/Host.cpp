@@ -1,5 +1,6 @@
 #include "host/Host.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace host {
@@ -7,7 +8,24 @@ namespace {
 // The host that is creating an instance: a plug-in calls back before its AEffect record
 // reaches the host (the version query passes no effect at all).
 thread_local Host* hostBeingCreated = nullptr;
+
+bool isAudioQuery(vst::int32 opcode) {
+  return opcode == vst::audioMasterGetTime || opcode == vst::audioMasterTempoAt ||
+         opcode == vst::audioMasterGetSampleRate || opcode == vst::audioMasterGetBlockSize ||
+         opcode == vst::audioMasterGetCurrentProcessLevel;
+}
+
 }  // namespace
+
+void configureTimeMode(HostAnswers& answers, TimeMode mode, const Transport* transport) {
+  answers.transport = mode == TimeMode::none ? nullptr : transport;
+  answers.canDo["sendVstTimeInfo"] = mode == TimeMode::full ? 1 : 0;
+  if (mode != TimeMode::full) answers.timeInfo.reset();
+  if (mode == TimeMode::none) answers.tempoAt = 0;
+  if (mode == TimeMode::tempoAt && transport)
+    answers.tempoAt = static_cast<vst::intptr>(std::llround(transport->tempo() * 10000.0));
+  answers.timeMode = mode;
+}
 
 Host::Host() { answers.canDo["sendVstTimeInfo"] = 1; }
 Host::~Host() = default;
@@ -34,17 +52,26 @@ vst::intptr Host::answer(vst::int32 opcode, vst::int32 index, vst::intptr value,
   std::lock_guard<std::mutex> lock(mutex_);
   HostCall call{opcode, index, value, opt, {}};
   if (opcode == vst::audioMasterCanDo && ptr) call.text = static_cast<const char*>(ptr);
-  calls_.push_back(call);
+  if (recordAudioQueries_ || !isAudioQuery(opcode)) calls_.push_back(call);
 
   switch (opcode) {
     case vst::audioMasterVersion:
       return answers.version;
     case vst::audioMasterGetTime:
+      if (answers.transport && answers.timeMode == TimeMode::full) {
+        timeInfoStorage_ = answers.transport->timeInfo();
+        return reinterpret_cast<vst::intptr>(&timeInfoStorage_);
+      }
       if (!answers.timeInfo) return 0;
       timeInfoStorage_ = *answers.timeInfo;
       return reinterpret_cast<vst::intptr>(&timeInfoStorage_);
     case vst::audioMasterTempoAt:
+      if (answers.transport)
+        return static_cast<vst::intptr>(
+            std::llround(answers.transport->tempoAtSample(value) * 10000.0));
       return answers.tempoAt;
+    case vst::audioMasterGetCurrentProcessLevel:
+      return answers.processLevel;
     case vst::audioMasterCanDo: {
       auto it = answers.canDo.find(call.text);
       return it == answers.canDo.end() ? 0 : it->second;
@@ -81,6 +108,16 @@ std::vector<HostCall> Host::callsOf(vst::int32 opcode) const {
   return result;
 }
 
+std::vector<HostCall> Host::editCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<HostCall> result;
+  for (const HostCall& c : calls_)
+    if (c.opcode == vst::audioMasterAutomate || c.opcode == vst::audioMasterBeginEdit ||
+        c.opcode == vst::audioMasterEndEdit)
+      result.push_back(c);
+  return result;
+}
+
 void Host::clearCalls() {
   std::lock_guard<std::mutex> lock(mutex_);
   calls_.clear();
@@ -88,8 +125,27 @@ void Host::clearCalls() {
 
 Plugin::~Plugin() { close(); }
 
+void Plugin::open() {
+  if (opened_) return;
+  opened_ = true;
+  dispatch(vst::effOpen);
+}
+
+void Plugin::resume() {
+  if (active_) return;
+  active_ = true;
+  dispatch(vst::effMainsChanged, 0, 1);
+}
+
+void Plugin::suspend() {
+  if (!active_) return;
+  active_ = false;
+  dispatch(vst::effMainsChanged, 0, 0);
+}
+
 vst::intptr Plugin::close() {
   if (!effect_) return 0;
+  suspend();
   vst::AEffect* effect = effect_;
   effect_ = nullptr;
   return effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);

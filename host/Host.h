@@ -10,9 +10,17 @@
 #include <vector>
 
 #include "host/PluginLibrary.h"
+#include "host/Transport.h"
 #include "vst/vst2.h"
 
 namespace host {
+
+// How much a host tells about time, to mimic different hosts.
+enum class TimeMode {
+  full,     // answers "sendVstTimeInfo" and audioMasterGetTime, and tempo-at
+  tempoAt,  // no time record (GetTime answers null), only audioMasterTempoAt
+  none,     // neither: the plug-in hears no tempo and no position
+};
 
 struct HostAnswers {
   vst::intptr version = 2400;                 // audioMasterVersion; 0 means no host
@@ -23,7 +31,16 @@ struct HostAnswers {
   std::string vendorString = "Gatewright test host";
   double sampleRate = 44100.0;
   vst::intptr blockSize = 512;
+  vst::intptr processLevel = 0;               // audioMasterGetCurrentProcessLevel
+  // When set, audioMasterGetTime answers this transport's record (instead of timeInfo) and
+  // audioMasterTempoAt the tempo at the asked song sample (instead of tempoAt).
+  const Transport* transport = nullptr;
+  TimeMode timeMode = TimeMode::full;          // set by configureTimeMode
 };
+
+// Sets the answers that make a host of the given kind: the canDo, the time record and
+// tempo-at from `transport` (may be null: then the fixed answers stay as they are).
+void configureTimeMode(HostAnswers& answers, TimeMode mode, const Transport* transport);
 
 struct HostCall {
   vst::int32 opcode;
@@ -47,7 +64,14 @@ class Host {
 
   std::vector<HostCall> calls() const;
   std::vector<HostCall> callsOf(vst::int32 opcode) const;
+  // audioMasterAutomate, audioMasterBeginEdit and audioMasterEndEdit, in order.
+  std::vector<HostCall> editCalls() const;
   void clearCalls();
+
+  // Whether the audio thread's queries (time, tempo-at, sample rate, block size, process
+  // level) are recorded too. A render loop turns this off: then a block records nothing
+  // and the host allocates nothing while processing.
+  void setRecordAudioQueries(bool record) { recordAudioQueries_ = record; }
 
   static vst::intptr VSTCALLBACK callback(vst::AEffect* effect, vst::int32 opcode,
                                           vst::int32 index, vst::intptr value, void* ptr,
@@ -58,6 +82,7 @@ class Host {
 
   mutable std::mutex mutex_;
   std::vector<HostCall> calls_;
+  bool recordAudioQueries_ = true;
   vst::VstTimeInfo timeInfoStorage_{};
 };
 
@@ -91,7 +116,18 @@ class Plugin {
   void setProgram(vst::int32 program) { dispatch(vst::effSetProgram, 0, program); }
   vst::int32 program() { return static_cast<vst::int32>(dispatch(vst::effGetProgram)); }
 
-  // Closes the instance now (effClose) and answers what the plug-in said.
+  // The lifecycle as real hosts drive it: effOpen, sample rate and block size, then
+  // effMainsChanged on before processing and off after.
+  void open();
+  void setSampleRate(float rate) { dispatch(vst::effSetSampleRate, 0, 0, nullptr, rate); }
+  void setBlockSize(vst::int32 frames) { dispatch(vst::effSetBlockSize, 0, frames); }
+  void resume();   // effMainsChanged 1
+  void suspend();  // effMainsChanged 0 (only when resumed)
+  bool active() const { return active_; }
+  bool canReplacing() const { return (effect_->flags & vst::effFlagsCanReplacing) != 0; }
+
+  // Closes the instance now (suspending it first if it is active: effMainsChanged 0, then
+  // effClose) and answers what effClose said.
   vst::intptr close();
 
  private:
@@ -100,6 +136,8 @@ class Plugin {
   Host& host_;
   vst::AEffect* effect_;
   vst::AEffect initial_;
+  bool opened_ = false;
+  bool active_ = false;
 };
 
 }  // namespace host

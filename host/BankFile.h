@@ -1,0 +1,39 @@
+// VST 2 bank (fxb) and program (fxp) files, read as a host reads them, and restored into a
+// plug-in instance the way a host restores a bank: through the plug-in's programs and
+// parameters (effSetProgram, effSetProgramName, setParameter), or effSetChunk for chunks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+
+namespace host {
+
+struct BankProgram {
+  std::string name;
+  std::vector<float> values;
+};
+
+struct BankFile {
+  bool isBank = true;          // fxb; false: a single program (fxp)
+  bool isChunk = false;        // opaque chunk (FBCh / FPCh) instead of parameter values
+  std::int32_t uniqueId = 0;
+  std::int32_t currentProgram = 0;  // version 2 banks say which program was current
+  std::vector<BankProgram> programs;
+  std::vector<std::uint8_t> chunk;
+};
+
+enum class BankError { none, unreadable, badFormat };
+
+// Reads a file; on failure `error` holds a one-line reason.
+BankError readBankFile(const std::string& path, BankFile& bank, std::string& error);
+BankError parseBank(const std::vector<std::uint8_t>& bytes, BankFile& bank, std::string& error);
+
+// Restores the bank into the instance. A bank's programs go into programs 0, 1, ...; then
+// the bank's current program is selected. A single program goes into the current program.
+// False with a reason when the plug-in cannot take it (chunks without chunk support).
+bool restoreBank(Plugin& plugin, const BankFile& bank, std::string& error);
+
+}  // namespace host

@@ -1,0 +1,94 @@
+// The render loop of the offline host: one plug-in instance per audio channel, all with the
+// same settings, processed block by block in time with a Transport.
+//
+// Every channel has a host and a transport of its own (they play the same script), so the
+// channels can be rendered on threads of their own: instances share nothing.
+//
+// Each instance gets its channel on its first input (further inputs silent) and gives its
+// first output (further outputs go to scratch buffers). Blocks are split where the
+// transport changes (tempo, loop jump, stop, play), so every change reaches the plug-in on
+// its exact sample. The loop allocates nothing: buffers are made in start().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/PluginLibrary.h"
+#include "host/Transport.h"
+
+namespace host {
+
+struct RenderSettings {
+  std::vector<std::int32_t> blockSizes{512};  // used in turn, over and over; each >= 1
+  bool accumulating = false;  // process() onto cleared outputs instead of processReplacing()
+  bool splitAtEvents = true;  // split blocks at transport changes
+  int threads = 0;            // channels rendered at once; 0: one thread per channel
+};
+
+struct RenderStats {
+  double pluginSeconds = 0.0;  // time spent inside the plug-ins' process calls, summed
+  std::int64_t blocks = 0;     // blocks per instance
+  std::int64_t frames = 0;
+};
+
+class ChannelRack {
+ public:
+  // Makes each channel's host (`configure` sets its answers, given the channel's transport,
+  // before the instance is created) and creates `channels` instances; empty with a one-line
+  // reason in `error` when the plug-in gives no effect or has no input or output.
+  static std::unique_ptr<ChannelRack> create(
+      const PluginLibrary& library, int channels, const TransportScript& script,
+      const std::function<void(Host&, const Transport&)>& configure, std::string& error);
+  ~ChannelRack();
+
+  int channels() const { return static_cast<int>(lanes_.size()); }
+  Plugin& instance(int channel) { return *lanes_[static_cast<std::size_t>(channel)]->plugin; }
+  Host& host(int channel) { return *lanes_[static_cast<std::size_t>(channel)]->host; }
+  Transport& transport(int channel) { return lanes_[static_cast<std::size_t>(channel)]->transport; }
+
+  // The same call on every instance (parameters, programs).
+  template <typename F>
+  void forEach(F&& f) {
+    for (auto& lane : lanes_) f(*lane->plugin);
+  }
+
+  // effOpen, sample rate, block size (the largest of `settings`), effMainsChanged on.
+  void start(double sampleRate, const RenderSettings& settings);
+  // effMainsChanged off.
+  void stop();
+
+  // Renders `frames` samples: input[c] and output[c] hold at least `frames` samples of
+  // channel c. `progress` (may be empty) is called now and then with the frames done, from
+  // the thread of channel 0.
+  void render(const float* const* input, float* const* output, std::int64_t frames,
+              RenderStats* stats = nullptr, const std::function<void(std::int64_t)>& progress = {});
+
+ private:
+  ChannelRack() = default;
+
+  struct Lane {
+    explicit Lane(const TransportScript& script) : transport(script) {}
+    std::unique_ptr<Host> host;
+    Transport transport;
+    std::unique_ptr<Plugin> plugin;
+    std::vector<float*> inputs;
+    std::vector<float*> outputs;
+    std::vector<float> silence;
+    std::vector<float> scratch;  // outputs after the first
+    double pluginSeconds = 0.0;
+    std::int64_t blocks = 0;
+  };
+
+  void renderLane(Lane& lane, const float* input, float* output, std::int64_t frames,
+                  const std::function<void(std::int64_t)>* progress);
+
+  std::vector<std::unique_ptr<Lane>> lanes_;
+  RenderSettings settings_;
+  std::int32_t maxBlock_ = 512;
+};
+
+}  // namespace host

@@ -1,0 +1,62 @@
+// The command line of gatewright-render.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/Transport.h"
+#include "tools/render/AudioFile.h"
+
+namespace render {
+
+// Exit codes, also listed by --help.
+enum Exit : int {
+  kExitOk = 0,
+  kExitUsage = 1,             // bad command line
+  kExitInputMissing = 2,      // input (or bank) file missing or unreadable
+  kExitUnsupported = 3,       // unsupported file format or encoding
+  kExitPluginLoad = 4,        // the plug-in does not load or is no audio effect
+  kExitUnknownParameter = 5,  // no parameter of that name or index
+  kExitOutOfRange = 6,        // a value outside its range
+  kExitOutputUnwritable = 7,  // the output (or plot) cannot be written
+};
+
+struct ParamSetting {
+  std::string target;  // as written: a name or an index
+  int index = -1;      // >= 0 when given as an index
+  double value = 0.0;
+};
+
+struct Options {
+  bool help = false, version = false, list = false, demo = false, quiet = false, stats = false;
+  std::string input, output, plugin, bank, plot, synthPad;
+  std::string format;                 // output container, "" = from the name or the input
+  std::optional<Encoding> encoding;   // --bits
+  int program = -1;
+  int pattern = 0;                    // 1..10, 0 = leave
+  bool bpmGiven = false;
+  host::TransportScript transport;    // sampleRate is filled in from the input
+  host::TimeMode timeMode = host::TimeMode::full;
+  std::optional<std::string> product;
+  std::vector<std::int32_t> blocks{512};
+  bool accumulate = false;
+  int threads = 0;                    // 0: one thread per channel
+  double tail = 0.0;
+  std::vector<ParamSetting> params;
+};
+
+// Fills `options`; answers kExitOk, or an exit code with a one-line `error`.
+int parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+
+// A song position: beats ("8", "-2.5") or bar:beat counted from 1 ("3:1" = beat 8 in 4/4).
+bool parsePosition(const std::string& text, int beatsPerBar, double& beats);
+
+std::string usageText();
+
+// The whole tool: parses, renders, writes; answers the exit code. Messages go to stderr.
+int runRender(const std::vector<std::string>& args);
+
+}  // namespace render
