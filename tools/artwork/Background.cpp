@@ -136,9 +136,10 @@ void drawFilterScale(Canvas& c) {
     const int grip = s.top + filterTypeHandleTop(type) + kSliderCapHeight / 2 - 1;
     const bool far = type % 2 == 1;
     const int nameLeft = s.right + (far ? 22 : 6);
+    // A short mark by the slot, and for the far column a fainter line on to the name.
     for (int x = s.right + 1; x < nameLeft - 1; ++x)
-      c.set(x, grip, (x < s.right + 4 || (x - s.right) % 2 == 0) ? palette::kMetalInk
-                                                                 : c.at(x, grip));
+      c.set(x, grip, x < s.right + 4 ? palette::kMetalInk
+                                     : mix(c.at(x, grip), palette::kMetalInk, 0.45));
     engrave(c, nameLeft, grip - 2, kFilterTypeNames[type]);
   }
 }

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace artwork {
@@ -25,15 +26,48 @@ FT_Library library() {
   return shared;
 }
 
-// Hinted outlines keep the stems of small captions on whole pixels.
-constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT;
+// Up to this size captions are fully hinted, with whole-pixel advances, which keeps small
+// bold capitals dense and evenly spaced; larger text keeps its natural shapes and spacing.
+constexpr int kLargestHintedSize = 9;
 
 }  // namespace
 
 struct Font::Face {
   FT_Face face = nullptr;
+  bool hinted = false;
   ~Face() {
     if (face) FT_Done_Face(face);
+  }
+
+  // Loads and renders a glyph in grey levels; false when the face cannot.
+  bool render(FT_UInt glyph) const {
+    const FT_Int32 flags = hinted ? FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT
+                                  : FT_LOAD_TARGET_LIGHT;
+    return FT_Load_Glyph(face, glyph, flags) == 0 &&
+           FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+  }
+  // Advance of the loaded glyph in 1/64 pixel: hinted for small captions, exact otherwise.
+  long advance() const {
+    return hinted ? face->glyph->advance.x : (face->glyph->linearHoriAdvance + 512) >> 10;
+  }
+  // Calls `glyphAt` with every rendered glyph and the pen position (1/64 pixel) where it
+  // starts; returns the pen position after the text.
+  long layOut(const std::string& text, long pen,
+              const std::function<void(FT_GlyphSlot, long)>& glyphAt) const {
+    FT_UInt previous = 0;
+    for (unsigned char ch : text) {
+      const FT_UInt glyph = FT_Get_Char_Index(face, ch);
+      if (previous && FT_HAS_KERNING(face)) {
+        FT_Vector kern;
+        if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNFITTED, &kern) == 0)
+          pen += kern.x;
+      }
+      if (!render(glyph)) continue;
+      if (glyphAt) glyphAt(face->glyph, pen);
+      pen += advance();
+      previous = glyph;
+    }
+    return pen;
   }
 };
 
@@ -44,47 +78,22 @@ Font::Font(Weight weight, int pixelHeight) : face_(std::make_unique<Face>()) {
                              " (install the package fonts-liberation)");
   if (FT_Set_Pixel_Sizes(face_->face, 0, pixelHeight))
     throw std::runtime_error(std::string("cannot size the font ") + path);
+  face_->hinted = pixelHeight <= kLargestHintedSize;
 }
 
 Font::~Font() = default;
 
 int Font::width(const std::string& text) const {
-  FT_Face face = face_->face;
-  long pen = 0;
-  FT_UInt previous = 0;
-  for (unsigned char ch : text) {
-    const FT_UInt glyph = FT_Get_Char_Index(face, ch);
-    if (previous && FT_HAS_KERNING(face)) {
-      FT_Vector kern;
-      FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
-      pen += kern.x;
-    }
-    if (FT_Load_Glyph(face, glyph, kLoadFlags)) continue;
-    pen += face->glyph->advance.x;
-    previous = glyph;
-  }
-  return static_cast<int>((pen + 32) >> 6);
+  return static_cast<int>((face_->layOut(text, 0, nullptr) + 32) >> 6);
 }
 
 int Font::capHeight() const {
-  FT_Face face = face_->face;
-  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, 'H'), kLoadFlags | FT_LOAD_RENDER)) return 0;
-  return face->glyph->bitmap_top;
+  if (!face_->render(FT_Get_Char_Index(face_->face, 'H'))) return 0;
+  return face_->face->glyph->bitmap_top;
 }
 
 void Font::draw(Canvas& canvas, int x, int baseline, const std::string& text, Rgb colour) const {
-  FT_Face face = face_->face;
-  long pen = static_cast<long>(x) << 6;
-  FT_UInt previous = 0;
-  for (unsigned char ch : text) {
-    const FT_UInt glyph = FT_Get_Char_Index(face, ch);
-    if (previous && FT_HAS_KERNING(face)) {
-      FT_Vector kern;
-      FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
-      pen += kern.x;
-    }
-    if (FT_Load_Glyph(face, glyph, kLoadFlags | FT_LOAD_RENDER)) continue;
-    const FT_GlyphSlot slot = face->glyph;
+  face_->layOut(text, static_cast<long>(x) << 6, [&](FT_GlyphSlot slot, long pen) {
     const FT_Bitmap& bitmap = slot->bitmap;
     const int left = static_cast<int>((pen + 32) >> 6) + slot->bitmap_left;
     const int top = baseline - slot->bitmap_top;
@@ -95,9 +104,7 @@ void Font::draw(Canvas& canvas, int x, int baseline, const std::string& text, Rg
         canvas.blend(left + static_cast<int>(col), top + static_cast<int>(row), colour,
                      std::pow(coverage, 0.8));
       }
-    pen += slot->advance.x;
-    previous = glyph;
-  }
+  });
 }
 
 }  // namespace artwork

@@ -115,6 +115,16 @@ void drawKnobSocket(Canvas& background, int left, int top) {
                 return lerp(colourOf(palette::kMetalShadow), colourOf(palette::kMetalLight),
                             0.5 + 0.5 * facing);
               });
+  // Engraved dots at both ends of the pointer's travel.
+  for (int end : {0, layout::kKnobFrames - 1}) {
+    const double a = knobPointerAngle(end) * kPi / 180.0;
+    const double dx = cx + std::sin(a) * 19.6, dy = cy - std::cos(a) * 19.6;
+    renderShape(background, {int(dx) - 2, int(dy) - 2, int(dx) + 3, int(dy) + 3},
+                [&](double x, double y) -> std::optional<Colour> {
+                  if (std::hypot(x - dx, y - dy) > 1.1) return std::nullopt;
+                  return colourOf(palette::kMetalInk);
+                });
+  }
 }
 
 }  // namespace artwork
