@@ -1,0 +1,18 @@
+// The categories of the suite, one file each.
+#pragma once
+
+#include "tests/hostile/Suite.h"
+
+namespace hostile {
+
+Category lifecycleCategory();    // 1
+Category ratesAndBlocksCategory();  // 2
+Category parametersCategory();   // 3
+Category opcodesCategory();      // 4
+Category transportCategory();    // 5
+Category audioCategory();        // 6
+Category stateCategory();        // 7
+Category threadsCategory();      // 8
+Category realtimeCategory();     // 9
+
+}  // namespace hostile
