@@ -87,7 +87,7 @@ TEST(Artwork, ToolDrawsExactlyTheCommittedBitmaps) {
     const auto drawn = readFile((out / r.file).string());
     EXPECT_FALSE(drawn.empty()) << r.file;
     EXPECT_TRUE(drawn == readFile(committed(r.file)))
-        << r.file << " differs from what the tool draws; run gatewright-artwork resources/bitmaps";
+        << r.file << " differs from what the tool draws (build the target update-artwork)";
   }
   fs::remove_all(out);
 }

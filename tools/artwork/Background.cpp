@@ -14,16 +14,19 @@
 
 namespace artwork {
 
-const char* const kFilterTypeNames[5] = {"LP1", "HP1", "LP2", "HP2", "BAND"};
-
-int filterTypeHandleTop(int type) {
-  static const float values[5] = {1.0f, 0.7f, 0.5f, 0.3f, 0.1f};
-  return static_cast<int>((1.0f - values[type]) * static_cast<float>(layout::kFilterTravel));
-}
-
 namespace {
 
 using namespace layout;
+
+const char* const kFilterTypeNames[5] = {"LP1", "HP1", "LP2", "HP2", "BAND"};
+
+// Handle top, in rows below the slider's top, for each filter type from top to bottom: the
+// values 1, 0.7, 0.5, 0.3 and 0.1 placed as the slider places them (single precision,
+// truncated).
+int filterTypeHandleTop(int type) {
+  static const float values[5] = {1.0f, 0.7f, 0.5f, 0.3f, 0.1f};
+  return static_cast<int>((1.0f - values[type]) * static_cast<float>(kFilterTravel));
+}
 
 // Section headings of the panel.
 const Font& headingFont() {
@@ -57,7 +60,8 @@ void drawStepGrid(Canvas& c) {
   const int gridRight = stepRect(0, kStepColumns - 1).right - 1;
   for (int row = 0; row < kStepRows; ++row) {
     const Rect first = stepRect(row, 0);
-    const int baseline = first.top - 2;
+    // Capitals end one row above the band, clear of the marks of the band above.
+    const int baseline = first.top - 1;
     const int x = kFillRowButtons[row].left;
     font.draw(c, x, baseline, captions[row], palette::kPanelInk);
     const int ruleStart = x + font.width(captions[row]) + 4;

@@ -8,9 +8,4 @@ namespace artwork {
 
 Canvas drawBackground();
 
-// Handle top (rows below the slider's top) of the filter-type slider for each filter type,
-// top to bottom: the values 1, 0.7, 0.5, 0.3, 0.1 placed as the slider places them.
-int filterTypeHandleTop(int type);
-extern const char* const kFilterTypeNames[5];
-
 }  // namespace artwork

@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCentre = layout::kKnobSize / 2.0;  // 15.5
+// The knob's edge pixels blend into the socket's dark, which reaches a little further out
+// than the knob so that no light ground shows between them.
+constexpr double kKnobRadius = 14.0;
+constexpr double kSocketHoleRadius = 16.0;
 constexpr double kFaceRadius = 10.2;                 // flat top of the cap
 constexpr double kChamferRadius = 11.0;              // bright bevel round the top
 constexpr double kPointerInner = 3.0, kPointerOuter = 9.6, kPointerHalfWidth = 0.95;

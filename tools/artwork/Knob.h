@@ -16,8 +16,4 @@ Canvas drawKnobStrip();
 // (left, top): a dark hole a little larger than the knob, with a sunken rim.
 void drawKnobSocket(Canvas& background, int left, int top);
 
-// The knob's outer radius, and the radius up to which the socket's hole is plain dark.
-constexpr double kKnobRadius = 14.0;
-constexpr double kSocketHoleRadius = 16.0;
-
 }  // namespace artwork
