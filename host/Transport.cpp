@@ -87,8 +87,8 @@ std::int32_t Transport::framesUntilEvent(std::int32_t maxFrames) const {
   if (maxFrames <= 1) return maxFrames;
   std::int64_t until = kNever;
   if (playing_) {
-    for (const Segment& s : segments_)
-      if (s.sample > songSample_) until = std::min(until, s.sample - songSample_);
+    for (std::size_t i = 1; i < segments_.size(); ++i)  // the first reaches back for ever
+      if (segments_[i].sample > songSample_) until = std::min(until, segments_[i].sample - songSample_);
     if (script_.loop && songSample_ < loopEnd_) until = std::min(until, loopEnd_ - songSample_);
     for (const Stop& s : stopList_)
       if (s.sample > songSample_) until = std::min(until, s.sample - songSample_);

@@ -65,8 +65,8 @@ Plug-in and sound:
   --param NAME=VALUE   set a parameter by name (case ignored) or --param INDEX=VALUE;
                        VALUE 0..1; repeatable, applied in order after --bank and --program
   --pattern N          make pattern N (1..10) current (Gatewright)
-  --list               print what the plug-in reports: names, programs, parameters with
-                       their display texts; renders nothing
+  --list               print what the plug-in reports (after --bank, --program, --param):
+                       names, programs, parameters with their display texts; renders nothing
 
 Song and transport (positions in beats, e.g. 8 or -4, or BAR:BEAT from 1:1, e.g. 3:1):
   --bpm BPM            tempo (default 120; the demo plays at 128)

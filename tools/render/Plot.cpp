@@ -187,7 +187,7 @@ std::vector<std::uint32_t> drawPlot(const PlotSpec& spec) {
     const double b0 = beatAt[static_cast<std::size_t>(x)], b1 = beatAt[static_cast<std::size_t>(x) + 1];
     const bool starts = std::floor(b1 / bar + 1e-9) != std::floor(b0 / bar + 1e-9) ||
                         (x == 0 && std::fabs(std::remainder(b0, bar)) < 1e-9);
-    if (starts && x - lastLabel > 40) {
+    if (starts && x - lastLabel > 40 && x < plotW - 48) {
       const long long n = static_cast<long long>(std::floor(b1 / bar + 1e-9)) + 1;
       c.text(left + x + 3, laneTop[0] - 16, "bar " + std::to_string(n), kDimText);
       lastLabel = x;

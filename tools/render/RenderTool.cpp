@@ -203,7 +203,9 @@ int runRender(const std::vector<std::string>& args) {
   // The input, and the format of the output, before anything is rendered.
   AudioData input;
   AudioFormat inFormat;
-  if (o.demo) {
+  if (o.list) {
+    input.channels.assign(1, std::vector<float>());
+  } else if (o.demo) {
     input = synthesiseDemoPad();
     inFormat = {"wav", Encoding::pcm24};
   } else {
@@ -214,6 +216,7 @@ int runRender(const std::vector<std::string>& args) {
   }
   const Clock::time_point afterRead = Clock::now();
   AudioFormat outFormat = inFormat;
+  if (o.list) o.output = "list.wav";  // no output: keeps the format checks below quiet
   const std::string fromName = containerForPath(o.output);
   if (!o.format.empty()) outFormat.container = o.format;
   else if (!fromName.empty()) outFormat.container = fromName;
@@ -241,18 +244,8 @@ int runRender(const std::vector<std::string>& args) {
     host::configureTimeMode(h.answers, o.timeMode, &transport);
   };
 
-  if (o.list) {
-    host::Transport transport(o.transport);
-    host::Host h;
-    configure(h, transport);
-    auto plugin = h.instantiate(*library);
-    if (!plugin) return fail(kExitPluginLoad, pluginPath + " gives no effect");
-    plugin->open();
-    printList(*plugin, pluginPath);
-    return kExitOk;
-  }
-
-  const int channels = static_cast<int>(input.channels.size());
+  // --list shows one instance after the settings (bank, program, parameters) are applied.
+  const int channels = o.list ? 1 : static_cast<int>(input.channels.size());
   auto rack = host::ChannelRack::create(*library, channels, o.transport, configure, error);
   if (!rack) return fail(kExitPluginLoad, error);
 
@@ -310,6 +303,10 @@ int runRender(const std::vector<std::string>& args) {
   } else if (patternTouched) {
     rack->forEach([](host::Plugin& p) { commitPattern(p); });
   }
+  if (o.list) {
+    printList(first, pluginPath);
+    return kExitOk;
+  }
   if (programNote.empty() && numPrograms > 0) programNote = "program " + std::to_string(first.program()) + " '" + first.programName() + "'";
 
   // Render: the input and the tail of silence after it.
@@ -354,7 +351,10 @@ int runRender(const std::vector<std::string>& args) {
       plot.stepBeats = multiplier / 16.0;
     }
     char subtitle[256];
-    std::snprintf(subtitle, sizeof subtitle, "%s  |  %s  |  %.0f bpm  |  %d channel%s, %.1f s%s", first.effectName().c_str(),
+    std::string effectName = first.effectName();
+    if (effectName.empty()) effectName = first.productString();
+    if (effectName.empty()) effectName = pluginPath.substr(pluginPath.find_last_of("/\\") + 1);
+    std::snprintf(subtitle, sizeof subtitle, "%s  |  %s  |  %.0f bpm  |  %d channel%s, %.1f s%s", effectName.c_str(),
                   programNote.c_str(), o.transport.bpm, channels, channels == 1 ? "" : "s",
                   static_cast<double>(frames) / input.sampleRate,
                   plot.stepBeats > 0 ? "  |  16 steps over " : "");
