@@ -12,11 +12,19 @@ packages=(
   xvfb xdotool imagemagick zip unzip
 )
 
+# VST 2 plug-ins from Debian: test subjects of the offline host. Optional: where one cannot be
+# installed, the tests that render through it say so and skip.
+optional=(lsp-plugins-vst zam-plugins dpf-plugins-vst)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_optional=()
+for p in "${optional[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing_optional+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -26,3 +34,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+for p in "${missing_optional[@]}"; do
+  $SUDO apt-get install -y -qq --no-install-recommends "$p" ||
+    echo "note: $p could not be installed; the renders through its plug-ins are skipped"
+done

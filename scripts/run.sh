@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
-# The main job: builds both plug-ins and shows what a host sees when it loads each one.
+# The main job: installs what the build needs, builds the plug-in and the offline renderer,
+# renders the built-in demo (a synthesised chord pad, 4 bars at 128 bpm) through the plug-in
+# with a factory program, and says where the sound and its picture are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-source scripts/wine-env.sh
-trap wine_env_cleanup EXIT
 
 jobs=$(nproc)
 cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
-cmake --build build/native -j "$jobs" --target gatewright gatewright-info
-cmake -S . -B build/win32 -G Ninja -DGATEWRIGHT_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-cmake --build build/win32 -j "$jobs" --target gatewright gatewright-info
+targets=(gatewright gatewright-render)
+# The factory bank goes beside the plug-in, where every new instance loads it.
+if cmake --build build/native --target help | grep -q '^factory_bank:'; then targets+=(factory_bank); fi
+cmake --build build/native -j "$jobs" --target "${targets[@]}"
 
 echo
-echo "== Linux plug-in: build/native/gatewright.so"
-build/native/gatewright-info build/native/gatewright.so
+build/native/gatewright-render --demo build/native/demo.wav --plot build/native/demo.png
 echo
-echo "== Windows plug-in: build/win32/Gatewright.dll (under Wine)"
-start_wine "$PWD/build/wineprefix"
-# Without a display a load-error box (no bank is installed yet) answers at once instead of waiting.
-env -u DISPLAY wine build/win32/gatewright-info.exe </dev/null
+echo "The demo: $PWD/build/native/demo.wav"
+echo "Its plot: $PWD/build/native/demo.png (input and output over time, step grid and bars)"
+echo "Render your own files: build/native/gatewright-render --help"

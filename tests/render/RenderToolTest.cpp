@@ -28,8 +28,8 @@ struct ToolRun {
   std::string out;  // standard output and standard error together
 };
 
-ToolRun runTool(const std::string& args) {
-  const std::string command = host::executableFolder() + "/gatewright-render " + args + " 2>&1";
+ToolRun runTool(const std::string& args, const std::string& environment = "") {
+  const std::string command = environment + host::executableFolder() + "/gatewright-render " + args + " 2>&1";
   ToolRun r{-1, {}};
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -379,10 +379,13 @@ TEST_F(RenderTool, RendersThroughPackagedPlugins) {
       std::printf("skipped %s: package %s is not installed\n", p.path, p.package);
       continue;
     }
-    const ToolRun list = runTool(std::string("--list --plugin ") + p.path);
+    // Leaks inside another vendor's plug-in are not ours to report (sanitizer builds).
+    const std::string env = "ASAN_OPTIONS=detect_leaks=0 ";
+    const ToolRun list = runTool(std::string("--list --plugin ") + p.path, env);
     ASSERT_EQ(list.code, 0) << list.out;
     EXPECT_NE(list.out.find("parameters:"), std::string::npos);
-    const ToolRun r = runTool(std::string("--quiet --bits float --tail 0.5 --plugin ") + p.path + " " + in + " " + path("out.wav"));
+    const ToolRun r =
+        runTool(std::string("--quiet --bits float --tail 0.5 --plugin ") + p.path + " " + in + " " + path("out.wav"), env);
     ASSERT_EQ(r.code, 0) << p.path << "\n" << r.out;
     const render::AudioData out = read(path("out.wav"));
     ASSERT_EQ(out.channels.size(), 2u) << p.path;
