@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "tools/render/AudioFile.h"
 
@@ -60,47 +61,48 @@ std::int32_t toInt(float x, int bits) {
 }
 
 template <typename Decode>
-void decodeWith(const std::uint8_t* p, std::size_t frames, int width, std::vector<std::vector<float>>& out,
-                Decode decode) {
+void decodeWith(const std::uint8_t* p, std::size_t first, std::size_t frames, int width,
+                std::vector<std::vector<float>>& out, Decode decode) {
   const std::size_t channels = out.size();
   if (channels == 2) {  // the common case without the inner loop
-    float* l = out[0].data();
-    float* r = out[1].data();
+    float* l = out[0].data() + first;
+    float* r = out[1].data() + first;
     for (std::size_t i = 0; i < frames; ++i, p += 2 * width) {
       l[i] = decode(p);
       r[i] = decode(p + width);
     }
     return;
   }
-  for (std::size_t i = 0; i < frames; ++i)
+  for (std::size_t i = first; i < first + frames; ++i)
     for (std::size_t c = 0; c < channels; ++c, p += width) out[c][i] = decode(p);
 }
 
-void decodeSamples(const std::uint8_t* p, std::size_t frames, Encoding e, std::vector<std::vector<float>>& out) {
+void decodeSamples(const std::uint8_t* p, std::size_t first, std::size_t frames, Encoding e,
+                   std::vector<std::vector<float>>& out) {
   // Integers scale by a power of two: exact in float for 8, 16 and 24 bits.
   switch (e) {
     case Encoding::pcm8:
-      decodeWith(p, frames, 1, out, [](const std::uint8_t* q) { return static_cast<float>(q[0] - 128) * (1.0f / 128.0f); });
+      decodeWith(p, first, frames, 1, out, [](const std::uint8_t* q) { return static_cast<float>(q[0] - 128) * (1.0f / 128.0f); });
       break;
     case Encoding::pcm16:
-      decodeWith(p, frames, 2, out, [](const std::uint8_t* q) {
+      decodeWith(p, first, frames, 2, out, [](const std::uint8_t* q) {
         return static_cast<float>(static_cast<std::int16_t>(le16(q))) * (1.0f / 32768.0f);
       });
       break;
     case Encoding::pcm24:
-      decodeWith(p, frames, 3, out, [](const std::uint8_t* q) {
+      decodeWith(p, first, frames, 3, out, [](const std::uint8_t* q) {
         const std::int32_t s = static_cast<std::int32_t>((std::uint32_t{q[0]} << 8) | (std::uint32_t{q[1]} << 16) |
                                                          (std::uint32_t{q[2]} << 24)) >> 8;
         return static_cast<float>(s) * (1.0f / 8388608.0f);
       });
       break;
     case Encoding::pcm32:
-      decodeWith(p, frames, 4, out, [](const std::uint8_t* q) {
+      decodeWith(p, first, frames, 4, out, [](const std::uint8_t* q) {
         return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(le32(q))) * (1.0 / 2147483648.0));
       });
       break;
     case Encoding::float32:
-      decodeWith(p, frames, 4, out, [](const std::uint8_t* q) {
+      decodeWith(p, first, frames, 4, out, [](const std::uint8_t* q) {
         const std::uint32_t w = le32(q);
         float v;
         std::memcpy(&v, &w, 4);
@@ -108,7 +110,7 @@ void decodeSamples(const std::uint8_t* p, std::size_t frames, Encoding e, std::v
       });
       break;
     default:
-      decodeWith(p, frames, 8, out, [](const std::uint8_t* q) {
+      decodeWith(p, first, frames, 8, out, [](const std::uint8_t* q) {
         const std::uint64_t w = le32(q) | (std::uint64_t{le32(q + 4)} << 32);
         double d;
         std::memcpy(&d, &w, 8);
@@ -214,7 +216,15 @@ AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding
       const std::size_t frames = got / frameBytes;
       audio.sampleRate = rate;
       audio.channels.assign(static_cast<std::size_t>(channels), std::vector<float>(frames));
-      decodeSamples(data.get(), frames, encoding, audio.channels);
+      // Long files are decoded in parallel, in ranges of frames.
+      const std::size_t parts = frames >= (1u << 18) ? 4 : 1;
+      std::vector<std::thread> workers;
+      for (std::size_t k = 0; k < parts; ++k) {
+        const std::size_t first = frames * k / parts, last = frames * (k + 1) / parts;
+        auto job = [&, first, last] { decodeSamples(data.get() + first * frameBytes, first, last - first, encoding, audio.channels); };
+        if (k + 1 == parts) job(); else workers.emplace_back(job);
+      }
+      for (std::thread& t : workers) t.join();
       return AudioError::none;
     } else {
       if (std::fseek(f.get(), static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
@@ -259,13 +269,14 @@ AudioError writeWav(const std::string& path, const AudioData& audio, Encoding en
     return AudioError::unwritable;
   }
   bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
-  // The samples in pieces of 16384 frames, converted into one reused buffer.
-  constexpr std::size_t kPiece = 16384;
-  std::vector<std::uint8_t> piece(kPiece * static_cast<std::size_t>(channels) * static_cast<std::size_t>(width));
+  // The samples in pieces of 65536 frames; long files are converted by four threads at a
+  // time, each into its own reused buffer, and written in order.
+  constexpr std::size_t kPiece = 65536;
   const std::size_t total = static_cast<std::size_t>(frames);
-  for (std::size_t first = 0; ok && first < total; first += kPiece) {
-    const std::size_t n = std::min(kPiece, total - first);
-    std::uint8_t* p = piece.data();
+  const std::size_t lanes = total >= 4 * kPiece ? 4 : 1;
+  const std::size_t frameBytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(width);
+  std::vector<std::vector<std::uint8_t>> pieces(lanes, std::vector<std::uint8_t>(kPiece * frameBytes));
+  auto encodePiece = [&](std::uint8_t* p, std::size_t first, std::size_t n) {
     switch (encoding) {
       case Encoding::pcm8:
         encodeWith<1>(p, audio.channels, first, n, [](float x) { return static_cast<std::uint32_t>(toIntFast<8>(x) + 128); });
@@ -286,8 +297,22 @@ AudioError writeWav(const std::string& path, const AudioData& audio, Encoding en
           return w;
         });
     }
-    const std::size_t bytes = n * static_cast<std::size_t>(channels) * static_cast<std::size_t>(width);
-    ok = std::fwrite(piece.data(), 1, bytes, f.get()) == bytes;
+  };
+  for (std::size_t round = 0; ok && round < total; round += lanes * kPiece) {
+    std::vector<std::thread> workers;
+    std::size_t count[4] = {};
+    for (std::size_t k = 0; k < lanes; ++k) {
+      const std::size_t first = round + k * kPiece;
+      count[k] = first < total ? std::min(kPiece, total - first) : 0;
+      if (count[k] == 0) continue;
+      auto job = [&, k, first] { encodePiece(pieces[k].data(), first, count[k]); };
+      if (k == 0) continue;
+      workers.emplace_back(job);
+    }
+    if (count[0]) encodePiece(pieces[0].data(), round, count[0]);
+    for (std::thread& t : workers) t.join();
+    for (std::size_t k = 0; ok && k < lanes; ++k)
+      if (count[k]) ok = std::fwrite(pieces[k].data(), 1, count[k] * frameBytes, f.get()) == count[k] * frameBytes;
   }
   if (ok && (dataBytes & 1)) ok = std::fputc(0, f.get()) != EOF;
   const bool closed = std::fclose(f.release()) == 0;
