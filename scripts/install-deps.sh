@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
-  libsndfile1-dev libpng-dev libfreetype-dev libx11-dev fonts-liberation
+  libsndfile1-dev libpng-dev libfreetype-dev libx11-dev fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick zip unzip
 )
 

@@ -1,0 +1,24 @@
+// Bitmap resources of a module by numeric id, decoded to plain pixels. Windows: the BITMAP
+// resources linked into the module by the resource compiler; Linux: the same BMP files
+// embedded into the library (gw_embed_bitmaps in CMake). Both give the same pixels.
+// Only uncompressed 24-bit bitmaps are accepted, on both systems.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct BitmapPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows top to bottom
+};
+
+// Loads resource `id` of `module` (Windows: an HMODULE, null for the module that holds this
+// code; ignored on Linux, where the embedded files of the running library are searched).
+// Answers false and leaves `out` empty when there is no such bitmap or it is not a 24-bit
+// uncompressed bitmap.
+bool loadBitmapResource(void* module, int id, BitmapPixels& out);
+
+}  // namespace platform

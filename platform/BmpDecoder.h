@@ -1,0 +1,16 @@
+// Decoding of BMP files (the file header, a BITMAPINFOHEADER or a later version of it, and
+// uncompressed 24-bit rows, bottom-up or top-down), the form in which the editor's bitmaps
+// are kept. Anything else is refused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/BitmapResources.h"
+
+namespace platform {
+
+// Answers false and leaves `out` empty for data that is not such a file, or is cut short.
+bool decodeBmp(const std::uint8_t* data, std::size_t size, BitmapPixels& out);
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+// The editor's child window inside the host's window, as the control kit sees it: it shows
+// pixels that the kit has drawn, tells the kit when it must be painted or was clicked, and
+// reports the pointer and the buttons for the kit's mouse-tracking loops.
+// One implementation is linked into each program: Win32, X11 or the headless window of the
+// tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// Buttons and modifier keys, as the kit reads them at a press and on every tracking pass.
+enum PointerButton : int { kLeftButton = 1, kMiddleButton = 2, kRightButton = 4 };
+enum PointerModifier : int { kShiftKey = 1, kControlKey = 2, kAltKey = 4 };
+
+struct PointerState {
+  int x = 0;  // window pixels
+  int y = 0;
+  int buttons = 0;    // PointerButton bits
+  int modifiers = 0;  // PointerModifier bits
+};
+
+// A key event as the host hands it on: the character, the VST 2 virtual key and the VST 2
+// modifier bits.
+struct KeyEvent {
+  int character = 0;
+  int virtualKey = 0;
+  int modifiers = 0;
+};
+
+struct PixelArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;  // exclusive
+  int bottom = 0;
+};
+
+// Pixels to show: 0x00RRGGBB words, rows top to bottom, `width` words per row.
+struct PixelView {
+  const std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+// What the window tells its owner (the kit's frame).
+class ChildWindowEvents {
+ public:
+  virtual ~ChildWindowEvents() = default;
+  // The window's contents were lost: draw everything and show it.
+  virtual void paintWindow() = 0;
+  // A press of the left, middle or right button.
+  virtual void mousePressed(const PointerState& press) = 0;
+  // A key the window received (only the headless window delivers keys; real windows get
+  // theirs from the host through the editor). Answers 1 when taken, else -1.
+  virtual int keyPressed(const KeyEvent& key, bool down) = 0;
+};
+
+class ChildWindow {
+ public:
+  virtual ~ChildWindow() = default;
+  // Shows `area` of `view` at the same place in the window, at once.
+  virtual void present(const PixelView& view, const PixelArea& area) = 0;
+  // The pointer (window pixels, also outside the window), the buttons and the modifier keys
+  // as they are now.
+  virtual PointerState pointerState() = 0;
+  // Handles the events that arrived since the last call (the X11 window: the host's idle
+  // drives it); a call made while an event is being handled only handles paint requests.
+  virtual void processEvents() = 0;
+};
+
+// Creates the child window of `width` x `height` pixels in the host's window `parent` (an
+// HWND on Windows, an X11 window id on Linux, a headless::HeadlessHost in tests). When the
+// window system cannot give one, the window shows nothing and reports no buttons.
+std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
+                                               ChildWindowEvents& events);
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Bitmap resources on Linux: the BMP files embedded into this binary, decoded like Windows
+// decodes its BITMAP resources.
+#include "platform/BitmapResources.h"
+#include "platform/BmpDecoder.h"
+#include "platform/linux/EmbeddedBitmaps.h"
+
+namespace platform {
+namespace {
+
+// Zero-initialised before any constructor runs, so registration order does not matter.
+const EmbeddedBitmap* embeddedList = nullptr;
+
+}  // namespace
+
+EmbeddedBitmap::EmbeddedBitmap(int id, const std::uint8_t* bytes, std::size_t size)
+    : id_(id), bytes_(bytes), size_(size), next_(embeddedList) {
+  embeddedList = this;
+}
+
+const EmbeddedBitmap* EmbeddedBitmap::find(int id) {
+  const EmbeddedBitmap* found = nullptr;
+  // The list runs from the last registered to the first; the first registered wins.
+  for (const EmbeddedBitmap* e = embeddedList; e != nullptr; e = e->next_) {
+    if (e->id_ == id) found = e;
+  }
+  return found;
+}
+
+bool loadBitmapResource(void*, int id, BitmapPixels& out) {
+  out = BitmapPixels{};
+  const EmbeddedBitmap* file = EmbeddedBitmap::find(id);
+  return file != nullptr && decodeBmp(file->bytes(), file->size(), out);
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Bitmap resources on Windows: the BITMAP resources of a module, read back as 32-bit
+// top-down pixels.
+#include <windows.h>
+
+#include "platform/BitmapResources.h"
+#include "platform/win32/OwnModule.h"
+
+namespace platform {
+
+bool loadBitmapResource(void* module, int id, BitmapPixels& out) {
+  out = BitmapPixels{};
+  HMODULE source = module != nullptr ? static_cast<HMODULE>(module) : ownModule();
+  if (id < 0 || id > 0xffff) return false;
+  auto* bitmap = static_cast<HBITMAP>(
+      LoadImageA(source, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (bitmap == nullptr) return false;
+  // A DIB section keeps the stored depth: only 24-bit bitmaps are taken, as on Linux.
+  DIBSECTION section{};
+  bool loaded = false;
+  if (GetObjectA(bitmap, sizeof section, &section) == sizeof section &&
+      section.dsBm.bmBitsPixel == 24 && section.dsBmih.biCompression == BI_RGB &&
+      section.dsBm.bmWidth > 0 && section.dsBm.bmHeight > 0) {
+    const int width = section.dsBm.bmWidth;
+    const int height = section.dsBm.bmHeight;
+    BITMAPINFO request{};
+    request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    request.bmiHeader.biWidth = width;
+    request.bmiHeader.biHeight = -height;  // top-down rows
+    request.bmiHeader.biPlanes = 1;
+    request.bmiHeader.biBitCount = 32;
+    request.bmiHeader.biCompression = BI_RGB;
+    out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    HDC screen = GetDC(nullptr);
+    loaded = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), out.pixels.data(), &request,
+                       DIB_RGB_COLORS) == height;
+    ReleaseDC(nullptr, screen);
+    if (loaded) {
+      for (auto& p : out.pixels) p &= 0x00ffffffu;  // BGRX: the unused byte is not colour
+      out.width = width;
+      out.height = height;
+    } else {
+      out = BitmapPixels{};
+    }
+  }
+  DeleteObject(bitmap);
+  return loaded;
+}
+
+}  // namespace platform
