@@ -1,7 +1,8 @@
 // Category 6: NaN and infinities in the input at sample 0 and mid-block (the output is
 // finite again from the next finite input sample, and the filter still passes sound), full
 // scale noise and DC through every filter type at extreme Rez and cutoff, and an impulse
-// followed by minutes of silence (no subnormal output; its cost is measured in bench/).
+// followed by minutes of silence (no subnormal output; its cost is measured in bench/), and
+// subnormal parameter values.
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -22,7 +23,7 @@ const float kCutoff[] = {0.0f, 1.0f, 0.5f, 10.0f};
 const float kBad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()};
 
-enum class Kind { badInput, fullScale, impulse };
+enum class Kind { badInput, fullScale, impulse, tinyParameters };
 
 void setUp(host::Plugin& fx, const FilterType& type, float rez, float cutoff, float attack) {
   fx.setParameter(0, attack);
@@ -124,6 +125,34 @@ void impulse(host::Plugin& fx, double seconds, const std::string& what, CaseLog&
              std::to_string(seconds) + " s of silence (" + std::to_string(late) + " samples)");
 }
 
+// Subnormal values written to the gate level of every step, to Attack or to Cutoff, with a
+// normal input: what the output carries is reported (the values are the host's own).
+void tinyParameters(host::Plugin& fx, Random& random, const std::string& what, CaseLog& log) {
+  const float tiny = std::numeric_limits<float>::denorm_min() * static_cast<float>(1 + random.below(1000));
+  const int target = static_cast<int>(random.below(3));
+  if (target == 0)
+    for (int s = 0; s < 16; ++s) fx.setParameter(32 + s, tiny);
+  else
+    fx.setParameter(target == 1 ? 0 : 5, tiny);
+  StereoBlock block(4096);
+  std::uint64_t subnormal = 0, samples = 0;
+  for (int b = 0; b < 11; ++b) {
+    fillNoise(block.in[0].data(), 4096, random);
+    CaseLog blockLog;
+    runBlock(fx, block, BlockRequest{4096}, what, blockLog);
+    for (const std::string& f : blockLog.failures()) log.fail(f);
+    if (b < 1) continue;  // the gate and the slews settle in the first block
+    subnormal += scanOutput(block.out[0].data(), 4096).subnormal;
+    samples += 4096;
+  }
+  if (subnormal == 0) return;
+  const char* names[] = {"the gate level of every step", "Attack", "Cutoff"};
+  std::ostringstream d;
+  d << what << ", " << names[target] << " = " << tiny << ": " << subnormal << " of " << samples
+    << " output samples subnormal after the first block";
+  log.finding("subnormal output from subnormal parameter values", d.str());
+}
+
 void runAudio(std::uint64_t seed, const RunMode& mode, CaseLog& log) {
   Random random(seed);
   host::Host host;
@@ -134,13 +163,14 @@ void runAudio(std::uint64_t seed, const RunMode& mode, CaseLog& log) {
   const FilterType& type = kTypes[seed % 5];
   const float rez = random.pick(kRez);
   const float cutoff = random.pick(kCutoff);
-  const Kind kind = static_cast<Kind>((seed / 5) % 3);
+  const Kind kind = static_cast<Kind>((seed / 5) % 4);
   const std::string what = label(type, rez, cutoff);
-  setUp(*fx, type, rez, cutoff, kind == Kind::badInput ? 1.0f : random.unitFloat());
+  setUp(*fx, type, rez, cutoff, kind == Kind::badInput || kind == Kind::tinyParameters ? 1.0f : random.unitFloat());
   switch (kind) {
     case Kind::badInput: badInput(*fx, random, what, log); break;
     case Kind::fullScale: fullScale(*fx, random, what, log); break;
     case Kind::impulse: impulse(*fx, mode.soak ? 600.0 : 60.0, what, log); break;
+    case Kind::tinyParameters: tinyParameters(*fx, random, what, log); break;
   }
 }
 
@@ -150,7 +180,7 @@ Category audioCategory() {
   Category c;
   c.number = 6;
   c.name = "audio";
-  c.quickSeeds = [] { return seedRange(6000, 45); };
+  c.quickSeeds = [] { return seedRange(6000, 60); };
   c.soakSeed = [](std::uint64_t draw) { return draw; };
   c.run = runAudio;
   c.caseBudgetSeconds = 600.0;

@@ -69,7 +69,7 @@ LONG WINAPI onUnhandled(EXCEPTION_POINTERS* info) {
   announce(what);
   ExitProcess(2);
 }
-#else
+#elif !defined(HOSTILE_SANITIZED)
 void onSignal(int signal) {
   char what[32];
   std::snprintf(what, sizeof what, "CRASH (signal %d)", signal);

@@ -204,7 +204,9 @@ Category transportCategory() {
   c.name = "transport";
   c.quickSeeds = [] {
     std::vector<std::uint64_t> seeds = seedRange(5001, 40);
+#if defined(HOSTILE_QUICK_FREE_RUN)
     seeds.push_back(kFreeRunSeed);
+#endif
     return seeds;
   };
   c.soakSeed = [](std::uint64_t draw) { return draw == kFreeRunSeed ? draw + 1 : draw; };

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Long soak of the hostile-host suite: the native build, the Windows build under Wine (its own
+# Xvfb and a fresh prefix), the threads category under ThreadSanitizer, and the bank reader
+# fuzzer run longer than in the test command. Every failure prints the seed that replays it.
+#
+#   bash scripts/soak.sh [MINUTES] [SEED]
+#
+# MINUTES (default 30) is the soak of each suite build; GW_SOAK_WINE_MINUTES,
+# GW_SOAK_TSAN_MINUTES and GW_SOAK_FUZZ_MINUTES change the others (default MINUTES,
+# MINUTES / 3 and MINUTES / 2). SEED defaults to the current time.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh || exit 1
+source scripts/wine-env.sh
+trap wine_env_cleanup EXIT
+
+minutes=${1:-30}
+seed=${2:-$(date +%s)}
+wine_minutes=${GW_SOAK_WINE_MINUTES:-$minutes}
+tsan_minutes=${GW_SOAK_TSAN_MINUTES:-$(awk "BEGIN { print $minutes / 3 }")}
+fuzz_seconds=$(awk "BEGIN { print int(60 * ${GW_SOAK_FUZZ_MINUTES:-$(awk "BEGIN { print $minutes / 2 }")}) }")
+jobs=$(nproc)
+status=0
+
+build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DGATEWRIGHT_TESTS=ON "$@" >/dev/null && cmake --build "$dir" -j "$jobs" >/dev/null
+}
+
+# step NAME COMMAND...: runs one soak and notes a failure.
+step() {
+  local name=$1
+  shift
+  echo "== $name"
+  local started=$SECONDS
+  if "$@"; then
+    echo "== $name: clean after $((SECONDS - started)) s"
+  else
+    echo "== $name: FAILED after $((SECONDS - started)) s"
+    status=1
+  fi
+}
+
+echo "soak: $minutes minutes per suite build, seed $seed"
+
+if build build/soak/native; then
+  step "native suite" build/soak/native/hostile_suite --soak "$minutes" --seed "$seed"
+else
+  echo "native build failed"; status=1
+fi
+
+if build build/soak/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
+  start_xvfb
+  start_wine "$(mktemp -d)"
+  step "Windows suite under Wine" wine build/soak/win32/hostile_suite.exe --soak "$wine_minutes" --seed "$seed"
+else
+  echo "Windows build failed"; status=1
+fi
+
+if build build/soak/tsan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_SANITIZE=thread; then
+  step "threads under ThreadSanitizer" env TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+    build/soak/tsan/hostile_suite --soak "$tsan_minutes" --seed "$seed" --only 8
+else
+  echo "ThreadSanitizer build failed"; status=1
+fi
+
+if build build/soak/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_FUZZ=ON \
+    -DGATEWRIGHT_SANITIZE=address,undefined; then
+  corpus=$(mktemp -d)
+  build/soak/fuzz/tests/fuzz/write_seed_banks "$corpus"
+  step "bank reader fuzzing for $fuzz_seconds s" build/soak/fuzz/tests/fuzz/bank_reader_fuzz \
+    -max_total_time="$fuzz_seconds" -max_len=80000 -seed="$seed" -print_final_stats=1 "$corpus"
+  rm -rf "$corpus"
+else
+  echo "fuzz build failed"; status=1
+fi
+
+[ "$status" -eq 0 ] && echo "soak: nothing found" || echo "soak: FAILURES (see above)"
+exit "$status"
