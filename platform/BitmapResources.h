@@ -1,7 +1,7 @@
 // Bitmap resources of a module by numeric id, decoded to plain pixels. Windows: the BITMAP
 // resources linked into the module by the resource compiler; Linux: the same BMP files
 // embedded into the library (gw_embed_bitmaps in CMake). Both give the same pixels.
-// Only uncompressed 24-bit bitmaps are accepted, on both systems.
+// Only uncompressed 24-bit bitmaps with rows stored bottom-up are accepted, on both systems.
 #pragma once
 
 #include <cstdint>

@@ -32,9 +32,8 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
   if (infoSize < kInfoHeaderSize || planes != 1 || bitsPerPixel != 24 || compression != 0) {
     return false;
   }
-  // A negative height marks rows stored top to bottom.
-  const bool topDown = rawHeight < 0;
-  const std::int64_t height = topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
+  // A negative height (rows stored top to bottom) is refused with the rest.
+  const std::int64_t height = rawHeight;
   if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return false;
   const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
   if (pixelOffset > size || (size - pixelOffset) / stride < static_cast<std::size_t>(height)) {
@@ -44,7 +43,7 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
   out.height = static_cast<int>(height);
   out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = 0; y < out.height; ++y) {
-    const int storedRow = topDown ? y : out.height - 1 - y;
+    const int storedRow = out.height - 1 - y;
     const std::uint8_t* row = data + pixelOffset + static_cast<std::size_t>(storedRow) * stride;
     std::uint32_t* target = out.pixels.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) {

@@ -1,6 +1,7 @@
 // Decoding of BMP files (the file header, a BITMAPINFOHEADER or a later version of it, and
-// uncompressed 24-bit rows, bottom-up or top-down), the form in which the editor's bitmaps
-// are kept. Anything else is refused.
+// uncompressed 24-bit rows stored bottom-up), the form in which the editor's bitmaps are
+// kept. Anything else is refused, top-down files too: Windows does not load those from
+// BITMAP resources alike, and both systems must show the same pixels.
 #pragma once
 
 #include <cstddef>

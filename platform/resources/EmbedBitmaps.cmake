@@ -7,7 +7,7 @@
 #   Linux:   each file becomes a byte array in a generated source of the target, registered
 #            under its id when the binary is loaded.
 # Files are named relative to the calling folder or absolute; each must be an uncompressed
-# 24-bit BMP (checked here, so a wrong file fails the configuration instead of drawing
+# 24-bit BMP with bottom-up rows, as ImageMagick's BMP3: writes them (checked here, so a wrong file fails the configuration instead of drawing
 # nothing). The target must link gw_bitmap_resources (gw_controls does).
 function(gw_embed_bitmaps target)
   set(scriptDir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
@@ -58,12 +58,17 @@ function(gw_embed_bitmaps target)
   endif()
 endfunction()
 
-# Fails the configuration unless the file is a BMP of 24 bits per pixel, uncompressed.
+# Fails the configuration unless the file is a BMP of 24 bits per pixel, uncompressed, rows
+# stored bottom-up (a positive height).
 function(gw_check_bitmap_file path)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "bitmap ${path} does not exist")
   endif()
   file(READ ${path} header LIMIT 34 HEX)
+  string(SUBSTRING "${header}" 50 2 heightTopByte)
+  if(heightTopByte MATCHES "^[89a-f]")
+    message(FATAL_ERROR "bitmap ${path} stores its rows top-down; write it bottom-up")
+  endif()
   string(SUBSTRING "${header}" 0 4 magic)
   string(SUBSTRING "${header}" 56 4 bits)
   string(SUBSTRING "${header}" 60 8 compression)

@@ -12,7 +12,7 @@ namespace {
 using kit::KitBitmap;
 
 TEST(KitBitmap, LoadsTheResourcePixelsExactly) {
-  // Bottom-up rows, top-down rows, and a width whose rows are padded in the file.
+  // Widths whose rows are padded in the file (6 and 7 pixels) and one whose are not.
   KitBitmap* background = new KitBitmap(fixture::kBackground);
   KitBitmap* toggle = new KitBitmap(fixture::kToggle);
   KitBitmap* momentary = new KitBitmap(fixture::kMomentary);
@@ -100,6 +100,7 @@ TEST(BmpDecoder, TakesUncompressed24BitFilesOnly) {
       {"8 bits per pixel", bmpFile(8, 0)},
       {"run-length compressed", bmpFile(24, 1)},
       {"height 0", bmpFile(24, 0, 0)},
+      {"rows stored top-down", bmpFile(24, 0, -2)},
       {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
       {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 54)},
       {"no header", std::vector<std::uint8_t>(good.begin(), good.begin() + 20)},

@@ -9,7 +9,7 @@ namespace fixture {
 constexpr int kKnobStrip = 101;     // 3 x 4340: 140 frames of 31 rows
 constexpr int kSliderHandle = 102;  // 5 x 79: 38 white rows, a dark line, a 40-row bar
 constexpr int kBackground = 103;    // 48 x 64
-constexpr int kToggle = 104;        // 6 x 8, stored top-down: off above on
+constexpr int kToggle = 104;        // 6 x 8: off above on
 constexpr int kMomentary = 105;     // 7 x 12: 2 black rows, released 5 rows, pressed 5 rows
 constexpr int kSplash = 106;        // 20 x 12
 constexpr int kSmallHandle = 107;   // 4 x 12
