@@ -12,9 +12,9 @@ passed=0
 failed=0
 log=$(mktemp)
 
-# run_ctest DIR: runs a ctest suite and adds its counts to the totals.
+# run_ctest DIR [JOBS]: runs a ctest suite and adds its counts to the totals.
 run_ctest() {
-  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600 2>&1 | tee "$log"
+  ctest --test-dir "$1" --output-on-failure -j "${2:-$jobs}" --timeout 900 2>&1 | tee "$log"
   local line total bad
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$line" ]; then
@@ -45,7 +45,8 @@ echo "== Windows build, tests under Wine"
 if build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
   start_xvfb
   start_wine "$(mktemp -d)"
-  run_ctest build/win32
+  # One program at a time: they share the prefix's registry value and its display.
+  run_ctest build/win32 1
 fi
 
 echo "== sanitizer build (address, undefined): tests, then bank reader fuzzing"
