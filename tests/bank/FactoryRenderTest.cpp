@@ -113,7 +113,7 @@ Promise brighterThanDry(double factor) {
 Promise subtleMotion() {
   return [](const bank::Measures& m, const bank::Measures& dry) {
     const bool moves = m.stepLevelMotionDb > dry.stepLevelMotionDb + 0.4 ||
-                       m.centroidMotion > 1.5 * dry.centroidMotion;
+                       m.centroidStep > 2.0 * dry.centroidStep;
     return m.depthDb < 12.0 && moves;
   };
 }

@@ -120,16 +120,20 @@ Measures measure(const std::vector<float>& signal, int from, int bars, int barSa
   const int sixteenth = barSamples / 16;
   std::size_t fftSize = 1;
   while (fftSize * 2 <= static_cast<std::size_t>(sixteenth)) fftSize *= 2;
-  std::vector<double> centroids, stepLevels;
+  std::vector<double> centroids, stepLevels, steps;
+  double previous = -1.0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(bars) * 16; ++i) {
     const std::size_t at = start + i * sixteenth;
     const double level = rms(signal, at, sixteenth);
     stepLevels.push_back(toDb(level));
     const double c = centroid(signal, at + (sixteenth - fftSize) / 2, fftSize);
     if (c >= 0.0) centroids.push_back(c);
+    if (c >= 0.0 && previous >= 0.0) steps.push_back(std::fabs(c - previous));
+    previous = c;
   }
   m.centroidHz = meanOf(centroids);
   m.centroidMotion = m.centroidHz > 0 ? spreadOf(centroids) / m.centroidHz : 0.0;
+  m.centroidStep = m.centroidHz > 0 ? meanOf(steps) / m.centroidHz : 0.0;
   m.stepLevelMotionDb = spreadOf(stepLevels);
 
   // Onsets: the envelope rising through half the loud level. Those in the second half of an
@@ -160,8 +164,8 @@ std::string describe(const Measures& m) {
   char text[256];
   std::snprintf(text, sizeof text,
                 "level %6.1f dB  peak %4.2f  depth %5.1f dB  dips/bar %5.2f  offbeat %+5.1f dB  centroid "
-                "%6.0f Hz  motion %4.2f  step level sd %4.1f dB  swing %4.2f",
-                m.levelDb, m.peak, m.depthDb, m.dipsPerBar, m.offbeatDb, m.centroidHz, m.centroidMotion,
+                "%6.0f Hz  motion %4.2f  step %4.2f  step level sd %4.1f dB  swing %4.2f",
+                m.levelDb, m.peak, m.depthDb, m.dipsPerBar, m.offbeatDb, m.centroidHz, m.centroidMotion, m.centroidStep,
                 m.stepLevelMotionDb, m.swing);
   return text;
 }

@@ -15,6 +15,7 @@ struct Measures {
   double offbeatDb = 0;         // level on the off-beat eighths over the level on the beats, dB
   double centroidHz = 0;        // mean spectral centroid of the 1/16 steps
   double centroidMotion = 0;    // spread of the step centroids: std. deviation / mean
+  double centroidStep = 0;      // mean change of the centroid from one 1/16 to the next / mean
   double stepLevelMotionDb = 0; // std. deviation of the 1/16 step levels, dB
   double swing = 0.5;           // mean place of onsets in the second half of each eighth,
                                 // as a fraction of the eighth (0.5 straight, 0.67 triplet)
