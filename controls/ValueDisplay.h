@@ -26,6 +26,7 @@ class ValueDisplay : public KitControl {
   void setTextAlignment(int alignment) { alignment_ = alignment; }
   void setBackgroundOffset(Point offset) { backgroundOffset_ = offset; }
   void setFormatter(ValueFormatter formatter) { formatter_ = formatter; }
+  int style() const { return style_; }
 
   // The text the display shows for its value now.
   void formatText(char (&text)[kDisplayTextCapacity]) const;

@@ -23,6 +23,8 @@ int modifiersOf(unsigned int state) {
          ((state & ControlMask) != 0 ? kControlKey : 0) | ((state & Mod1Mask) != 0 ? kAltKey : 0);
 }
 
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
 class X11ChildWindow : public ChildWindow {
  public:
   X11ChildWindow(void* parent, int width, int height, ChildWindowEvents& events)
@@ -47,8 +49,13 @@ class X11ChildWindow : public ChildWindow {
 
   ~X11ChildWindow() override {
     if (display_ == nullptr) return;
+    // A host may destroy its window (and so ours) before closing the editor: the error
+    // that destroying ours again raises is ignored instead of ending the process.
+    XErrorHandler previous = XSetErrorHandler(&ignoreError);
     XFreeGC(display_, gc_);
     XDestroyWindow(display_, window_);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display_);
   }
 

@@ -7,18 +7,6 @@
 
 namespace kittest {
 
-void RecordingListener::controlEdited(kit::DrawContext* context, kit::KitControl& control) {
-  edits.push_back({control.tag(), control.value(), context != nullptr});
-  log.push_back("edit " + std::to_string(control.tag()));
-  if (context != nullptr) control.drawIfNeeded(*context);
-}
-
-std::vector<float> RecordingListener::values() const {
-  std::vector<float> v;
-  for (const Edit& e : edits) v.push_back(e.value);
-  return v;
-}
-
 platform::PointerState at(int x, int y, int buttons, int modifiers) {
   return {x, y, buttons, modifiers};
 }

@@ -1,5 +1,5 @@
-// What the kit's tests share: a listener that records what the controls tell the editor (and
-// draws like the editor does), a headless frame, and pictures saved for failed comparisons.
+// What the kit's tests share: the recording listener, a headless frame, pointer states, and
+// pictures saved for failed comparisons.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,34 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "RecordingListener.h"
 #include "controls/EditListener.h"
 #include "controls/KitControl.h"
 #include "controls/KitFrame.h"
 #include "platform/headless/HeadlessWindow.h"
 
 namespace kittest {
-
-struct Edit {
-  std::int32_t tag;
-  float value;
-  bool withContext;
-};
-
-// Records edits, tracking passes and begin/end edit; draws an edited control on the context
-// when it needs it, as the editor does.
-class RecordingListener : public kit::EditListener {
- public:
-  void controlEdited(kit::DrawContext* context, kit::KitControl& control) override;
-  void idleWhileTracking() override { ++idlePasses; }
-  void beginEdit(std::int32_t tag) override { log.push_back("begin " + std::to_string(tag)); }
-  void endEdit(std::int32_t tag) override { log.push_back("end " + std::to_string(tag)); }
-
-  std::vector<float> values() const;
-
-  std::vector<Edit> edits;
-  std::vector<std::string> log;  // "begin 7", "edit 7", "end 7" in order
-  int idlePasses = 0;
-};
 
 platform::PointerState at(int x, int y, int buttons = platform::kLeftButton, int modifiers = 0);
 

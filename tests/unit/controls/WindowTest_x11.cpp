@@ -1,0 +1,150 @@
+// The kit in a real X11 child window: the frame's picture reaches the window, and button
+// presses reach the controls when the window's events are handled. Runs on the display in
+// DISPLAY, or on an X server of its own (Xvfb) when there is none.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "FixtureArt.h"
+#include "RecordingListener.h"
+#include "controls/KitFrame.h"
+#include "controls/ToggleButton.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// An Xvfb of this test program, ended by its process id.
+class OwnXServer : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') {
+      if (Display* d = XOpenDisplay(nullptr)) {
+        XCloseDisplay(d);
+        return;
+      }
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 9);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("9"),
+                    const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("320x240x24"),
+                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
+                    // Ends with its last client, should this program end abnormally.
+                    const_cast<char*>("-terminate"), nullptr};
+    const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+      server_ = 0;
+      close(fds[0]);
+      return;
+    }
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t server_ = 0;
+};
+
+const auto* const ownServer = ::testing::AddGlobalTestEnvironment(new OwnXServer);
+
+TEST(X11Window, ShowsTheFramePictureAndTakesPresses) {
+  Display* host = XOpenDisplay(nullptr);
+  ASSERT_NE(host, nullptr) << "no X server";
+  const Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 64, 80, 0, 0, 0);
+  XMapWindow(host, parent);
+  XSync(host, False);
+
+  kittest::RecordingListener listener;
+  kit::KitFrame frame({0, 0, 48, 64}, reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)), &listener);
+  kit::KitBitmap* background = new kit::KitBitmap(fixture::kBackground);
+  kit::KitBitmap* art = new kit::KitBitmap(fixture::kToggle);
+  frame.setBackgroundBitmap(background);
+  auto* toggle = new kit::ToggleButton({10, 20, 16, 24}, &listener, 22, art);
+  frame.addControl(toggle);
+  background->release();
+  art->release();
+
+  Window root, parentOfParent, *children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(host, parent, &root, &parentOfParent, &children, &count);
+  ASSERT_EQ(count, 1u);
+  const Window child = children[0];
+  XFree(children);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(host, child, &attributes);
+  EXPECT_EQ(attributes.width, 48);
+  EXPECT_EQ(attributes.height, 64);
+
+  // The window is painted when its expose event is handled, as the editor's idle does.
+  for (int i = 0; i < 50 && XPending(host) >= 0; ++i) {
+    XSync(host, False);
+    frame.processWindowEvents();
+    usleep(2000);
+  }
+  XImage* image = XGetImage(host, child, 0, 0, 48, 64, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      if (x >= 10 && x < 16 && y >= 20 && y < 24) continue;
+      ASSERT_EQ(XGetPixel(image, x, y) & 0xffffff, fixture::backgroundPixel(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(XGetPixel(image, 12, 21) & 0xffffff, fixture::kToggleOff);
+  XDestroyImage(image);
+
+  // A button press sent to the child window.
+  XEvent press{};
+  press.xbutton.type = ButtonPress;
+  press.xbutton.display = host;
+  press.xbutton.window = child;
+  press.xbutton.root = root;
+  press.xbutton.x = 12;
+  press.xbutton.y = 21;
+  press.xbutton.button = Button1;
+  press.xbutton.same_screen = True;
+  XSendEvent(host, child, False, ButtonPressMask, &press);
+  XSync(host, False);
+  frame.processWindowEvents();
+  EXPECT_EQ(toggle->value(), 1.0f);
+  EXPECT_EQ(listener.edits.size(), 1u);
+  image = XGetImage(host, child, 0, 0, 48, 64, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(XGetPixel(image, 12, 21) & 0xffffff, fixture::kToggleOn);
+  XDestroyImage(image);
+
+  // The host's window goes first, as some hosts close it before the editor: the frame's
+  // window is gone with it, and destroying the frame must still be safe.
+  XDestroyWindow(host, parent);
+  XSync(host, False);
+  XCloseDisplay(host);
+}
+
+}  // namespace
