@@ -145,6 +145,7 @@ void tinyParameters(host::Plugin& fx, Random& random, const std::string& what, C
     subnormal += scanOutput(block.out[0].data(), 4096).subnormal;
     samples += 4096;
   }
+  log.tried(11);
   if (subnormal == 0) return;
   const char* names[] = {"the gate level of every step", "Attack", "Cutoff"};
   std::ostringstream d;
