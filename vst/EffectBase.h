@@ -38,6 +38,11 @@ class EffectBase {
 
   // setParameter, then audioMasterAutomate with the same index and value.
   void automateParameter(int32 index, float value);
+  // The editor's notes to the host: a drag of a parameter begins and ends, and the host's
+  // idle while the editor follows the mouse.
+  void beginEdit(int32 index) { callHost(audioMasterBeginEdit, index); }
+  void endEdit(int32 index) { callHost(audioMasterEndEdit, index); }
+  void hostIdle() { callHost(audioMasterIdle); }
 
   int32 getProgram() const { return currentProgram_.load(std::memory_order_relaxed); }
   float sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }

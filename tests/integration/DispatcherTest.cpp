@@ -48,24 +48,26 @@ TEST_F(DispatcherTest, FixedAnswers) {
       {"GetVendorVersion", vst::effGetVendorVersion, 0, 0, 0},
       {"Idle", vst::effIdle, 0, 0, 0},
       {"SetBypass", vst::effSetBypass, 0, 1, 0},
-      // Without an editor every editor request answers 0.
-      {"EditOpen", vst::effEditOpen, 0, 0, 0},
+      // The editor's requests while its window is closed (opening needs a window).
       {"EditClose", vst::effEditClose, 0, 0, 0},
       {"EditIdle", vst::effEditIdle, 0, 0, 0},
-      {"EditKeyDown", vst::effEditKeyDown, 'a', vst::VKEY_LEFT, 0},
-      {"EditKeyUp", vst::effEditKeyUp, 'a', vst::VKEY_LEFT, 0},
-      {"SetEditKnobMode", vst::effSetEditKnobMode, 0, 2, 0},
+      {"EditKeyDown", vst::effEditKeyDown, 'a', vst::VKEY_LEFT, -1},
+      {"EditKeyUp", vst::effEditKeyUp, 'a', vst::VKEY_LEFT, -1},
+      {"SetEditKnobMode", vst::effSetEditKnobMode, 0, 2, 1},
   };
   for (const FixedAnswer& row : table)
     EXPECT_EQ(fx().dispatch(row.opcode, row.index, row.value, nullptr, 0.0f), row.answer)
         << row.name;
 }
 
-TEST_F(DispatcherTest, EditGetRectWithoutEditorLeavesTheHostsPointer) {
-  vst::ERect hostRect{};
-  vst::ERect* rect = &hostRect;
-  EXPECT_EQ(fx().dispatch(vst::effEditGetRect, 0, 0, &rect), 0);
-  EXPECT_EQ(rect, &hostRect);
+TEST_F(DispatcherTest, EditGetRectHandsOutTheEditorsRectangle) {
+  vst::ERect* rect = nullptr;
+  EXPECT_EQ(fx().dispatch(vst::effEditGetRect, 0, 0, &rect), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->top, 0);
+  EXPECT_EQ(rect->left, 0);
+  EXPECT_EQ(rect->bottom, 198);
+  EXPECT_EQ(rect->right, 600);
 }
 
 TEST_F(DispatcherTest, CanDoAnswersZeroForAnyText) {
@@ -155,6 +157,7 @@ std::size_t promisedTextSize(vst::int32 opcode) {
     case vst::effGetParamName: return vst::kVstMaxParamStrLen;
     case vst::effGetProgramName: return vst::kVstMaxProgNameLen;
     case vst::effGetVendorString: return vst::kVstMaxVendorStrLen;
+    case vst::effEditGetRect: return sizeof(vst::ERect*);  // the editor's rectangle
     default: return 0;  // nothing else writes text
   }
 }
@@ -165,13 +168,13 @@ struct Arguments {
   float opt;
 };
 
-// Opcodes 0..300 and some far outside, except effClose, with null and with guarded
-// pointers: no crash, no write past what the interface promises, and the instance still
-// answers afterwards with its record intact.
+// Opcodes 0..300 and some far outside, except effClose and effEditOpen (whose pointer is
+// the host's window), with null and with guarded pointers: no crash, no write past what the
+// interface promises, and the instance still answers afterwards with its record intact.
 TEST_F(DispatcherTest, AnyOpcodeWithAnyArgumentsIsSafe) {
   std::vector<vst::int32> opcodes;
   for (vst::int32 op = 0; op <= 300; ++op)
-    if (op != vst::effClose) opcodes.push_back(op);
+    if (op != vst::effClose && op != vst::effEditOpen) opcodes.push_back(op);
   for (vst::int32 op : {-1, -1000, 100000, std::numeric_limits<vst::int32>::min(),
                         std::numeric_limits<vst::int32>::max()})
     opcodes.push_back(op);

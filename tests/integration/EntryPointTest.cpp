@@ -41,7 +41,7 @@ TEST_F(RecordTest, FieldsAreAsTheEntryPointPromises) {
   EXPECT_EQ(std::memcmp(r.future, zeros, sizeof zeros), 0) << "the future area is not zero";
 }
 
-TEST_F(RecordTest, FlagsSayMonoAndReplacingOnly) {
+TEST_F(RecordTest, FlagsSayMonoReplacingAndEditorOnly) {
   const vst::int32 flags = fx().initialRecord().flags;
   struct Bit {
     vst::int32 mask;
@@ -56,8 +56,7 @@ TEST_F(RecordTest, FlagsSayMonoAndReplacingOnly) {
       {vst::effFlagsProgramChunks, false, "ProgramChunks"},
       {vst::effFlagsIsSynth, false, "IsSynth"},
       {vst::effFlagsNoSoundInStop, false, "NoSoundInStop"},
-      // The plug-in is built without its editor for now.
-      {vst::effFlagsHasEditor, false, "HasEditor"},
+      {vst::effFlagsHasEditor, true, "HasEditor"},
   };
   vst::int32 known = 0;
   for (const Bit& b : bits) {

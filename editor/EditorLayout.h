@@ -1,0 +1,144 @@
+// The editor window's layout: its bitmaps, colours and the place, tag and picture of every
+// control, in the order the controls are created (which is also the order they are drawn
+// in, so the about panel, created last, lies above everything).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "controls/Geometry.h"
+#include "controls/ValueDisplay.h"
+
+namespace gw::layout {
+
+// Bitmap resource ids.
+constexpr int kBackgroundBitmap = 118;
+constexpr int kSliderCapBitmap = 119;
+constexpr int kKnobStripBitmap = 128;
+constexpr int kAboutBitmap = 132;
+constexpr int kClearBitmap = 141;
+constexpr int kCopyBitmap = 142;
+constexpr int kFillBitmap = 143;
+constexpr int kInvertBitmap = 144;
+constexpr int kPasteBitmap = 145;
+constexpr int kOddStepBarBitmap = 160;
+constexpr int kEvenStepBarBitmap = 161;
+constexpr int kPlayingStepBarBitmap = 162;
+// The digits 0 to 9 of the pattern buttons.
+constexpr std::array<int, 10> kDigitBitmaps = {147, 148, 149, 152, 153, 154, 156, 157, 158, 159};
+
+// The 21 bitmaps that opening the editor loads, in the order it loads (and closing releases)
+// them; the background is loaded once, when the editor is built.
+constexpr int kLoadedBitmapCount = 21;
+constexpr std::array<int, kLoadedBitmapCount> kBitmapLoadOrder = {
+    119, 141, 142, 143, 144, 145, 128, 132, 147, 148, 149,
+    152, 153, 154, 156, 157, 158, 159, 160, 161, 162};
+
+constexpr kit::Rgb kDisplayFillColour{156, 176, 166};  // the panel colour
+constexpr kit::Rgb kDisplayTextColour{91, 101, 96};
+
+// Tags of the controls that show no parameter.
+constexpr int kCopyTag = 9;
+constexpr int kPasteTag = 10;
+constexpr int kClearPatternTag = 11;
+constexpr int kAboutTag = 12;
+constexpr int kFillRow0Tag = 13;  // fill, clear and invert of row r: 13 + 3r, 14 + 3r, 15 + 3r
+constexpr int kFirstPatternButtonTag = 22;
+constexpr int kFirstStepTag = 32;
+
+constexpr int kKnobCount = 7;
+constexpr int kDisplayCount = 8;
+constexpr int kPatternButtonCount = 10;
+constexpr int kGridRows = 3;
+constexpr int kGridColumns = 16;
+constexpr int kStepSliderCount = kGridRows * kGridColumns;
+
+// Knob of parameter 0..6: a 140-frame film strip of 31 x 31 pictures.
+constexpr int kKnobFrames = 140;
+constexpr int kKnobFrameHeight = 31;
+constexpr std::array<kit::Rect, kKnobCount> kKnobRects = {{
+    {498, 17, 529, 48},
+    {498, 61, 529, 92},
+    {498, 105, 529, 136},
+    {498, 149, 529, 180},
+    {546, 61, 577, 92},
+    {546, 105, 577, 136},
+    {546, 149, 577, 180},
+}};
+
+// The filter-type slider (parameter 8): its handle travels from y 15 to y 43.
+constexpr kit::Rect kFilterTypeSliderRect{537, 15, 556, 56};
+constexpr int kFilterTypeTravelTop = 15;
+constexpr int kFilterTypeTravelBottom = 43;
+
+// Pattern button p (tag 22 + p): two rows of five.
+constexpr std::array<kit::Rect, kPatternButtonCount> kPatternButtonRects = {{
+    {398, 37, 407, 46},
+    {410, 37, 419, 46},
+    {422, 37, 431, 46},
+    {434, 37, 443, 46},
+    {446, 37, 455, 46},
+    {398, 55, 407, 64},
+    {410, 55, 419, 64},
+    {422, 55, 431, 64},
+    {434, 55, 443, 64},
+    {446, 55, 455, 64},
+}};
+
+// The twelve momentary buttons, in the order they are created.
+enum class ButtonRole { copy, paste, clearPattern, fillRow, clearRow, invertRow };
+struct MomentaryButtonSpec {
+  ButtonRole role;
+  int row;  // 0..2 for the row buttons, -1 for the pattern buttons
+  int tag;
+  kit::Rect rect;
+  int bitmap;
+};
+constexpr int kMomentaryButtonCount = 12;
+constexpr int kButtonImageHeight = 9;
+constexpr std::array<MomentaryButtonSpec, kMomentaryButtonCount> kMomentaryButtons = {{
+    {ButtonRole::copy, -1, 9, {390, 72, 411, 81}, kCopyBitmap},
+    {ButtonRole::paste, -1, 10, {414, 72, 439, 81}, kPasteBitmap},
+    {ButtonRole::clearPattern, -1, 11, {442, 72, 467, 81}, kClearBitmap},
+    {ButtonRole::fillRow, 0, 13, {27, 32, 48, 41}, kFillBitmap},
+    {ButtonRole::clearRow, 0, 14, {27, 43, 52, 52}, kClearBitmap},
+    {ButtonRole::invertRow, 0, 15, {27, 54, 44, 63}, kInvertBitmap},
+    {ButtonRole::fillRow, 1, 16, {27, 81, 48, 90}, kFillBitmap},
+    {ButtonRole::clearRow, 1, 17, {27, 92, 52, 101}, kClearBitmap},
+    {ButtonRole::invertRow, 1, 18, {27, 103, 44, 112}, kInvertBitmap},
+    {ButtonRole::fillRow, 2, 19, {27, 132, 48, 141}, kFillBitmap},
+    {ButtonRole::clearRow, 2, 20, {27, 143, 52, 152}, kClearBitmap},
+    {ButtonRole::invertRow, 2, 21, {27, 154, 44, 163}, kInvertBitmap},
+}};
+
+// The status displays, top to bottom: which parameter each shows and how.
+struct DisplaySpec {
+  kit::Rect rect;
+  int parameter;
+  kit::ValueFormatter formatter;
+};
+extern const std::array<DisplaySpec, kDisplayCount> kDisplays;
+// Every display copies this point of the background (plain panel colour) under its text.
+constexpr kit::Point kDisplayBackgroundOffset{420, 114};
+constexpr int kDisplayFontId = 6;  // 9 pixels
+
+// Step slider i (row i / 16, step i % 16; tag 32 + i): 17 x 41 pixels at a pitch of 19
+// across and 50 down. Its travel is its own height; its 79-row bar is lifted by 38 rows, so
+// that only the part below the bar's top line shows.
+constexpr int kStepTravel = 41;
+constexpr int kStepBarOffsetY = -38;
+inline kit::Rect stepSliderRect(int i) {
+  const int x = 60 + 19 * (i % kGridColumns);
+  const int y = 30 + 50 * (i / kGridColumns);
+  return {x, y, x + 17, y + kStepTravel};
+}
+// The bar bitmap of a column when it is not the one being played.
+constexpr int stepBarBitmap(int column) {
+  return column % 2 == 0 ? kEvenStepBarBitmap : kOddStepBarBitmap;
+}
+
+// The about panel: a click area over the question mark; opened, it covers `kAboutDisplayRect`.
+constexpr kit::Rect kAboutClickRect{454, 156, 471, 173};
+constexpr kit::Rect kAboutDisplayRect{15, 15, 478, 179};
+
+}  // namespace gw::layout

@@ -1,0 +1,368 @@
+#include "editor/GateEditor.h"
+
+#include "editor/EditorClock.h"
+#include "effect/GateEffect.h"
+
+namespace gw {
+
+using namespace layout;
+
+GateEditor::GateEditor(GateEffect& effect)
+    : effect_(effect), nextIdleTicks_(editorclock::tickCount()) {
+  backgroundBitmap_ = new kit::KitBitmap(kBackgroundBitmap);
+  editorRect_.top = 0;
+  editorRect_.left = 0;
+  editorRect_.bottom = static_cast<std::int16_t>(backgroundBitmap_->height());
+  editorRect_.right = static_cast<std::int16_t>(backgroundBitmap_->width());
+}
+
+GateEditor::~GateEditor() {
+  close();
+  kit::releaseBitmap(backgroundBitmap_);
+  backgroundBitmap_ = nullptr;
+}
+
+std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect) {
+  return std::make_unique<GateEditor>(effect);
+}
+
+vst::intptr GateEditor::getRect(vst::ERect** rect) {
+  if (rect != nullptr) *rect = &editorRect_;
+  return 1;
+}
+
+// --- open and close ----------------------------------------------------------------------
+
+vst::intptr GateEditor::open(void* parent) {
+  if (isOpen()) close();
+  parentWindow_ = parent;
+  updatePending_ = true;
+  editorThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  // Everything waiting now is older than the values read below.
+  pending_.clear();
+  loadBitmaps();
+  frame_ = std::make_unique<kit::KitFrame>(
+      kit::Rect{0, 0, backgroundBitmap_->width(), backgroundBitmap_->height()}, parent, this);
+  frame_->setBackgroundBitmap(backgroundBitmap_);
+  setKnobDragMode(2);
+  createControls();
+  // Lights the current pattern's button and fills the step grid (through setParameter);
+  // the host hears one automation, of that button.
+  effect_.selectPattern(kFirstPatternButtonTag + effect_.getCurrentPattern());
+  return 1;
+}
+
+void GateEditor::close() {
+  if (!isOpen()) return;
+  frame_.reset();  // destroys the controls and the window
+  controls_ = EditorControls{};
+  releaseBitmaps();
+}
+
+void GateEditor::loadBitmaps() {
+  for (int i = 0; i < kLoadedBitmapCount; ++i) {
+    if (bitmaps_[i] == nullptr) bitmaps_[i] = new kit::KitBitmap(kBitmapLoadOrder[i]);
+  }
+}
+
+void GateEditor::releaseBitmaps() {
+  for (kit::KitBitmap*& bitmap : bitmaps_) {
+    kit::releaseBitmap(bitmap);
+    bitmap = nullptr;
+  }
+}
+
+kit::KitBitmap* GateEditor::loadedBitmap(int resourceId) const {
+  for (int i = 0; i < kLoadedBitmapCount; ++i) {
+    if (kBitmapLoadOrder[i] == resourceId) return bitmaps_[i];
+  }
+  return nullptr;
+}
+
+void GateEditor::createControls() {
+  createKnobs();
+  createFilterTypeSlider();
+  createPatternButtons();
+  createMomentaryButtons();
+  createDisplays();
+  createStepSliders();
+  createAboutSplash();
+}
+
+void GateEditor::createKnobs() {
+  for (int p = 0; p < kKnobCount; ++p) {
+    auto* knob = new kit::FilmstripKnob(kKnobRects[p], this, p, kKnobFrames, kKnobFrameHeight,
+                                        loadedBitmap(kKnobStripBitmap), {0, 0});
+    knob->setValue(effect_.getParameter(p));
+    knob->setTransparent(true);
+    knob->setNeedsRedraw(false);
+    knob->setMinimum(0.0f);
+    knob->setMaximum(1.0f);
+    frame_->addControl(knob);
+    controls_.knobs[p] = knob;
+  }
+}
+
+void GateEditor::createFilterTypeSlider() {
+  const kit::Rect& r = kFilterTypeSliderRect;
+  auto* slider = new kit::StepSlider(r, this, kParamFilter, kFilterTypeTravelTop,
+                                     kFilterTypeTravelBottom, loadedBitmap(kSliderCapBitmap),
+                                     backgroundBitmap_, {r.left, r.top},
+                                     kit::kSliderMinimumAtBottom);
+  slider->setHandleOffset({0, 0});
+  slider->setNeedsRedraw(false);
+  slider->setValue(effect_.getParameter(kParamFilter));
+  frame_->addControl(slider);
+  controls_.filterTypeSlider = slider;
+}
+
+void GateEditor::createPatternButtons() {
+  for (int p = 0; p < kPatternButtonCount; ++p) {
+    const int tag = kFirstPatternButtonTag + p;
+    auto* button = new kit::ToggleButton(kPatternButtonRects[p], this, tag,
+                                         loadedBitmap(kDigitBitmaps[p]));
+    button->setNeedsRedraw(false);
+    button->setValue(effect_.getParameter(tag));
+    frame_->addControl(button);
+    controls_.patternButtons[p] = button;
+  }
+}
+
+void GateEditor::createMomentaryButtons() {
+  for (int i = 0; i < kMomentaryButtonCount; ++i) {
+    const MomentaryButtonSpec& spec = kMomentaryButtons[i];
+    auto* button = new kit::MomentaryButton(spec.rect, this, spec.tag, kButtonImageHeight,
+                                            loadedBitmap(spec.bitmap), {0, 0});
+    button->setNeedsRedraw(false);
+    button->setValue(effect_.getParameter(spec.tag));
+    frame_->addControl(button);
+    controls_.momentaryButtons[i] = button;
+    switch (spec.role) {
+      case ButtonRole::copy: controls_.copyButton = button; break;
+      case ButtonRole::paste: controls_.pasteButton = button; break;
+      case ButtonRole::clearPattern: controls_.clearPatternButton = button; break;
+      case ButtonRole::fillRow: controls_.fillRowButtons[spec.row] = button; break;
+      case ButtonRole::clearRow: controls_.clearRowButtons[spec.row] = button; break;
+      case ButtonRole::invertRow: controls_.invertRowButtons[spec.row] = button; break;
+    }
+  }
+}
+
+void GateEditor::createDisplays() {
+  for (int i = 0; i < kDisplayCount; ++i) {
+    const DisplaySpec& spec = kDisplays[i];
+    auto* display = new kit::ValueDisplay(spec.rect, backgroundBitmap_, 0);
+    display->setNeedsRedraw(false);
+    display->setFontId(kDisplayFontId);
+    display->setTextColour(kDisplayTextColour);
+    display->setFillColour(kDisplayFillColour);
+    display->setTextAlignment(kit::kAlignLeft);
+    display->setBackgroundOffset(kDisplayBackgroundOffset);
+    display->setBorderColour(kDisplayFillColour);
+    display->setValue(effect_.getParameter(spec.parameter));
+    display->setFormatter(spec.formatter);
+    frame_->addControl(display);
+    controls_.displays[i] = display;
+  }
+}
+
+void GateEditor::createStepSliders() {
+  for (int i = 0; i < kStepSliderCount; ++i) {
+    const kit::Rect r = stepSliderRect(i);
+    auto* slider = new kit::StepSlider(r, this, kFirstStepTag + i, r.top, r.bottom,
+                                       loadedBitmap(stepBarBitmap(i % kGridColumns)),
+                                       backgroundBitmap_, {r.left, r.top},
+                                       kit::kSliderMinimumAtBottom);
+    slider->setTransparent(false);
+    slider->setNeedsRedraw(false);
+    slider->setJumpToClick(true);
+    slider->setHandleOffset({0, kStepBarOffsetY});
+    slider->setValue(1.0f);
+    frame_->addControl(slider);
+    controls_.stepSliders[i] = slider;
+  }
+}
+
+void GateEditor::createAboutSplash() {
+  auto* splash = new kit::AboutSplash(kAboutClickRect, this, kAboutTag,
+                                      loadedBitmap(kAboutBitmap), kAboutDisplayRect, {0, 0});
+  frame_->addControl(splash);
+  controls_.aboutSplash = splash;
+}
+
+// --- parameters --------------------------------------------------------------------------
+
+bool GateEditor::onEditorThread() const {
+  return std::this_thread::get_id() == editorThread_.load(std::memory_order_relaxed);
+}
+
+bool GateEditor::splashShown() const {
+  return controls_.aboutSplash != nullptr && controls_.aboutSplash->value() != 0.0f;
+}
+
+void GateEditor::setParameter(vst::int32 index, float value) {
+  if (index < 0 || index >= PendingParameters::kCount) return;
+  pending_.store(index, value);
+  // Only the editor thread may touch the controls; everyone else leaves the value for idle.
+  // Taking it back out (instead of using `value`) keeps the latest write of the index when
+  // another thread stored one meanwhile. Nothing is drawn over an open about panel.
+  if (onEditorThread() && isOpen()) applyPending(index, effect_.editorUpToDate() && !splashShown());
+}
+
+void GateEditor::applyPending(int index, bool draw) {
+  float value;
+  if (pending_.take(index, value)) applyValue(index, value, draw);
+}
+
+void GateEditor::applyAllPending(bool draw) {
+  for (int index = 0; index < PendingParameters::kCount; ++index) applyPending(index, draw);
+}
+
+void GateEditor::applyValue(int index, float value, bool draw) {
+  kit::KitControl* shown[2] = {nullptr, nullptr};
+  if (index >= 0 && index < kKnobCount) {
+    shown[0] = controls_.knobs[index];
+    shown[1] = controls_.displays[1 + index];
+  } else if (index == kParamFilter) {
+    shown[0] = controls_.filterTypeSlider;
+    shown[1] = controls_.displays[0];
+  } else if (index >= kFirstPatternButtonTag && index < kFirstStepTag) {
+    shown[0] = controls_.patternButtons[index - kFirstPatternButtonTag];
+  } else if (index >= kFirstStepTag && index < kFirstStepTag + kStepSliderCount) {
+    shown[0] = controls_.stepSliders[index - kFirstStepTag];
+  }
+  for (kit::KitControl* control : shown) {
+    if (control == nullptr) continue;
+    control->setValue(value);
+    if (draw) control->redrawNow();
+  }
+}
+
+// --- idle --------------------------------------------------------------------------------
+
+void GateEditor::idle() {
+  if (!isOpen()) return;
+  frame_->processWindowEvents();
+  if (!isOpen()) return;
+  if (splashShown()) {
+    applyAllPending(false);
+    effect_.setEditorUpToDate(false);
+    return;
+  }
+  if (!effect_.editorUpToDate()) {
+    applyAllPending(false);  // drawn by the repaint
+    effect_.setEditorUpToDate(true);
+    repaintAll();
+    return;
+  }
+  applyAllPending(true);
+  const std::int32_t playing = effect_.getCurrentStep();
+  if (playing != effect_.shownStep()) {
+    effect_.setShownStep(playing);
+    showPlayingStep(playing);
+  }
+  // A pressed button's picture follows its value.
+  for (kit::MomentaryButton* button : controls_.momentaryButtons) button->redrawNow();
+}
+
+void GateEditor::repaintAll() {
+  for (kit::FilmstripKnob* knob : controls_.knobs) knob->redrawNow();
+  for (kit::ValueDisplay* display : controls_.displays) display->redrawNow();
+  controls_.filterTypeSlider->redrawNow();
+  for (kit::ToggleButton* button : controls_.patternButtons) button->redrawNow();
+  // Gives the 48 step sliders the current stored pattern and lights its button, each drawn
+  // at once through setParameter.
+  effect_.refreshEditView();
+}
+
+void GateEditor::showPlayingStep(int step) {
+  if (!isOpen() || step < 0 || step >= kGridColumns) return;
+  const auto setColumn = [this](int column, int bitmapId) {
+    for (int row = 0; row < kGridRows; ++row) {
+      kit::StepSlider* slider = controls_.stepSliders[row * kGridColumns + column];
+      slider->setHandleBitmap(loadedBitmap(bitmapId));
+      slider->redrawNow();
+    }
+  };
+  setColumn(step, kPlayingStepBarBitmap);
+  // Only the two columns before the new one get their bar back: after a jump of three or
+  // more, the column marked before stays marked until the play passes it.
+  for (int back = 1; back <= 2; ++back) {
+    const int column = (step - back + kGridColumns) % kGridColumns;
+    setColumn(column, stepBarBitmap(column));
+  }
+}
+
+void GateEditor::idleWhileTracking() {
+  std::uint32_t now = editorclock::tickCount();
+  if (now < nextIdleTicks_) {
+    editorclock::sleepMilliseconds(4);
+    now += 4;
+    if (now < nextIdleTicks_ - 50) return;
+  }
+  idle();
+  editorclock::dispatchWaitingPaint();
+  nextIdleTicks_ = now + 100;
+  effect_.hostIdle();
+}
+
+// --- user edits --------------------------------------------------------------------------
+
+void GateEditor::controlEdited(kit::DrawContext* context, kit::KitControl& control) {
+  const int tag = control.tag();
+  switch (tag) {
+    case kCopyTag: effect_.copyPattern(); return;
+    case kPasteTag: effect_.pastePattern(); return;
+    case kClearPatternTag: effect_.fillRow(kWholePattern, 0.0f); return;
+    default: break;
+  }
+  if (tag >= kFillRow0Tag && tag < kFillRow0Tag + 3 * kGridRows) {
+    const int row = (tag - kFillRow0Tag) / 3;
+    switch ((tag - kFillRow0Tag) % 3) {
+      case 0: effect_.fillRow(static_cast<std::uint8_t>(row), 1.0f); return;
+      case 1: effect_.fillRow(static_cast<std::uint8_t>(row), 0.0f); return;
+      default: invertRowOnce(row); return;
+    }
+  }
+  if (tag >= kFirstPatternButtonTag && tag < kFirstStepTag) {
+    effect_.selectPattern(tag);
+    return;
+  }
+  // Knobs, sliders, steps and the about panel (tag 12, which the effect does not store).
+  effect_.automateParameter(tag, control.value());
+  if (context != nullptr) control.drawIfNeeded(*context);
+}
+
+// A momentary button reports its press and its release: the row is inverted on the first of
+// the two only.
+void GateEditor::invertRowOnce(int row) {
+  if (!invertLatches_[row]) {
+    effect_.invertRow(static_cast<std::uint8_t>(row));
+    invertLatches_[row] = true;
+  } else {
+    invertLatches_[row] = false;
+  }
+}
+
+void GateEditor::beginEdit(std::int32_t tag) { effect_.beginEdit(tag); }
+
+void GateEditor::endEdit(std::int32_t tag) { effect_.endEdit(tag); }
+
+// --- keys --------------------------------------------------------------------------------
+
+vst::intptr GateEditor::keyDown(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) {
+  if (!isOpen()) return -1;
+  return frame_->keyDown({character, virtualKey, modifiers}) == 1 ? 1 : -1;
+}
+
+vst::intptr GateEditor::keyUp(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) {
+  if (!isOpen()) return -1;
+  return frame_->keyUp({character, virtualKey, modifiers}) == 1 ? 1 : -1;
+}
+
+vst::intptr GateEditor::setKnobDragMode(vst::int32 mode) {
+  kit::setKnobDragMode(mode);
+  return 1;
+}
+
+}  // namespace gw

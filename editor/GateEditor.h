@@ -1,0 +1,143 @@
+// The plug-in's editor: a 600 x 198 window of bitmap controls that follows the effect's
+// parameters and turns the user's edits into automated parameter changes and pattern
+// operations of the effect.
+//
+// Threads. open, close, idle, the keys, controlEdited and the tracking idle run on the
+// host's editor thread, the thread that called open. setParameter comes from any thread:
+// host automation threads, the editor thread itself (the effect passes the editor's own
+// edits back), and the audio thread when a block ends with a pattern change; it may arrive
+// while the editor thread is closing the window. So setParameter never touches a control
+// from another thread: it only stores the value in a lock-free mailbox (PendingParameters:
+// an atomic value and an atomic flag per index). On the editor thread, while the window is
+// open, it then takes the value out at once and applies it (setValue, and a draw when the
+// editor is up to date). idle takes every waiting value first, so a value written on another
+// thread reaches its control, and is drawn, no later than the next idle. close runs on the
+// editor thread, so nothing else can be touching the controls it destroys. open forgets the
+// waiting values before it reads the effect's, so stale values never override what it shows.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "controls/AboutSplash.h"
+#include "controls/EditListener.h"
+#include "controls/FilmstripKnob.h"
+#include "controls/KitBitmap.h"
+#include "controls/KitFrame.h"
+#include "controls/MomentaryButton.h"
+#include "controls/StepSlider.h"
+#include "controls/ToggleButton.h"
+#include "controls/TextDrawing.h"
+#include "controls/ValueDisplay.h"
+#include "editor/EditorLayout.h"
+#include "editor/PendingParameters.h"
+#include "vst/EditorBase.h"
+
+namespace gw {
+
+class GateEffect;
+
+// The controls of an open editor. They belong to the frame; these references are valid
+// while it exists.
+struct EditorControls {
+  std::array<kit::FilmstripKnob*, layout::kKnobCount> knobs{};
+  // displays[0] shows parameter 8, displays[1 + p] parameter p (p = 0..6).
+  std::array<kit::ValueDisplay*, layout::kDisplayCount> displays{};
+  kit::StepSlider* filterTypeSlider = nullptr;
+  // Index = tag - 32 = row x 16 + step.
+  std::array<kit::StepSlider*, layout::kStepSliderCount> stepSliders{};
+  std::array<kit::ToggleButton*, layout::kPatternButtonCount> patternButtons{};
+  kit::MomentaryButton* copyButton = nullptr;
+  kit::MomentaryButton* pasteButton = nullptr;
+  kit::MomentaryButton* clearPatternButton = nullptr;
+  std::array<kit::MomentaryButton*, layout::kGridRows> fillRowButtons{};
+  std::array<kit::MomentaryButton*, layout::kGridRows> clearRowButtons{};
+  std::array<kit::MomentaryButton*, layout::kGridRows> invertRowButtons{};
+  kit::AboutSplash* aboutSplash = nullptr;
+  // The twelve momentary buttons in the order they were created.
+  std::array<kit::MomentaryButton*, layout::kMomentaryButtonCount> momentaryButtons{};
+};
+
+class GateEditor : public vst::EditorBase, public kit::EditListener {
+ public:
+  explicit GateEditor(GateEffect& effect);
+  // Closes the window if the host left it open, then releases the background.
+  ~GateEditor() override;
+  GateEditor(const GateEditor&) = delete;
+  GateEditor& operator=(const GateEditor&) = delete;
+
+  // vst::EditorBase
+  vst::intptr getRect(vst::ERect** rect) override;
+  // Builds the window in `parent`. An open while already open first closes the old window,
+  // so a host that opens twice gets one window, in the latest parent. Answers 1.
+  vst::intptr open(void* parent) override;
+  // Does nothing while closed.
+  void close() override;
+  // Does nothing while closed.
+  void idle() override;
+  vst::intptr keyDown(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) override;
+  vst::intptr keyUp(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) override;
+  vst::intptr setKnobDragMode(vst::int32 mode) override;
+  void setParameter(vst::int32 index, float value) override;
+
+  // kit::EditListener
+  void controlEdited(kit::DrawContext* context, kit::KitControl& control) override;
+  void idleWhileTracking() override;
+  void beginEdit(std::int32_t tag) override;
+  void endEdit(std::int32_t tag) override;
+
+  // Marks column `step` (0..15) as the one being played and gives the two columns before it
+  // their own bar back. Other steps are ignored.
+  void showPlayingStep(int step);
+
+  bool isOpen() const { return frame_ != nullptr; }
+  kit::KitFrame* frame() const { return frame_.get(); }
+  const EditorControls& controls() const { return controls_; }
+  kit::KitBitmap* backgroundBitmap() const { return backgroundBitmap_; }
+  // A bitmap loaded by open (null while closed or for another id).
+  kit::KitBitmap* loadedBitmap(int resourceId) const;
+  bool invertLatch(int row) const { return invertLatches_[row]; }
+
+ private:
+  void loadBitmaps();
+  void releaseBitmaps();
+  void createControls();
+  void createKnobs();
+  void createFilterTypeSlider();
+  void createPatternButtons();
+  void createMomentaryButtons();
+  void createDisplays();
+  void createStepSliders();
+  void createAboutSplash();
+
+  bool onEditorThread() const;
+  bool splashShown() const;
+  // Hands the waiting value of `index` to its controls; draws them when `draw` is set.
+  void applyPending(int index, bool draw);
+  void applyAllPending(bool draw);
+  void applyValue(int index, float value, bool draw);
+  void repaintAll();
+  void invertRowOnce(int row);
+
+  GateEffect& effect_;
+  void* parentWindow_ = nullptr;
+  bool updatePending_ = false;  // kept as the base does; nothing reads it
+  vst::ERect editorRect_{};
+  kit::KitBitmap* backgroundBitmap_ = nullptr;
+  std::array<kit::KitBitmap*, layout::kLoadedBitmapCount> bitmaps_{};
+  std::unique_ptr<kit::KitFrame> frame_;
+  EditorControls controls_;
+  std::array<bool, layout::kGridRows> invertLatches_{};
+  std::uint32_t nextIdleTicks_;
+
+  PendingParameters pending_;
+  // The thread that opened the window last; set before the window exists.
+  std::atomic<std::thread::id> editorThread_{};
+};
+
+std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect);
+
+}  // namespace gw
