@@ -7,6 +7,10 @@ namespace gw {
 
 using namespace layout;
 
+namespace {
+constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine plays
+}
+
 GateEditor::GateEditor(GateEffect& effect)
     : effect_(effect), nextIdleTicks_(editorclock::tickCount()) {
   backgroundBitmap_ = new kit::KitBitmap(kBackgroundBitmap);
@@ -46,6 +50,9 @@ vst::intptr GateEditor::open(void* parent) {
   frame_->setBackgroundBitmap(backgroundBitmap_);
   setKnobDragMode(2);
   createControls();
+  // Every column shows its own bar now; the first steady idle marks the one being played,
+  // so every window, the first or a reopened one, shows the mark the same way.
+  effect_.setShownStep(kNoStepShown);
   // Lights the current pattern's button and fills the step grid (through setParameter);
   // the host hears one automation, of that button.
   effect_.selectPattern(kFirstPatternButtonTag + effect_.getCurrentPattern());

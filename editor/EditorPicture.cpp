@@ -1,0 +1,63 @@
+#include "editor/EditorPicture.h"
+
+#include "editor/GateEditor.h"
+#include "effect/GateEffect.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace gw {
+namespace {
+
+// No installation folder, and nobody to tell: the bank comes from the caller.
+class SilentLoadEnvironment : public platform::LoadEnvironment {
+ public:
+  bool installationFolder(std::string&) override { return false; }
+  std::string defaultBankPath(const std::string&) override { return {}; }
+  void showLoadError(const char*) override {}
+};
+
+vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
+                                  void*, float) {
+  return opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+}  // namespace
+
+EditorPicture drawEditorPicture(GateEffect& effect) {
+  EditorPicture picture;
+  auto* editor = dynamic_cast<GateEditor*>(effect.editor());
+  if (editor == nullptr) return picture;
+  platform::headless::HeadlessHost host;
+  editor->open(host.parentHandle());
+  platform::headless::HeadlessWindow* window = host.window();
+  if (window != nullptr) {
+    window->expose();  // as a real window is painted when it appears
+    // The first idle repaints everything after the program change; the second marks the
+    // column being played.
+    editor->idle();
+    editor->idle();
+    picture.width = window->width();
+    picture.height = window->height();
+    picture.pixels = window->pixels();
+  }
+  editor->close();
+  return picture;
+}
+
+bool drawEditorPicture(const std::vector<std::uint8_t>& bank, int program, EditorPicture& picture,
+                       std::string& error) {
+  if (program < 0 || program >= kNumPrograms) {
+    error = "program " + std::to_string(program) + " is outside 0..29";
+    return false;
+  }
+  SilentLoadEnvironment environment;
+  GateEffect effect(&quietHost, environment, &createGateEditor);
+  if (!bank.empty() && !effect.loadBank(bank.data(), bank.size())) {
+    error = "the bank is damaged";
+    return false;
+  }
+  effect.setProgram(program);
+  picture = drawEditorPicture(effect);
+  return true;
+}
+
+}  // namespace gw

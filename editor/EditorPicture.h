@@ -1,0 +1,31 @@
+// The editor drawn off-screen by its own code, as a host's window would show it once it has
+// settled (opened, painted, idled until nothing changes): for pictures of the editor in tools
+// and tests. Needs no display; the program must link the editor's bitmaps
+// (gw_embed_editor_bitmaps).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gw {
+
+class GateEffect;
+
+struct EditorPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows top to bottom
+};
+
+// Opens the editor of `effect` (built with its GateEditor) in an off-screen window, settles
+// it, takes its picture and closes it again. An effect without editor gives an empty picture.
+EditorPicture drawEditorPicture(GateEffect& effect);
+
+// A fresh instance of the plug-in, with `bank` (a bank file's bytes) applied as the default
+// bank is (empty: every program keeps its defaults), showing `program` (0..29). False with a
+// reason when the bank is damaged or the program is outside 0..29.
+bool drawEditorPicture(const std::vector<std::uint8_t>& bank, int program, EditorPicture& picture,
+                       std::string& error);
+
+}  // namespace gw
