@@ -1,0 +1,100 @@
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+
+#include "host/EditorWindow.h"
+
+namespace host {
+
+bool editorSize(Plugin& plugin, int& width, int& height) {
+  vst::ERect* rect = nullptr;
+  if (plugin.dispatch(vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr) return false;
+  width = rect->right - rect->left;
+  height = rect->bottom - rect->top;
+  return width > 0 && height > 0;
+}
+
+namespace {
+
+class X11EditorWindow : public EditorWindow {
+ public:
+  X11EditorWindow(Plugin& plugin, Display* display, int width, int height)
+      : EditorWindow(plugin, width, height), display_(display) {
+    const int screen = DefaultScreen(display_);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;  // placed where asked, with or without a manager
+    attributes.background_pixel = BlackPixel(display_, screen);
+    window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                            CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWBackPixel, &attributes);
+    XSelectInput(display_, window_, StructureNotifyMask);
+    XMapRaised(display_, window_);
+    for (XEvent event;;) {
+      XWindowEvent(display_, window_, StructureNotifyMask, &event);
+      if (event.type == MapNotify) break;
+    }
+    Window child;
+    XTranslateCoordinates(display_, window_, RootWindow(display_, screen), 0, 0, &screenX_,
+                          &screenY_, &child);
+    XSync(display_, False);
+    plugin_.dispatch(vst::effEditOpen, 0, 0,
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_)));
+  }
+
+  ~X11EditorWindow() override {
+    plugin_.dispatch(vst::effEditClose);
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+
+  void idle(int times, int pauseMilliseconds) override {
+    for (int i = 0; i < times; ++i) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+      }
+      plugin_.dispatch(vst::effEditIdle);
+      if (pauseMilliseconds > 0 && i + 1 < times)
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMilliseconds));
+    }
+  }
+
+  bool capture(std::vector<std::uint32_t>& pixels) override {
+    XSync(display_, False);
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
+                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    pixels.resize(static_cast<std::size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x)
+        pixels[static_cast<std::size_t>(y) * width_ + x] =
+            static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xffffffu;
+    XDestroyImage(image);
+    return true;
+  }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<EditorWindow> EditorWindow::open(Plugin& plugin, std::string& error) {
+  int width = 0, height = 0;
+  if (!editorSize(plugin, width, height)) {
+    error = "the plug-in gives no editor rectangle";
+    return nullptr;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    error = "no X display (DISPLAY is not set or the server is not reachable)";
+    return nullptr;
+  }
+  return std::make_unique<X11EditorWindow>(plugin, display, width, height);
+}
+
+}  // namespace host
