@@ -1,0 +1,96 @@
+// The built plug-in's editor in a real window of the host library, as a host shows it: the
+// window's pixels read back from the window system are the reference picture, and (on Linux)
+// a click sent through the X server with xdotool arrives as a parameter change. Needs an X
+// server (Xvfb) in DISPLAY; under Wine the same test opens the Windows DLL's editor.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "host/EditorWindow.h"
+#include "tests/editor/support/ReferencePictures.h"
+#include "tests/integration/support/TestInstallation.h"
+
+namespace gwed {
+namespace {
+
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0')
+      GTEST_SKIP() << "DISPLAY is not set: the editor window tests need an X server (Xvfb)";
+    installation.writeBank(gwit::emptyBank());  // every program as a new one
+    gwit::CreatedInstance created = installation.instantiate(host);
+    ASSERT_NE(created.plugin, nullptr);
+    plugin = std::move(created.plugin);
+    std::string error;
+    window = host::EditorWindow::open(*plugin, error);
+    ASSERT_NE(window, nullptr) << error;
+  }
+  void TearDown() override {
+    window.reset();
+    plugin.reset();
+  }
+
+  // Idles the editor, as a host does about every 20 ms, until the window shows `expected`
+  // or two seconds have passed; gives what it showed last.
+  Picture settle(const Picture& expected) {
+    Picture shown{window->width(), window->height(), {}};
+    for (int round = 0; round < 100; ++round) {
+      window->idle(1);
+      if (window->capture(shown.pixels) && shown == expected) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return shown;
+  }
+
+  gwit::TestInstallation installation;
+  host::Host host;
+  std::unique_ptr<host::Plugin> plugin;
+  std::unique_ptr<host::EditorWindow> window;
+};
+
+TEST_F(EditorWindowTest, WindowShowsTheReferencePicture) {
+  Picture reference;
+  std::string error;
+  ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
+  ASSERT_EQ(window->width(), 600);
+  ASSERT_EQ(window->height(), 198);
+  expectLooksLikeReference("default", settle(reference));
+}
+
+#if !defined(_WIN32)
+TEST_F(EditorWindowTest, XdotoolClickOnAStepSliderArrivesAsAParameterChange) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  Picture reference;
+  std::string error;
+  ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
+  settle(reference);
+  host.clearCalls();
+  // Row 0, step 5, ten pixels below the slider's top.
+  const int x = window->screenX() + 60 + 19 * 5 + 4;
+  const int y = window->screenY() + 30 + 10;
+  const std::string command = "xdotool mousemove --sync " + std::to_string(x) + " " +
+                              std::to_string(y) + " click 1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<host::HostCall> edits;
+  for (int round = 0; round < 100 && edits.size() < 3; ++round) {
+    window->idle(1);
+    edits = host.editCalls();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(edits.size(), 3u);
+  EXPECT_EQ(edits[0].opcode, vst::audioMasterBeginEdit);
+  EXPECT_EQ(edits[0].index, 37);
+  EXPECT_EQ(edits[1].opcode, vst::audioMasterAutomate);
+  EXPECT_EQ(edits[1].index, 37);
+  EXPECT_FLOAT_EQ(edits[1].opt, 1.0f - 10.0f / 41.0f);
+  EXPECT_EQ(edits[2].opcode, vst::audioMasterEndEdit);
+  EXPECT_FLOAT_EQ(plugin->getParameter(37), 1.0f - 10.0f / 41.0f);
+}
+#endif
+
+}  // namespace
+}  // namespace gwed
