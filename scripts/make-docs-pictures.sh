@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Redraws the README's two pictures with the renderer: the editor as it looks with the
+# factory bank, and a factory program at work over the demo pad.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
+cmake --build build/native -j "$(nproc)" --target gatewright gatewright-render factory_bank
+render=build/native/gatewright-render
+bank=resources/factory/BLM-Gatewright-default.fxb
+"$render" --bank "$bank" --program 1 --editor-png docs/editor.png
+"$render" --demo build/native/docs-demo.wav --program 1 --plot docs/program-at-work.png --quiet
+echo "docs/editor.png and docs/program-at-work.png redrawn"
