@@ -64,7 +64,8 @@ void runThreads(std::uint64_t seed, const RunMode& mode, CaseLog& log) {
   auto fx = createDefaultInstance(host);
   if (!fx) return log.fail("no effect");
   fx->dispatch(vst::effMainsChanged, 0, 1);
-  const double seconds = mode.soak ? 20.0 : 2.0;
+  // Short in the soak too, so the round of categories does not spend its time here.
+  const double seconds = mode.soak ? 5.0 : 2.0;
 
   std::atomic<bool> stop{false};
   CaseLog audioLog;
