@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/FloatBits.h"
 #include "engine/UnitRange.h"
 
 namespace gw {
@@ -110,7 +111,9 @@ std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
     const int step = clock.advance(clampUnit(sound.shuffle.load()));
     currentStep_.store(step, std::memory_order_relaxed);
     // The products are limited rather than each factor: the same for values in 0..1.
-    const float gateTarget = clampUnit(live.step(0, step));
+    // A subnormal gate level counts as 0: the gate would otherwise run on subnormal
+    // arithmetic, and hand subnormal samples on, for as long as such steps play.
+    const float gateTarget = flushDenormal(clampUnit(live.step(0, step)));
     const float cutoffTarget = clampUnit(live.step(1, step) * sound.cutoff.load());
     const float rezTarget = clampUnit(live.step(2, step) * sound.rez.load()) * 0.92f + 0.08f;
 
@@ -119,10 +122,12 @@ std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
     const float wet = gate.wet(filtered, gateTarget, releaseStep);
     const float mixed = GateStage::mix(x, wet, clampUnit(sound.attack.load()));
 
+    // No subnormal sample leaves the plug-in (they would slow down whatever the host does
+    // with them); every other value is written unchanged.
     if (replacing) {
-      output0[i] = mixed;
+      output0[i] = flushDenormal(mixed);
     } else {
-      output0[i] += mixed;
+      output0[i] = flushDenormal(output0[i] + mixed);
     }
     if (++i == sampleFrames) break;
     const float nextFilter = sound.filter.load();  // the next sample's type

@@ -313,9 +313,9 @@ TEST_P(EngineRecoveryTest, OutputIsFiniteAgainAfterANonFiniteInput) {
 
 bool isSubnormal(float v) { return v != 0.0f && std::fabs(v) < std::numeric_limits<float>::min(); }
 
-// An impulse and then a long silence: the tail dies away to exact zero. Subnormal output
-// values can only be a handful of samples (the unflushed differences of "HP2" and "band",
-// or the gate's product with a tiny normal value), never a lingering tail.
+// An impulse and then a long silence: the tail dies away to exact zero, and no sample that
+// leaves the engine is subnormal (the filter's own output may pass a few, see the filter
+// tests; the written output is flushed).
 TEST_P(EngineRecoveryTest, ImpulseTailEndsInExactZero) {
   EngineRig rig;
   rig.sound.filter.store(GetParam());
@@ -330,8 +330,21 @@ TEST_P(EngineRecoveryTest, ImpulseTailEndsInExactZero) {
     subnormalOutputs += isSubnormal(out[i]);
     if (out[i] != 0.0f) lastNonZero = i;
   }
-  EXPECT_LE(subnormalOutputs, 32);
+  EXPECT_EQ(subnormalOutputs, 0);
   EXPECT_LT(lastNonZero, 100000);  // silent long before the end
+}
+
+// A host that writes a subnormal gate level into the steps: the gate treats it as closed,
+// so neither the output nor the gate's arithmetic runs on subnormal numbers.
+TEST_P(EngineRecoveryTest, SubnormalGateLevelsGiveNoSubnormalOutput) {
+  EngineRig rig;
+  rig.sound.filter.store(GetParam());
+  rig.setRow(0, 1e-42f);
+  std::vector<float> in(20000);
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = (i % 100 < 50) ? 0.5f : -0.5f;
+  const std::vector<float> out = rig.render(in);
+  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_FALSE(isSubnormal(out[i])) << "sample " << i;
+  EXPECT_EQ(out.back(), 0.0f);  // the gate has closed
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineRecoveryTest, ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
