@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace host {
@@ -69,29 +70,56 @@ void ChannelRack::stop() {
   for (auto& lane : lanes_) lane->plugin->suspend();
 }
 
-void ChannelRack::renderLane(Lane& lane, const float* input, float* output, std::int64_t frames,
+namespace {
+
+// Whole buffers in memory: every span lies where it is asked for.
+class BufferStream final : public FrameStream {
+ public:
+  BufferStream(const float* const* input, float* const* output, std::int64_t frames)
+      : input_(input), output_(output), frames_(frames) {}
+  std::int32_t acquire(int channel, std::int64_t first, std::int32_t frames, const float*& input,
+                       float*& output) override {
+    const std::int32_t n = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(frames, frames_ - first)));
+    input = input_[channel] + first;
+    output = output_[channel] + first;
+    return n;
+  }
+  void release(int, std::int64_t, std::int32_t) override {}
+  std::int64_t aheadFrames() const override { return frames_; }
+
+ private:
+  const float* const* input_;
+  float* const* output_;
+  std::int64_t frames_;
+};
+
+}  // namespace
+
+void ChannelRack::renderLane(int channel, FrameStream& stream, std::int64_t until, std::int64_t progressTotal,
                              const std::function<void(std::int64_t)>* progress) {
   using Clock = std::chrono::steady_clock;
+  Lane& lane = *lanes_[static_cast<std::size_t>(channel)];
   const std::size_t sizes = settings_.blockSizes.size();
-  std::size_t nextSize = 0;
-  const std::int64_t progressEvery = std::max<std::int64_t>(frames / 200, 1);
-  std::int64_t nextProgress = 0;
+  const std::int64_t progressEvery = std::max<std::int64_t>(progressTotal / 200, 1);
   Clock::duration inPlugin{};
-  std::int64_t blocks = 0;
   Plugin& plugin = *lane.plugin;
   Transport& transport = lane.transport;
   const bool replacing = !settings_.accumulating && plugin.canReplacing();
 
-  std::int64_t done = 0;
-  while (done < frames) {
-    std::int32_t n = settings_.blockSizes[nextSize];
-    nextSize = nextSize + 1 == sizes ? 0 : nextSize + 1;
-    if (n > frames - done) n = static_cast<std::int32_t>(frames - done);
+  while (lane.done < until) {
+    std::int32_t n = settings_.blockSizes[lane.nextSize];
+    lane.nextSize = lane.nextSize + 1 == sizes ? 0 : lane.nextSize + 1;
     if (settings_.splitAtEvents) n = transport.framesUntilEvent(n);
-
-    // The plug-in reads its channel where it lies and writes straight into the result.
-    lane.inputs[0] = const_cast<float*>(input + done);
-    lane.outputs[0] = output + done;
+    // The plug-in reads its channel where the stream holds it and writes straight into it.
+    const float* input = nullptr;
+    float* output = nullptr;
+    n = stream.acquire(channel, lane.done, n, input, output);
+    if (n <= 0) {
+      lane.ended = true;
+      break;
+    }
+    lane.inputs[0] = const_cast<float*>(input);
+    lane.outputs[0] = output;
     if (!replacing)
       for (float* out : lane.outputs) std::fill(out, out + n, 0.0f);
     const Clock::time_point t0 = Clock::now();
@@ -101,28 +129,51 @@ void ChannelRack::renderLane(Lane& lane, const float* input, float* output, std:
       plugin.process(lane.inputs.data(), lane.outputs.data(), n);
     }
     inPlugin += Clock::now() - t0;
-    ++blocks;
+    ++lane.blocks;
+    stream.release(channel, lane.done, n);
 
     transport.advance(n);
-    done += n;
-    if (progress && *progress && done >= nextProgress) {
-      (*progress)(done);
-      nextProgress = done + progressEvery;
+    lane.done += n;
+    if (progress && *progress && lane.done >= lane.nextProgress) {
+      (*progress)(lane.done);
+      lane.nextProgress = lane.done + progressEvery;
     }
   }
-  lane.pluginSeconds = std::chrono::duration<double>(inPlugin).count();
-  lane.blocks = blocks;
+  lane.pluginSeconds += std::chrono::duration<double>(inPlugin).count();
 }
 
 void ChannelRack::render(const float* const* input, float* const* output, std::int64_t frames,
                          RenderStats* stats, const std::function<void(std::int64_t)>& progress) {
+  BufferStream stream(input, output, frames);
+  render(stream, frames, stats, progress);
+}
+
+void ChannelRack::render(FrameStream& stream, std::int64_t expectedFrames, RenderStats* stats,
+                         const std::function<void(std::int64_t)>& progress) {
   const std::size_t n = lanes_.size();
   const std::size_t threads =
       settings_.threads <= 0 ? n : std::min<std::size_t>(n, static_cast<std::size_t>(settings_.threads));
-  // Lanes are dealt to `threads` workers; the calling thread is worker 0 (and reports progress).
+  for (auto& lane : lanes_) {
+    lane->done = 0;
+    lane->nextSize = 0;
+    lane->ended = false;
+    lane->nextProgress = 0;
+    lane->pluginSeconds = 0.0;
+    lane->blocks = 0;
+  }
+  // Lanes are dealt to `threads` workers; the calling thread is worker 0 (and reports
+  // progress). A worker with several lanes takes them in turn, a stretch of frames each.
+  const std::int64_t step = std::max<std::int64_t>(stream.aheadFrames(), 1);
   auto work = [&](std::size_t worker) {
-    for (std::size_t c = worker; c < n; c += threads)
-      renderLane(*lanes_[c], input[c], output[c], frames, c == 0 ? &progress : nullptr);
+    for (std::int64_t until = step;; until = until > INT64_MAX - step ? INT64_MAX : until + step) {
+      bool running = false;
+      for (std::size_t c = worker; c < n; c += threads) {
+        if (lanes_[c]->ended) continue;
+        renderLane(static_cast<int>(c), stream, until, expectedFrames, c == 0 ? &progress : nullptr);
+        running = running || !lanes_[c]->ended;
+      }
+      if (!running) break;
+    }
   };
   std::vector<std::thread> others;
   for (std::size_t w = 1; w < threads; ++w) others.emplace_back(work, w);
@@ -131,9 +182,10 @@ void ChannelRack::render(const float* const* input, float* const* output, std::i
   if (stats) {
     for (auto& lane : lanes_) {
       stats->pluginSeconds += lane->pluginSeconds;
+      stats->busiestPluginSeconds = std::max(stats->busiestPluginSeconds, lane->pluginSeconds);
       stats->blocks = std::max(stats->blocks, lane->blocks);
     }
-    stats->frames += frames;
+    stats->frames += n ? lanes_[0]->done : 0;
   }
 }
 

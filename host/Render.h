@@ -8,6 +8,10 @@
 // first output (further outputs go to scratch buffers). Blocks are split where the
 // transport changes (tempo, loop jump, stop, play), so every change reaches the plug-in on
 // its exact sample. The loop allocates nothing: buffers are made in start().
+//
+// The samples come from a FrameStream: whole buffers in memory, or a stream that a reader
+// fills ahead of the lanes and a writer empties behind them. The block sizes and their
+// split points are the same either way, so the output is too.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +34,29 @@ struct RenderSettings {
 };
 
 struct RenderStats {
-  double pluginSeconds = 0.0;  // time spent inside the plug-ins' process calls, summed
-  std::int64_t blocks = 0;     // blocks per instance
+  double pluginSeconds = 0.0;          // time spent inside the plug-ins' process calls, summed
+  double busiestPluginSeconds = 0.0;   // the same for the instance that spent the most
+  std::int64_t blocks = 0;             // blocks per instance
   std::int64_t frames = 0;
+};
+
+// Where the lanes find each channel's input and leave its output, a span of frames at a
+// time. Each lane calls it from its own thread, for its own channel, with spans that follow
+// one another.
+class FrameStream {
+ public:
+  virtual ~FrameStream() = default;
+  // Frames [first, first + frames) of `channel`: waits until they can be read and written,
+  // and answers how many of them there are (fewer only at the end of the stream; 0 past it
+  // or once the stream is abandoned) and where they lie, until release().
+  virtual std::int32_t acquire(int channel, std::int64_t first, std::int32_t frames, const float*& input,
+                               float*& output) = 0;
+  // The frames last acquired have been rendered.
+  virtual void release(int channel, std::int64_t first, std::int32_t frames) = 0;
+  // How far one lane may run ahead of the other lanes on its thread (when there are fewer
+  // threads than channels): a stream that holds only a few spans at once must not wait for
+  // a lane that has not started yet.
+  virtual std::int64_t aheadFrames() const = 0;
 };
 
 class ChannelRack {
@@ -66,6 +90,9 @@ class ChannelRack {
   // the thread of channel 0.
   void render(const float* const* input, float* const* output, std::int64_t frames,
               RenderStats* stats = nullptr, const std::function<void(std::int64_t)>& progress = {});
+  // Renders the stream to its end; `expectedFrames` is only for the progress calls.
+  void render(FrameStream& stream, std::int64_t expectedFrames, RenderStats* stats = nullptr,
+              const std::function<void(std::int64_t)>& progress = {});
 
  private:
   ChannelRack() = default;
@@ -79,11 +106,17 @@ class ChannelRack {
     std::vector<float*> outputs;
     std::vector<float> silence;
     std::vector<float> scratch;  // outputs after the first
+    // Where the lane is in the current render.
+    std::int64_t done = 0;
+    std::size_t nextSize = 0;
+    bool ended = false;
+    std::int64_t nextProgress = 0;
     double pluginSeconds = 0.0;
     std::int64_t blocks = 0;
   };
 
-  void renderLane(Lane& lane, const float* input, float* output, std::int64_t frames,
+  // Renders blocks of `channel` until `until` frames are done or the stream ends.
+  void renderLane(int channel, FrameStream& stream, std::int64_t until, std::int64_t progressTotal,
                   const std::function<void(std::int64_t)>* progress);
 
   std::vector<std::unique_ptr<Lane>> lanes_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 
 #if defined(GW_HAVE_SNDFILE)
 #include <sndfile.h>
@@ -93,57 +94,106 @@ std::string containerOfMajor(int major) {
   }
 }
 
-AudioError readSndfile(const std::string& path, AudioData& audio, AudioFormat& format, std::string& error) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) {
-    error = path + ": " + sf_strerror(nullptr);
-    return AudioError::unsupported;
+class SndfileSource final : public AudioSource {
+ public:
+  ~SndfileSource() override {
+    if (file_) sf_close(file_);
   }
-  format.container = containerOfMajor(info.format & SF_FORMAT_TYPEMASK);
-  format.encoding = encodingOfSub(info.format & SF_FORMAT_SUBMASK);
-  if (format.encoding == Encoding::other) format.encoding = Encoding::pcm24;
-  audio.sampleRate = info.samplerate;
-  const std::size_t channels = static_cast<std::size_t>(info.channels);
-  std::vector<float> interleaved(static_cast<std::size_t>(info.frames) * channels);
-  const sf_count_t got = sf_readf_float(file, interleaved.data(), info.frames);
-  sf_close(file);
-  audio.channels.assign(channels, std::vector<float>(static_cast<std::size_t>(std::max<sf_count_t>(got, 0))));
-  for (sf_count_t i = 0; i < got; ++i)
-    for (std::size_t c = 0; c < channels; ++c)
-      audio.channels[c][static_cast<std::size_t>(i)] = interleaved[static_cast<std::size_t>(i) * channels + c];
-  return AudioError::none;
-}
+  AudioError open(const std::string& path, AudioFormat& format, std::string& error) {
+    path_ = path;
+    SF_INFO info{};
+    file_ = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file_) {
+      error = path + ": " + sf_strerror(nullptr);
+      return AudioError::unsupported;
+    }
+    format.container = containerOfMajor(info.format & SF_FORMAT_TYPEMASK);
+    format.encoding = encodingOfSub(info.format & SF_FORMAT_SUBMASK);
+    if (format.encoding == Encoding::other) format.encoding = Encoding::pcm24;
+    sampleRate_ = info.samplerate;
+    channels_ = info.channels;
+    expectedFrames_ = std::max<sf_count_t>(info.frames, 0);
+    return AudioError::none;
+  }
+  std::int64_t read(float* const* output, std::int64_t frames, std::string& error) override {
+    const std::size_t channels = static_cast<std::size_t>(channels_);
+    if (interleaved_.size() < static_cast<std::size_t>(frames) * channels)
+      interleaved_.resize(static_cast<std::size_t>(frames) * channels);
+    const sf_count_t got = sf_readf_float(file_, interleaved_.data(), frames);
+    if (got < 0 || (got < frames && sf_error(file_) != SF_ERR_NO_ERROR)) {
+      error = "cannot read " + path_ + ": " + sf_strerror(file_);
+      return -1;
+    }
+    for (sf_count_t i = 0; i < got; ++i)
+      for (std::size_t c = 0; c < channels; ++c)
+        output[c][i] = interleaved_[static_cast<std::size_t>(i) * channels + c];
+    return got;
+  }
 
-AudioError writeSndfile(const std::string& path, const AudioData& audio, const AudioFormat& format,
-                        std::string& error) {
-  SF_INFO info{};
-  info.samplerate = static_cast<int>(audio.sampleRate);
-  info.channels = static_cast<int>(audio.channels.size());
-  info.format = sndfileMajor(format.container) | sndfileSub(format.container, format.encoding);
-  if (!sf_format_check(&info)) {
-    error = std::string(format.container) + " output does not take " + encodingName(format.encoding);
-    return AudioError::unsupported;
+ private:
+  SNDFILE* file_ = nullptr;
+  std::string path_;
+  std::vector<float> interleaved_;
+};
+
+class SndfileSink final : public AudioSink {
+ public:
+  ~SndfileSink() override {
+    if (file_) {
+      sf_close(file_);
+      std::remove(path_.c_str());
+    }
   }
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!file) {
-    error = "cannot write " + path + ": " + sf_strerror(nullptr);
+  AudioError open(const std::string& path, const AudioFormat& format, double sampleRate, int channels,
+                  std::string& error) {
+    path_ = path;
+    SF_INFO info{};
+    info.samplerate = static_cast<int>(sampleRate);
+    info.channels = channels;
+    info.format = sndfileMajor(format.container) | sndfileSub(format.container, format.encoding);
+    if (!sf_format_check(&info)) {
+      error = std::string(format.container) + " output does not take " + encodingName(format.encoding);
+      return AudioError::unsupported;
+    }
+    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file_) {
+      error = "cannot write " + path + ": " + sf_strerror(nullptr);
+      return AudioError::unwritable;
+    }
+    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    channels_ = static_cast<std::size_t>(channels);
+    return AudioError::none;
+  }
+  AudioError write(const float* const* input, std::int64_t frames, std::string& error) override {
+    if (!file_) return failed(error);
+    if (interleaved_.size() < static_cast<std::size_t>(frames) * channels_)
+      interleaved_.resize(static_cast<std::size_t>(frames) * channels_);
+    for (std::int64_t i = 0; i < frames; ++i)
+      for (std::size_t c = 0; c < channels_; ++c)
+        interleaved_[static_cast<std::size_t>(i) * channels_ + c] = input[c][i];
+    return sf_writef_float(file_, interleaved_.data(), frames) == frames ? AudioError::none : failed(error);
+  }
+  AudioError finish(std::string& error) override {
+    if (!file_) return failed(error);
+    const int closed = sf_close(file_);
+    file_ = nullptr;
+    if (closed != 0) {
+      std::remove(path_.c_str());
+      return failed(error);
+    }
+    return AudioError::none;
+  }
+
+ private:
+  AudioError failed(std::string& error) {
+    error = "cannot write " + path_ + " (disk full?)";
     return AudioError::unwritable;
   }
-  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const std::size_t channels = audio.channels.size();
-  const std::size_t frames = static_cast<std::size_t>(audio.frames());
-  std::vector<float> interleaved(frames * channels);
-  for (std::size_t i = 0; i < frames; ++i)
-    for (std::size_t c = 0; c < channels; ++c) interleaved[i * channels + c] = audio.channels[c][i];
-  const sf_count_t put = sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
-  const int closed = sf_close(file);
-  if (put != static_cast<sf_count_t>(frames) || closed != 0) {
-    error = "cannot write " + path + " (disk full?)";
-    return AudioError::unwritable;
-  }
-  return AudioError::none;
-}
+  SNDFILE* file_ = nullptr;
+  std::string path_;
+  std::size_t channels_ = 0;
+  std::vector<float> interleaved_;
+};
 #endif
 
 }  // namespace
@@ -202,7 +252,57 @@ bool replaceFile(const std::string& from, const std::string& to) {
 #endif
 }
 
-AudioError readAudio(const std::string& path, AudioData& audio, AudioFormat& format, std::string& error) {
+namespace {
+
+class MemorySource final : public AudioSource {
+ public:
+  explicit MemorySource(const AudioData& audio) : audio_(audio) {
+    sampleRate_ = audio.sampleRate;
+    channels_ = static_cast<int>(audio.channels.size());
+    expectedFrames_ = audio.frames();
+  }
+  std::int64_t read(float* const* output, std::int64_t frames, std::string&) override {
+    const std::int64_t n = std::max<std::int64_t>(0, std::min(frames, expectedFrames_ - at_));
+    for (std::size_t c = 0; c < audio_.channels.size(); ++c)
+      std::copy_n(audio_.channels[c].data() + at_, n, output[c]);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  const AudioData& audio_;
+  std::int64_t at_ = 0;
+};
+
+// Writes through a sink of its own onto a temporary name, renamed into place at the end.
+class ReplacingSink final : public AudioSink {
+ public:
+  ReplacingSink(std::unique_ptr<AudioSink> inner, std::string temporary, std::string path)
+      : inner_(std::move(inner)), temporary_(std::move(temporary)), path_(std::move(path)) {}
+  AudioError write(const float* const* input, std::int64_t frames, std::string& error) override {
+    const AudioError e = inner_->write(input, frames, error);
+    if (e == AudioError::unwritable) error = "cannot write " + path_;
+    return e;
+  }
+  AudioError finish(std::string& error) override {
+    AudioError e = inner_->finish(error);  // the inner sink removes its file when it fails
+    if (e == AudioError::none && !replaceFile(temporary_, path_)) {
+      std::remove(temporary_.c_str());
+      e = AudioError::unwritable;
+    }
+    if (e == AudioError::unwritable) error = "cannot write " + path_;
+    return e;
+  }
+
+ private:
+  std::unique_ptr<AudioSink> inner_;  // removes the temporary file when it goes unfinished
+  std::string temporary_, path_;
+};
+
+}  // namespace
+
+AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>& source, AudioFormat& format,
+                           std::string& error) {
   std::FILE* probe = std::fopen(path.c_str(), "rb");
   if (!probe) {
     error = "cannot open input " + path;
@@ -213,18 +313,23 @@ AudioError readAudio(const std::string& path, AudioData& audio, AudioFormat& for
   std::fclose(probe);
   if (n == 12 && std::equal(magic, magic + 4, "RIFF") && std::equal(magic + 8, magic + 12, "WAVE")) {
     format.container = "wav";
-    return readWav(path, audio, format.encoding, error);
+    return openWavSource(path, source, format.encoding, error);
   }
 #if defined(GW_HAVE_SNDFILE)
-  return readSndfile(path, audio, format, error);
+  auto file = std::make_unique<SndfileSource>();
+  const AudioError e = file->open(path, format, error);
+  if (e == AudioError::none) source = std::move(file);
+  return e;
 #else
   error = path + " is not a WAV file, and this build reads only WAV";
   return AudioError::unsupported;
 #endif
 }
 
-AudioError writeAudio(const std::string& path, const AudioData& audio, const AudioFormat& format,
-                      std::string& error) {
+std::unique_ptr<AudioSource> memorySource(const AudioData& audio) { return std::make_unique<MemorySource>(audio); }
+
+AudioError openAudioSink(const std::string& path, const AudioFormat& format, double sampleRate, int channels,
+                         std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error) {
   if (!containerAvailable(format.container)) {
     error = "this build cannot write " + format.container + " files (" + availableContainers() + ")";
     return AudioError::unsupported;
@@ -234,24 +339,59 @@ AudioError writeAudio(const std::string& path, const AudioData& audio, const Aud
     return AudioError::unsupported;
   }
   const std::string temporary = temporaryPathFor(path);
+  std::unique_ptr<AudioSink> inner;
   AudioError e;
 #if defined(GW_HAVE_SNDFILE)
   if (format.container != "wav") {
-    e = writeSndfile(temporary, audio, format, error);
+    auto file = std::make_unique<SndfileSink>();
+    e = file->open(temporary, format, sampleRate, channels, error);
+    if (e == AudioError::none) inner = std::move(file);
   } else
 #endif
   {
-    e = writeWav(temporary, audio, format.encoding, error);
-  }
-  if (e == AudioError::none && !replaceFile(temporary, path)) {
-    error = "cannot write " + path;
-    e = AudioError::unwritable;
+    e = openWavSink(temporary, format.encoding, sampleRate, channels, expectedFrames, inner, error);
   }
   if (e != AudioError::none) {
     std::remove(temporary.c_str());
     if (e == AudioError::unwritable) error = "cannot write " + path;
+    return e;
   }
-  return e;
+  sink = std::make_unique<ReplacingSink>(std::move(inner), temporary, path);
+  return AudioError::none;
+}
+
+AudioError readAll(AudioSource& source, AudioData& audio, std::string& error) {
+  const std::size_t channels = static_cast<std::size_t>(source.channels());
+  audio.sampleRate = source.sampleRate();
+  if (audio.channels.size() != channels) audio.channels.assign(channels, {});
+  // Room for what the header promises, unless it promises the implausible.
+  const std::int64_t promised = std::min<std::int64_t>(source.expectedFrames(), std::int64_t{1} << 27);
+  for (auto& c : audio.channels) c.reserve(c.size() + static_cast<std::size_t>(std::max<std::int64_t>(promised, 0)));
+  constexpr std::size_t kPiece = 65536;
+  std::vector<float*> at(channels);
+  for (;;) {
+    const std::size_t had = audio.channels.empty() ? 0 : audio.channels[0].size();
+    for (std::size_t c = 0; c < channels; ++c) {
+      audio.channels[c].resize(had + kPiece);
+      at[c] = audio.channels[c].data() + had;
+    }
+    const std::int64_t got = source.read(at.data(), static_cast<std::int64_t>(kPiece), error);
+    for (auto& c : audio.channels) c.resize(had + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    if (got < 0) return AudioError::unreadable;
+    if (got == 0) return AudioError::none;
+  }
+}
+
+AudioError writeAudio(const std::string& path, const AudioData& audio, const AudioFormat& format,
+                      std::string& error) {
+  std::unique_ptr<AudioSink> sink;
+  AudioError e = openAudioSink(path, format, audio.sampleRate, static_cast<int>(audio.channels.size()), audio.frames(),
+                               sink, error);
+  if (e != AudioError::none) return e;
+  std::vector<const float*> channels;
+  for (const auto& c : audio.channels) channels.push_back(c.data());
+  e = sink->write(channels.data(), audio.frames(), error);
+  return e == AudioError::none ? sink->finish(error) : e;
 }
 
 }  // namespace render

@@ -1,9 +1,11 @@
 // The audio-file seam of the renderer. WAV is read and written by our own codec in every
 // build (so the Linux and Windows builds write the same bytes); other formats (FLAC, AIFF,
-// Ogg, CAF, ...) go through libsndfile where the build has it (natively).
+// Ogg, CAF, ...) go through libsndfile where the build has it (natively). Files are read and
+// written as streams, a piece at a time, so a render can overlap them with its processing.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,48 @@ struct AudioData {
 
 enum class AudioError { none, missing, unreadable, unsupported, unwritable };
 
-AudioError readAudio(const std::string& path, AudioData& audio, AudioFormat& format,
-                     std::string& error);
-// Writes to a temporary file beside `path` and renames it into place; on failure nothing
-// is left behind.
+// Audio read a piece at a time, planar, from a file or from memory.
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  double sampleRate() const { return sampleRate_; }
+  int channels() const { return channels_; }
+  // What the file says it holds; the stream may end sooner (a file cut short).
+  std::int64_t expectedFrames() const { return expectedFrames_; }
+  // Reads up to `frames` frames, channel c into output[c]; answers the frames read (fewer
+  // than asked only at the end), or -1 with a one-line `error` when the file cannot be read.
+  virtual std::int64_t read(float* const* output, std::int64_t frames, std::string& error) = 0;
+
+ protected:
+  double sampleRate_ = 44100.0;
+  int channels_ = 0;
+  std::int64_t expectedFrames_ = 0;
+};
+
+// Audio written a piece at a time, planar. A sink that goes without finish() leaves no file.
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  // Writes `frames` frames, channel c from input[c].
+  virtual AudioError write(const float* const* input, std::int64_t frames, std::string& error) = 0;
+  // Completes the file.
+  virtual AudioError finish(std::string& error) = 0;
+};
+
+// The input file in its own format (WAV by our codec, the rest through libsndfile).
+AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>& source, AudioFormat& format,
+                           std::string& error);
+// Reads `audio`, which must outlive the source.
+std::unique_ptr<AudioSource> memorySource(const AudioData& audio);
+// Writes a temporary file beside `path` that finish() renames into place; on failure, and
+// when the sink goes unfinished, nothing is left behind. `expectedFrames` lets a format
+// that cannot hold that much refuse at once.
+AudioError openAudioSink(const std::string& path, const AudioFormat& format, double sampleRate, int channels,
+                         std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error);
+
+// Reads what is left of `source` onto the end of `audio`'s channels.
+AudioError readAll(AudioSource& source, AudioData& audio, std::string& error);
+// The whole of `audio` through openAudioSink().
 AudioError writeAudio(const std::string& path, const AudioData& audio, const AudioFormat& format,
                       std::string& error);
 
@@ -41,7 +81,11 @@ bool containerTakes(const std::string& container, Encoding encoding);
 std::string availableContainers();  // for --help
 const char* encodingName(Encoding encoding);
 
-// Our own WAV codec (used for .wav in every build).
+// Our own WAV codec (used for .wav in every build). The sink writes `path` itself.
+AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& source, Encoding& encoding,
+                         std::string& error);
+AudioError openWavSink(const std::string& path, Encoding encoding, double sampleRate, int channels,
+                       std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error);
 AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding, std::string& error);
 AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding, std::string& error);
 

@@ -10,6 +10,7 @@
 #include "host/Render.h"
 #include "tools/render/Demo.h"
 #include "tools/render/Options.h"
+#include "tools/render/Pipeline.h"
 #include "tools/render/Plot.h"
 
 #if defined(_WIN32)
@@ -26,6 +27,18 @@ namespace render {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The ring between the file threads and the lanes: chunks of at least a block (so a block
+// spans two at most), few enough to stay in the cache, and slots enough that the reader, the
+// lanes and the writer rarely wait for one another.
+constexpr std::int32_t kChunkFrames = 16384;
+constexpr int kRingSlots = 8;
+
+std::int32_t chunkFramesFor(const std::vector<std::int32_t>& blocks) {
+  std::int32_t largest = kChunkFrames;
+  for (std::int32_t b : blocks) largest = std::max(largest, b);
+  return largest;
+}
 
 int fail(int code, const std::string& message) {
   std::fprintf(stderr, "gatewright-render: %s\n", message.c_str());
@@ -201,20 +214,34 @@ int runRender(const std::vector<std::string>& args) {
   }
 
   // The input, and the format of the output, before anything is rendered.
-  AudioData input;
+  AudioData demoPad;
+  std::unique_ptr<AudioSource> source;
   AudioFormat inFormat;
-  if (o.list) {
-    input.channels.assign(1, std::vector<float>());
-  } else if (o.demo) {
-    input = synthesiseDemoPad();
+  if (o.demo) {
+    demoPad = synthesiseDemoPad();
+    source = memorySource(demoPad);
     inFormat = {"wav", Encoding::pcm24};
-  } else {
-    const AudioError e = readAudio(o.input, input, inFormat, error);
+  } else if (!o.list) {
+    const AudioError e = openAudioSource(o.input, source, inFormat, error);
     if (e == AudioError::missing || e == AudioError::unreadable) return fail(kExitInputMissing, error);
     if (e == AudioError::unsupported) return fail(kExitUnsupported, error);
-    if (input.channels.empty()) return fail(kExitUnsupported, o.input + " has no channels");
+    if (source->channels() < 1) return fail(kExitUnsupported, o.input + " has no channels");
   }
-  const Clock::time_point afterRead = Clock::now();
+  const double sampleRate = source ? source->sampleRate() : 44100.0;
+  // --list shows one instance after the settings (bank, program, parameters) are applied.
+  const int channels = source ? source->channels() : 1;
+  const std::int64_t tailFrames = static_cast<std::int64_t>(o.tail * sampleRate + 0.5);
+  const std::int64_t expectedFrames = (source ? source->expectedFrames() : 0) + tailFrames;
+  // Reading starts now, while the plug-in loads, and runs ahead of the render. The plot
+  // needs all of the input and the output; the render itself holds only the ring.
+  AudioData input, output;
+  input.sampleRate = output.sampleRate = sampleRate;
+  std::unique_ptr<ChunkRing> ring;
+  std::unique_ptr<InputFeeder> feeder;
+  if (source) {
+    ring = std::make_unique<ChunkRing>(channels, chunkFramesFor(o.blocks), kRingSlots);
+    feeder = std::make_unique<InputFeeder>(*ring, *source, tailFrames, o.plot.empty() ? nullptr : &input);
+  }
   AudioFormat outFormat = inFormat;
   if (o.list) o.output = "list.wav";  // no output: keeps the format checks below quiet
   const std::string fromName = containerForPath(o.output);
@@ -235,7 +262,7 @@ int runRender(const std::vector<std::string>& args) {
   auto library = host::PluginLibrary::open(pluginPath, error);
   if (!library) return fail(kExitPluginLoad, error);
 
-  o.transport.sampleRate = input.sampleRate;
+  o.transport.sampleRate = sampleRate;
   // Every host answers alike; its time comes from its own copy of the transport.
   auto configure = [&](host::Host& h, const host::Transport& transport) {
     h.setRecordAudioQueries(false);
@@ -244,8 +271,6 @@ int runRender(const std::vector<std::string>& args) {
     host::configureTimeMode(h.answers, o.timeMode, &transport);
   };
 
-  // --list shows one instance after the settings (bank, program, parameters) are applied.
-  const int channels = o.list ? 1 : static_cast<int>(input.channels.size());
   auto rack = host::ChannelRack::create(*library, channels, o.transport, configure, error);
   if (!rack) return fail(kExitPluginLoad, error);
 
@@ -309,37 +334,31 @@ int runRender(const std::vector<std::string>& args) {
   }
   if (programNote.empty() && numPrograms > 0) programNote = "program " + std::to_string(first.program()) + " '" + first.programName() + "'";
 
-  // Render: the input and the tail of silence after it.
-  const std::int64_t tailFrames = static_cast<std::int64_t>(o.tail * input.sampleRate + 0.5);
-  const std::int64_t frames = input.frames() + tailFrames;
-  for (auto& ch : input.channels) ch.resize(static_cast<std::size_t>(frames), 0.0f);
-  AudioData output;
-  output.sampleRate = input.sampleRate;
-  output.channels.assign(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(frames)));
-  std::vector<const float*> in;
-  std::vector<float*> out;
-  for (int c = 0; c < channels; ++c) {
-    in.push_back(input.channels[static_cast<std::size_t>(c)].data());
-    out.push_back(output.channels[static_cast<std::size_t>(c)].data());
-  }
+  // Render: the input and the tail of silence after it, written as it comes.
+  std::unique_ptr<AudioSink> sink;
+  const AudioError opened = openAudioSink(o.output, outFormat, sampleRate, channels, expectedFrames, sink, error);
+  if (opened == AudioError::unsupported) return fail(kExitUnsupported, error);
+  if (opened != AudioError::none) return fail(kExitOutputUnwritable, error);
+  OutputDrain drain(*ring, *sink, o.plot.empty() ? nullptr : &output);
   host::RenderSettings settings;
   settings.blockSizes = o.blocks;
   settings.accumulating = o.accumulate;
   settings.threads = o.threads;
-  rack->start(input.sampleRate, settings);
+  rack->start(sampleRate, settings);
   host::RenderStats stats;
-  Progress progress(!o.quiet && GW_ISATTY(GW_FILENO(stderr)), frames);
+  Progress progress(!o.quiet && GW_ISATTY(GW_FILENO(stderr)), expectedFrames);
   const Clock::time_point renderBegin = Clock::now();
-  rack->render(in.data(), out.data(), frames, &stats, [&](std::int64_t done) { progress(done); });
+  rack->render(*ring, expectedFrames, &stats, [&](std::int64_t done) { progress(done); });
   const Clock::time_point renderEnd = Clock::now();
   progress.finish();
   rack->stop();
-
-  // Write.
-  const AudioError written = writeAudio(o.output, output, outFormat, error);
+  if (!feeder->finish(error)) return fail(kExitInputMissing, error);
+  AudioError written = drain.finish(error);
+  if (written == AudioError::none) written = sink->finish(error);
   if (written == AudioError::unsupported) return fail(kExitUnsupported, error);
   if (written != AudioError::none) return fail(kExitOutputUnwritable, error);
   const Clock::time_point afterWrite = Clock::now();
+  const std::int64_t frames = stats.frames;
   if (!o.plot.empty()) {
     for (auto& ch : input.channels) ch.resize(static_cast<std::size_t>(frames), 0.0f);
     PlotSpec plot;
@@ -356,7 +375,7 @@ int runRender(const std::vector<std::string>& args) {
     if (effectName.empty()) effectName = pluginPath.substr(pluginPath.find_last_of("/\\") + 1);
     std::snprintf(subtitle, sizeof subtitle, "%s  |  %s  |  %.0f bpm  |  %d channel%s, %.1f s%s", effectName.c_str(),
                   programNote.c_str(), o.transport.bpm, channels, channels == 1 ? "" : "s",
-                  static_cast<double>(frames) / input.sampleRate,
+                  static_cast<double>(frames) / sampleRate,
                   plot.stepBeats > 0 ? "  |  16 steps over " : "");
     std::string sub = subtitle;
     if (plot.stepBeats > 0) sub += std::to_string(static_cast<int>(plot.stepBeats * 16 + 0.5)) + " beats";
@@ -368,22 +387,28 @@ int runRender(const std::vector<std::string>& args) {
 
   if (!o.quiet)
     std::printf("wrote %s: %d channel%s, %.2f s at %.0f Hz, %s %s; %s\n", o.output.c_str(), channels,
-                channels == 1 ? "" : "s", static_cast<double>(frames) / input.sampleRate, input.sampleRate,
+                channels == 1 ? "" : "s", static_cast<double>(frames) / sampleRate, sampleRate,
                 outFormat.container.c_str(), encodingName(outFormat.encoding), programNote.c_str());
   if (!o.plot.empty() && !o.quiet) std::printf("wrote %s\n", o.plot.c_str());
   if (o.stats) {
+    // With a thread per channel the instances run side by side: their summed time is the
+    // processing the samples cost, the busiest one's is the least the loop can take.
     auto sec = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const double whole = sec(afterWrite - begin);
     const double loop = sec(renderEnd - renderBegin);
+    const double summed = stats.pluginSeconds, busiest = stats.busiestPluginSeconds;
     const int threads = o.threads <= 0 ? channels : std::min(o.threads, channels);
     std::printf("stats: %lld frames x %d channel%s in %lld blocks each, %d thread%s\n", static_cast<long long>(frames),
                 channels, channels == 1 ? "" : "s", static_cast<long long>(stats.blocks), threads, threads == 1 ? "" : "s");
-    std::printf("stats: plug-in processing (all instances) %.4f s\n", stats.pluginSeconds);
-    std::printf("stats: render loop %.4f s = %.3f x plug-in\n", loop, loop / stats.pluginSeconds);
-    std::printf("stats: whole render (read, load, render, write) %.4f s = %.3f x plug-in\n", whole,
-                whole / stats.pluginSeconds);
-    std::printf("stats: read %.4f s, setup %.4f s, write %.4f s\n", sec(afterRead - begin),
-                sec(renderBegin - afterRead), sec(afterWrite - renderEnd));
+    std::printf("stats: plug-in processing, summed over the instances %.4f s\n", summed);
+    std::printf("stats: plug-in processing, busiest instance %.4f s\n", busiest);
+    std::printf("stats: render loop %.4f s = %.3f x summed plug-in, %.3f x busiest instance\n", loop, loop / summed,
+                loop / busiest);
+    std::printf("stats: whole run, start to renamed output (read, load, render, write) %.4f s = %.3f x summed plug-in, "
+                "%.3f x busiest instance\n",
+                whole, whole / summed, whole / busiest);
+    std::printf("stats: before the render (open, load, settings) %.4f s, after it (last writes, rename) %.4f s\n",
+                sec(renderBegin - begin), sec(afterWrite - renderEnd));
   }
   return kExitOk;
 }

@@ -1,14 +1,17 @@
 // RIFF WAVE reading and writing: PCM 8/16/24/32-bit integer and 32/64-bit float, any number
-// of channels, plain or WAVE_FORMAT_EXTENSIBLE headers. Conversions are exact integer/float
-// arithmetic with one rounding, the same on every platform.
+// of channels, plain or WAVE_FORMAT_EXTENSIBLE headers, a piece at a time. Conversions are
+// exact integer/float arithmetic with one rounding, the same on every platform.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "tools/render/AudioFile.h"
+
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
 
 namespace render {
 namespace {
@@ -26,13 +29,13 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+void put16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
 }
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  put16(out, v & 0xffff);
-  put16(out, v >> 16);
+void put32(std::uint8_t* p, std::uint32_t v) {
+  put16(p, v & 0xffff);
+  put16(p + 2, v >> 16);
 }
 
 int bytesPerSample(Encoding e) {
@@ -61,48 +64,46 @@ std::int32_t toInt(float x, int bits) {
 }
 
 template <typename Decode>
-void decodeWith(const std::uint8_t* p, std::size_t first, std::size_t frames, int width,
-                std::vector<std::vector<float>>& out, Decode decode) {
-  const std::size_t channels = out.size();
+void decodeWith(const std::uint8_t* p, std::size_t frames, int width, float* const* out, std::size_t channels,
+                Decode decode) {
   if (channels == 2) {  // the common case without the inner loop
-    float* l = out[0].data() + first;
-    float* r = out[1].data() + first;
+    float* l = out[0];
+    float* r = out[1];
     for (std::size_t i = 0; i < frames; ++i, p += 2 * width) {
       l[i] = decode(p);
       r[i] = decode(p + width);
     }
     return;
   }
-  for (std::size_t i = first; i < first + frames; ++i)
+  for (std::size_t i = 0; i < frames; ++i)
     for (std::size_t c = 0; c < channels; ++c, p += width) out[c][i] = decode(p);
 }
 
-void decodeSamples(const std::uint8_t* p, std::size_t first, std::size_t frames, Encoding e,
-                   std::vector<std::vector<float>>& out) {
+void decodeSamples(const std::uint8_t* p, std::size_t frames, Encoding e, float* const* out, std::size_t channels) {
   // Integers scale by a power of two: exact in float for 8, 16 and 24 bits.
   switch (e) {
     case Encoding::pcm8:
-      decodeWith(p, first, frames, 1, out, [](const std::uint8_t* q) { return static_cast<float>(q[0] - 128) * (1.0f / 128.0f); });
+      decodeWith(p, frames, 1, out, channels, [](const std::uint8_t* q) { return static_cast<float>(q[0] - 128) * (1.0f / 128.0f); });
       break;
     case Encoding::pcm16:
-      decodeWith(p, first, frames, 2, out, [](const std::uint8_t* q) {
+      decodeWith(p, frames, 2, out, channels, [](const std::uint8_t* q) {
         return static_cast<float>(static_cast<std::int16_t>(le16(q))) * (1.0f / 32768.0f);
       });
       break;
     case Encoding::pcm24:
-      decodeWith(p, first, frames, 3, out, [](const std::uint8_t* q) {
+      decodeWith(p, frames, 3, out, channels, [](const std::uint8_t* q) {
         const std::int32_t s = static_cast<std::int32_t>((std::uint32_t{q[0]} << 8) | (std::uint32_t{q[1]} << 16) |
                                                          (std::uint32_t{q[2]} << 24)) >> 8;
         return static_cast<float>(s) * (1.0f / 8388608.0f);
       });
       break;
     case Encoding::pcm32:
-      decodeWith(p, first, frames, 4, out, [](const std::uint8_t* q) {
+      decodeWith(p, frames, 4, out, channels, [](const std::uint8_t* q) {
         return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(le32(q))) * (1.0 / 2147483648.0));
       });
       break;
     case Encoding::float32:
-      decodeWith(p, first, frames, 4, out, [](const std::uint8_t* q) {
+      decodeWith(p, frames, 4, out, channels, [](const std::uint8_t* q) {
         const std::uint32_t w = le32(q);
         float v;
         std::memcpy(&v, &w, 4);
@@ -110,7 +111,7 @@ void decodeSamples(const std::uint8_t* p, std::size_t first, std::size_t frames,
       });
       break;
     default:
-      decodeWith(p, first, frames, 8, out, [](const std::uint8_t* q) {
+      decodeWith(p, frames, 8, out, channels, [](const std::uint8_t* q) {
         const std::uint64_t w = le32(q) | (std::uint64_t{le32(q + 4)} << 32);
         double d;
         std::memcpy(&d, &w, 8);
@@ -137,10 +138,8 @@ std::int32_t toIntFast(float x) {
 }
 
 template <int kWidth, typename Encode>
-void encodeWith(std::uint8_t* p, const std::vector<std::vector<float>>& in, std::size_t first, std::size_t count,
-                Encode encode) {
-  const std::size_t channels = in.size();
-  for (std::size_t i = first; i < first + count; ++i) {
+void encodeWith(std::uint8_t* p, const float* const* in, std::size_t channels, std::size_t frames, Encode encode) {
+  for (std::size_t i = 0; i < frames; ++i) {
     for (std::size_t c = 0; c < channels; ++c) {
       const std::uint32_t s = encode(in[c][i]);
       for (int b = 0; b < kWidth; ++b) *p++ = static_cast<std::uint8_t>(s >> (8 * b));
@@ -148,17 +147,69 @@ void encodeWith(std::uint8_t* p, const std::vector<std::vector<float>>& in, std:
   }
 }
 
-}  // namespace
+void encodeSamples(const float* const* in, std::size_t channels, std::size_t frames, Encoding e, std::uint8_t* p) {
+  switch (e) {
+    case Encoding::pcm8:
+      encodeWith<1>(p, in, channels, frames, [](float x) { return static_cast<std::uint32_t>(toIntFast<8>(x) + 128); });
+      break;
+    case Encoding::pcm16:
+      encodeWith<2>(p, in, channels, frames, [](float x) { return static_cast<std::uint32_t>(toIntFast<16>(x)); });
+      break;
+    case Encoding::pcm24:
+      encodeWith<3>(p, in, channels, frames, [](float x) { return static_cast<std::uint32_t>(toIntFast<24>(x)); });
+      break;
+    case Encoding::pcm32:
+      encodeWith<4>(p, in, channels, frames, [](float x) { return static_cast<std::uint32_t>(toInt(x, 32)); });
+      break;
+    default:
+      encodeWith<4>(p, in, channels, frames, [](float x) {
+        std::uint32_t w;
+        std::memcpy(&w, &x, 4);
+        return w;
+      });
+  }
+}
 
-AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding, std::string& error) {
-  File f(std::fopen(path.c_str(), "rb"));
+// Bytes from the current position to the end of the file; -1 when unknown.
+std::int64_t bytesLeft(std::FILE* f) {
+#if defined(_WIN32)
+  const std::int64_t here = _ftelli64(f);
+  if (here < 0 || _fseeki64(f, 0, SEEK_END) != 0) return -1;
+  const std::int64_t end = _ftelli64(f);
+  if (_fseeki64(f, here, SEEK_SET) != 0) return -1;
+#else
+  const std::int64_t here = ftello(f);
+  if (here < 0 || fseeko(f, 0, SEEK_END) != 0) return -1;
+  const std::int64_t end = ftello(f);
+  if (fseeko(f, here, SEEK_SET) != 0) return -1;
+#endif
+  return end < here ? -1 : end - here;
+}
+
+class WavSource final : public AudioSource {
+ public:
+  AudioError open(const std::string& path, Encoding& encoding, std::string& error);
+  std::int64_t read(float* const* output, std::int64_t frames, std::string& error) override;
+
+ private:
+  File file_;
+  std::string path_;
+  Encoding encoding_ = Encoding::pcm16;
+  std::size_t frameBytes_ = 0;
+  std::uint64_t bytesLeft_ = 0;  // of the data chunk, as declared
+  std::vector<std::uint8_t> bytes_;
+};
+
+AudioError WavSource::open(const std::string& path, Encoding& encoding, std::string& error) {
+  path_ = path;
+  file_.reset(std::fopen(path.c_str(), "rb"));
+  std::FILE* f = file_.get();
   if (!f) {
     error = "cannot open " + path;
     return AudioError::missing;
   }
   std::uint8_t riff[12];
-  if (std::fread(riff, 1, 12, f.get()) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
-      std::memcmp(riff + 8, "WAVE", 4) != 0) {
+  if (std::fread(riff, 1, 12, f) != 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
     error = path + " is not a RIFF WAVE file";
     return AudioError::unsupported;
   }
@@ -167,7 +218,7 @@ AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding
   bool haveFormat = false;
   for (;;) {
     std::uint8_t head[8];
-    if (std::fread(head, 1, 8, f.get()) != 8) {
+    if (std::fread(head, 1, 8, f) != 8) {
       error = path + " has no data chunk";
       return AudioError::unreadable;
     }
@@ -178,7 +229,7 @@ AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding
         return AudioError::unreadable;
       }
       std::vector<std::uint8_t> fmt(size + (size & 1));
-      if (std::fread(fmt.data(), 1, fmt.size(), f.get()) != fmt.size()) {
+      if (std::fread(fmt.data(), 1, fmt.size(), f) != fmt.size()) {
         error = path + " is cut short";
         return AudioError::unreadable;
       }
@@ -193,12 +244,12 @@ AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding
         error = path + " has its data before its format";
         return AudioError::unreadable;
       }
-      if (tag == 1 && bits == 8) encoding = Encoding::pcm8;
-      else if (tag == 1 && bits == 16) encoding = Encoding::pcm16;
-      else if (tag == 1 && bits == 24) encoding = Encoding::pcm24;
-      else if (tag == 1 && bits == 32) encoding = Encoding::pcm32;
-      else if (tag == 3 && bits == 32) encoding = Encoding::float32;
-      else if (tag == 3 && bits == 64) encoding = Encoding::float64;
+      if (tag == 1 && bits == 8) encoding_ = Encoding::pcm8;
+      else if (tag == 1 && bits == 16) encoding_ = Encoding::pcm16;
+      else if (tag == 1 && bits == 24) encoding_ = Encoding::pcm24;
+      else if (tag == 1 && bits == 32) encoding_ = Encoding::pcm32;
+      else if (tag == 3 && bits == 32) encoding_ = Encoding::float32;
+      else if (tag == 3 && bits == 64) encoding_ = Encoding::float64;
       else {
         error = path + ": WAV encoding " + std::to_string(tag) + " with " + std::to_string(bits) +
                 " bits is not supported";
@@ -208,119 +259,215 @@ AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding
         error = path + " declares " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
         return AudioError::unsupported;
       }
-      const int width = bytesPerSample(encoding);
-      const std::size_t frameBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
-      std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[size ? size : 1]);  // not cleared: read over
-      const std::size_t got = std::fread(data.get(), 1, size, f.get());
+      encoding = encoding_;
+      channels_ = channels;
+      sampleRate_ = rate;
+      frameBytes_ = static_cast<std::size_t>(bytesPerSample(encoding_)) * static_cast<std::size_t>(channels);
       // A data chunk cut short (or sized 0xFFFFFFFF by a streaming writer) gives what is there.
-      const std::size_t frames = got / frameBytes;
-      audio.sampleRate = rate;
-      audio.channels.assign(static_cast<std::size_t>(channels), std::vector<float>(frames));
-      // Long files are decoded in parallel, in ranges of frames.
-      const std::size_t parts = frames >= (1u << 18) ? 4 : 1;
-      std::vector<std::thread> workers;
-      for (std::size_t k = 0; k < parts; ++k) {
-        const std::size_t first = frames * k / parts, last = frames * (k + 1) / parts;
-        auto job = [&, first, last] { decodeSamples(data.get() + first * frameBytes, first, last - first, encoding, audio.channels); };
-        if (k + 1 == parts) job(); else workers.emplace_back(job);
-      }
-      for (std::thread& t : workers) t.join();
+      bytesLeft_ = size;
+      const std::int64_t inFile = bytesLeft(f);
+      const std::uint64_t there = inFile < 0 ? bytesLeft_ : std::min<std::uint64_t>(bytesLeft_, static_cast<std::uint64_t>(inFile));
+      expectedFrames_ = static_cast<std::int64_t>(there / frameBytes_);
       return AudioError::none;
-    } else {
-      if (std::fseek(f.get(), static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
-        error = path + " is cut short";
-        return AudioError::unreadable;
-      }
+    } else if (std::fseek(f, static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
+      error = path + " is cut short";
+      return AudioError::unreadable;
     }
   }
 }
 
-AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding, std::string& error) {
+std::int64_t WavSource::read(float* const* output, std::int64_t frames, std::string& error) {
+  if (!file_ || frames <= 0) return 0;
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), bytesLeft_ / frameBytes_));
+  if (want == 0) return 0;
+  if (bytes_.size() < want * frameBytes_) bytes_.resize(want * frameBytes_);
+  const std::size_t got = std::fread(bytes_.data(), 1, want * frameBytes_, file_.get());
+  if (got < want * frameBytes_) {
+    if (std::ferror(file_.get())) {
+      error = "cannot read " + path_;
+      return -1;
+    }
+    bytesLeft_ = 0;  // the end of a file cut short
+  } else {
+    bytesLeft_ -= got;
+  }
+  const std::size_t whole = got / frameBytes_;
+  decodeSamples(bytes_.data(), whole, encoding_, output, static_cast<std::size_t>(channels_));
+  return static_cast<std::int64_t>(whole);
+}
+
+constexpr std::size_t kHeaderBytes = 44;
+constexpr std::uint64_t kMostDataBytes = 0xFFFFFFFFull - 64;
+
+class WavSink final : public AudioSink {
+ public:
+  ~WavSink() override {
+    if (file_) {
+      file_.reset();
+      std::remove(path_.c_str());
+    }
+  }
+  AudioError open(const std::string& path, Encoding encoding, double sampleRate, int channels,
+                  std::int64_t expectedFrames, std::string& error);
+  AudioError write(const float* const* input, std::int64_t frames, std::string& error) override;
+  AudioError finish(std::string& error) override;
+
+ private:
+  void header(std::uint8_t* out, std::uint64_t dataBytes) const;
+  void startWriteback();
+  AudioError failed(std::string& error) {
+    error = "cannot write " + path_ + " (disk full?)";
+    return AudioError::unwritable;
+  }
+
+  File file_;
+  std::string path_;
+  Encoding encoding_ = Encoding::pcm16;
+  int channels_ = 0;
+  std::uint32_t rate_ = 0;
+  std::size_t frameBytes_ = 0;
+  std::uint64_t headerDataBytes_ = 0;  // the size the header was written with
+  std::uint64_t dataBytes_ = 0;
+  std::uint64_t writebackFrom_ = 0;  // bytes of the file handed to the disk so far
+  std::vector<std::uint8_t> bytes_;
+};
+
+void WavSink::header(std::uint8_t* p, std::uint64_t dataBytes) const {
+  const int width = bytesPerSample(encoding_);
+  std::memcpy(p, "RIFF", 4);
+  put32(p + 4, static_cast<std::uint32_t>(36 + dataBytes + (dataBytes & 1)));
+  std::memcpy(p + 8, "WAVEfmt ", 8);
+  put32(p + 16, 16);
+  put16(p + 20, encoding_ == Encoding::float32 ? 3 : 1);
+  put16(p + 22, static_cast<std::uint32_t>(channels_));
+  put32(p + 24, rate_);
+  put32(p + 28, rate_ * static_cast<std::uint32_t>(channels_ * width));
+  put16(p + 32, static_cast<std::uint32_t>(channels_ * width));
+  put16(p + 34, static_cast<std::uint32_t>(width * 8));
+  std::memcpy(p + 36, "data", 4);
+  put32(p + 40, static_cast<std::uint32_t>(dataBytes));
+}
+
+AudioError WavSink::open(const std::string& path, Encoding encoding, double sampleRate, int channels,
+                         std::int64_t expectedFrames, std::string& error) {
   const int width = bytesPerSample(encoding);
   if (width == 0 || encoding == Encoding::float64) {
     error = std::string("WAV output does not take ") + encodingName(encoding);
     return AudioError::unsupported;
   }
-  const int channels = static_cast<int>(audio.channels.size());
-  const std::uint64_t frames = static_cast<std::uint64_t>(audio.frames());
-  const std::uint64_t dataBytes = frames * static_cast<std::uint64_t>(channels) * static_cast<std::uint64_t>(width);
-  if (dataBytes > 0xFFFFFFFFull - 64) {
+  if (channels < 1 || channels > 0xFFFF) {
+    error = "a WAV file cannot hold " + std::to_string(channels) + " channels";
+    return AudioError::unsupported;
+  }
+  path_ = path;
+  encoding_ = encoding;
+  channels_ = channels;
+  rate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
+  frameBytes_ = static_cast<std::size_t>(channels) * static_cast<std::size_t>(width);
+  headerDataBytes_ = static_cast<std::uint64_t>(std::max<std::int64_t>(expectedFrames, 0)) * frameBytes_;
+  if (headerDataBytes_ > kMostDataBytes) {
     error = "the result is too long for a WAV file (4 GB)";
     return AudioError::unsupported;
   }
-  const bool isFloat = encoding == Encoding::float32;
-  std::vector<std::uint8_t> out;
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  put32(out, static_cast<std::uint32_t>(36 + dataBytes + (dataBytes & 1)));
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put32(out, 16);
-  put16(out, isFloat ? 3 : 1);
-  put16(out, static_cast<std::uint32_t>(channels));
-  const std::uint32_t rate = static_cast<std::uint32_t>(std::lround(audio.sampleRate));
-  put32(out, rate);
-  put32(out, rate * static_cast<std::uint32_t>(channels * width));
-  put16(out, static_cast<std::uint32_t>(channels * width));
-  put16(out, static_cast<std::uint32_t>(width * 8));
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
-  put32(out, static_cast<std::uint32_t>(dataBytes));
-  File f(std::fopen(path.c_str(), "wb"));
-  if (!f) {
+  file_.reset(std::fopen(path.c_str(), "wb"));
+  if (!file_) {
     error = "cannot write " + path;
     return AudioError::unwritable;
   }
-  bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
-  // The samples in pieces of 65536 frames; long files are converted by four threads at a
-  // time, each into its own reused buffer, and written in order.
-  constexpr std::size_t kPiece = 65536;
-  const std::size_t total = static_cast<std::size_t>(frames);
-  const std::size_t lanes = total >= 4 * kPiece ? 4 : 1;
-  const std::size_t frameBytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(width);
-  std::vector<std::vector<std::uint8_t>> pieces(lanes, std::vector<std::uint8_t>(kPiece * frameBytes));
-  auto encodePiece = [&](std::uint8_t* p, std::size_t first, std::size_t n) {
-    switch (encoding) {
-      case Encoding::pcm8:
-        encodeWith<1>(p, audio.channels, first, n, [](float x) { return static_cast<std::uint32_t>(toIntFast<8>(x) + 128); });
-        break;
-      case Encoding::pcm16:
-        encodeWith<2>(p, audio.channels, first, n, [](float x) { return static_cast<std::uint32_t>(toIntFast<16>(x)); });
-        break;
-      case Encoding::pcm24:
-        encodeWith<3>(p, audio.channels, first, n, [](float x) { return static_cast<std::uint32_t>(toIntFast<24>(x)); });
-        break;
-      case Encoding::pcm32:
-        encodeWith<4>(p, audio.channels, first, n, [](float x) { return static_cast<std::uint32_t>(toInt(x, 32)); });
-        break;
-      default:
-        encodeWith<4>(p, audio.channels, first, n, [](float x) {
-          std::uint32_t w;
-          std::memcpy(&w, &x, 4);
-          return w;
-        });
-    }
-  };
-  for (std::size_t round = 0; ok && round < total; round += lanes * kPiece) {
-    std::vector<std::thread> workers;
-    std::size_t count[4] = {};
-    for (std::size_t k = 0; k < lanes; ++k) {
-      const std::size_t first = round + k * kPiece;
-      count[k] = first < total ? std::min(kPiece, total - first) : 0;
-      if (count[k] == 0) continue;
-      auto job = [&, k, first] { encodePiece(pieces[k].data(), first, count[k]); };
-      if (k == 0) continue;
-      workers.emplace_back(job);
-    }
-    if (count[0]) encodePiece(pieces[0].data(), round, count[0]);
-    for (std::thread& t : workers) t.join();
-    for (std::size_t k = 0; ok && k < lanes; ++k)
-      if (count[k]) ok = std::fwrite(pieces[k].data(), 1, count[k] * frameBytes, f.get()) == count[k] * frameBytes;
+  std::uint8_t head[kHeaderBytes];
+  header(head, headerDataBytes_);
+  if (std::fwrite(head, 1, kHeaderBytes, file_.get()) != kHeaderBytes) return failed(error);
+  return AudioError::none;
+}
+
+AudioError WavSink::write(const float* const* input, std::int64_t frames, std::string& error) {
+  if (!file_) return failed(error);
+  if (frames <= 0) return AudioError::none;
+  if (dataBytes_ + static_cast<std::uint64_t>(frames) * frameBytes_ > kMostDataBytes) {
+    error = "the result is too long for a WAV file (4 GB)";
+    return AudioError::unsupported;
   }
-  if (ok && (dataBytes & 1)) ok = std::fputc(0, f.get()) != EOF;
-  const bool closed = std::fclose(f.release()) == 0;
+  // In pieces, through one buffer that grows to the largest piece once.
+  constexpr std::int64_t kPiece = 65536;
+  std::vector<const float*> at(input, input + channels_);
+  for (std::int64_t done = 0; done < frames;) {
+    const std::size_t n = static_cast<std::size_t>(std::min(kPiece, frames - done));
+    if (bytes_.size() < n * frameBytes_) bytes_.resize(n * frameBytes_);
+    encodeSamples(at.data(), static_cast<std::size_t>(channels_), n, encoding_, bytes_.data());
+    if (std::fwrite(bytes_.data(), 1, n * frameBytes_, file_.get()) != n * frameBytes_) return failed(error);
+    for (const float*& p : at) p += n;
+    done += static_cast<std::int64_t>(n);
+    dataBytes_ += n * frameBytes_;
+  }
+  startWriteback();
+  return AudioError::none;
+}
+
+void WavSink::startWriteback() {
+#if defined(__linux__)
+  // The disk starts on what is written while the render goes on, so closing the file (and
+  // replacing an older one, which makes the filesystem write out the new file first) finds
+  // little left to do. Only started, never waited for.
+  constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
+  const std::uint64_t written = kHeaderBytes + dataBytes_;
+  if (written - writebackFrom_ < kStep || std::fflush(file_.get()) != 0) return;
+  sync_file_range(fileno(file_.get()), static_cast<off_t>(writebackFrom_), static_cast<off_t>(written - writebackFrom_),
+                  SYNC_FILE_RANGE_WRITE);
+  writebackFrom_ = written;
+#endif
+}
+
+AudioError WavSink::finish(std::string& error) {
+  if (!file_) return failed(error);
+  bool ok = !(dataBytes_ & 1) || std::fputc(0, file_.get()) != EOF;
+  if (ok && dataBytes_ != headerDataBytes_) {  // the stream ended elsewhere than expected
+    std::uint8_t head[kHeaderBytes];
+    header(head, dataBytes_);
+    ok = std::fseek(file_.get(), 0, SEEK_SET) == 0 && std::fwrite(head, 1, kHeaderBytes, file_.get()) == kHeaderBytes;
+  }
+  const bool closed = std::fclose(file_.release()) == 0;
   if (!ok || !closed) {
-    error = "cannot write " + path + " (disk full?)";
-    return AudioError::unwritable;
+    std::remove(path_.c_str());
+    return failed(error);
   }
   return AudioError::none;
+}
+
+}  // namespace
+
+AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& source, Encoding& encoding,
+                         std::string& error) {
+  auto wav = std::make_unique<WavSource>();
+  const AudioError e = wav->open(path, encoding, error);
+  if (e == AudioError::none) source = std::move(wav);
+  return e;
+}
+
+AudioError openWavSink(const std::string& path, Encoding encoding, double sampleRate, int channels,
+                       std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error) {
+  auto wav = std::make_unique<WavSink>();
+  const AudioError e = wav->open(path, encoding, sampleRate, channels, expectedFrames, error);
+  if (e == AudioError::none) sink = std::move(wav);
+  return e;
+}
+
+AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding, std::string& error) {
+  std::unique_ptr<AudioSource> source;
+  const AudioError e = openWavSource(path, source, encoding, error);
+  if (e != AudioError::none) return e;
+  audio.channels.clear();
+  return readAll(*source, audio, error);
+}
+
+AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding, std::string& error) {
+  std::unique_ptr<AudioSink> sink;
+  AudioError e = openWavSink(path, encoding, audio.sampleRate, static_cast<int>(audio.channels.size()), audio.frames(),
+                             sink, error);
+  if (e != AudioError::none) return e;
+  std::vector<const float*> channels;
+  for (const auto& c : audio.channels) channels.push_back(c.data());
+  e = sink->write(channels.data(), audio.frames(), error);
+  return e == AudioError::none ? sink->finish(error) : e;
 }
 
 }  // namespace render
