@@ -38,12 +38,14 @@ build() {
   fi
 }
 
+# One X server for every stage: the window tests, and Wine's message boxes and windows.
+start_xvfb
+
 echo "== native build and tests"
 build build/native && run_ctest build/native
 
 echo "== Windows build, tests under Wine"
 if build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
-  start_xvfb
   start_wine "$(mktemp -d)"
   # One program at a time: they share the prefix's registry value and its display.
   run_ctest build/win32 1
@@ -67,6 +69,28 @@ if build build/sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -D
     failed=$((failed + 1))
   fi
   rm -rf "$corpus"
+fi
+
+echo "== thread sanitizer build: the editor and the audio path under concurrent threads"
+tsan_targets=(gatewright editor_tests editor_thread_stress_tests hostile_suite)
+if cmake -S . -B build/tsan -G Ninja -DGATEWRIGHT_TESTS=ON -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_SANITIZE=thread >/dev/null &&
+  cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"; then
+  for program in tests/unit/editor/editor_tests tests/editor/editor_thread_stress_tests \
+      "hostile_suite --only 8"; do
+    if GW_EDITOR_STRESS_SECONDS=10 TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+        build/tsan/$program >"$log" 2>&1; then
+      echo "thread sanitizer: $program passed"
+      passed=$((passed + 1))
+    else
+      tail -n 60 "$log"
+      echo "thread sanitizer: $program FAILED"
+      failed=$((failed + 1))
+    fi
+  done
+else
+  echo "build of build/tsan failed"
+  failed=$((failed + 1))
 fi
 
 rm -f "$log"
