@@ -273,6 +273,23 @@ TEST_F(RenderTool, BlockSizesGiveTheSameOutput) {
   }
 }
 
+// The channels go through the stream a few chunks at a time; with fewer threads than channels
+// a thread takes its channels in turn. Neither the threads nor blocks longer than the
+// stream's chunks change a bit of the result.
+TEST_F(RenderTool, ThreadsGiveTheSameOutput) {
+  const std::string in = writeInput("in.wav", 3, 3.0, render::Encoding::float32);
+  for (const char* blocks : {"512", "20000,3"}) {
+    const std::string song = std::string("--quiet --bits float --program 2 --tail 0.5 --block ") + blocks + " " + in + " ";
+    ASSERT_EQ(runTool(song + path("all.wav")).code, 0) << blocks;
+    const std::vector<char> reference = bytesOf(path("all.wav"));
+    EXPECT_EQ(read(path("all.wav")).frames(), static_cast<std::int64_t>(3.5 * 44100)) << blocks;
+    for (const char* threads : {"1", "2"}) {
+      ASSERT_EQ(runTool("--threads " + std::string(threads) + " " + song + path("t.wav")).code, 0) << blocks;
+      EXPECT_TRUE(bytesOf(path("t.wav")) == reference) << threads << " threads, blocks " << blocks;
+    }
+  }
+}
+
 TEST_F(RenderTool, BankIsRestoredThroughParameters) {
   // A bank whose program 4 has its own name and sound.
   testsupport::BankSpec bank;

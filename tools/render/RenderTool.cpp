@@ -29,15 +29,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The ring between the file threads and the lanes: chunks of at least a block (so a block
-// spans two at most), few enough to stay in the cache, and slots enough that the reader, the
-// lanes and the writer rarely wait for one another.
+// spans two at most), small enough to stay in the cache, and slots enough that the reader,
+// the lanes and the writer rarely wait for one another; fewer slots (never under three) when
+// huge blocks make huge chunks.
 constexpr std::int32_t kChunkFrames = 16384;
-constexpr int kRingSlots = 8;
+constexpr std::int64_t kRingFrames = 8 * kChunkFrames;
 
 std::int32_t chunkFramesFor(const std::vector<std::int32_t>& blocks) {
   std::int32_t largest = kChunkFrames;
   for (std::int32_t b : blocks) largest = std::max(largest, b);
   return largest;
+}
+
+int ringSlotsFor(std::int32_t chunkFrames) {
+  return static_cast<int>(std::max<std::int64_t>(3, kRingFrames / chunkFrames));
 }
 
 int fail(int code, const std::string& message) {
@@ -239,7 +244,8 @@ int runRender(const std::vector<std::string>& args) {
   std::unique_ptr<ChunkRing> ring;
   std::unique_ptr<InputFeeder> feeder;
   if (source) {
-    ring = std::make_unique<ChunkRing>(channels, chunkFramesFor(o.blocks), kRingSlots);
+    const std::int32_t chunk = chunkFramesFor(o.blocks);
+    ring = std::make_unique<ChunkRing>(channels, chunk, ringSlotsFor(chunk));
     feeder = std::make_unique<InputFeeder>(*ring, *source, tailFrames, o.plot.empty() ? nullptr : &input);
   }
   AudioFormat outFormat = inFormat;
