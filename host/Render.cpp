@@ -180,11 +180,14 @@ void ChannelRack::render(FrameStream& stream, std::int64_t expectedFrames, Rende
   work(0);
   for (std::thread& t : others) t.join();
   if (stats) {
-    for (auto& lane : lanes_) {
-      stats->pluginSeconds += lane->pluginSeconds;
-      stats->busiestPluginSeconds = std::max(stats->busiestPluginSeconds, lane->pluginSeconds);
-      stats->blocks = std::max(stats->blocks, lane->blocks);
+    std::vector<double> perThread(threads, 0.0);
+    for (std::size_t c = 0; c < n; ++c) {
+      const Lane& lane = *lanes_[c];
+      stats->pluginSeconds += lane.pluginSeconds;
+      perThread[c % threads] += lane.pluginSeconds;
+      stats->blocks = std::max(stats->blocks, lane.blocks);
     }
+    for (double s : perThread) stats->busiestThreadSeconds = std::max(stats->busiestThreadSeconds, s);
     stats->frames += n ? lanes_[0]->done : 0;
   }
 }

@@ -34,8 +34,9 @@ struct RenderSettings {
 };
 
 struct RenderStats {
-  double pluginSeconds = 0.0;          // time spent inside the plug-ins' process calls, summed
-  double busiestPluginSeconds = 0.0;   // the same for the instance that spent the most
+  double pluginSeconds = 0.0;        // time spent inside the plug-ins' process calls, summed
+  double busiestThreadSeconds = 0.0;  // the same for the render thread that spent the most:
+                                      // the least the render can take on its threads
   std::int64_t blocks = 0;             // blocks per instance
   std::int64_t frames = 0;
 };

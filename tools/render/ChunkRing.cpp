@@ -7,30 +7,41 @@ namespace render {
 
 ChunkRing::ChunkRing(int channels, std::int32_t chunkFrames, int slots)
     : channels_(std::max(channels, 1)), chunkFrames_(std::max<std::int32_t>(chunkFrames, 1)) {
-  const std::size_t perChannel = static_cast<std::size_t>(chunkFrames_);
-  const std::size_t all = perChannel * static_cast<std::size_t>(channels_);
   slots_.resize(static_cast<std::size_t>(std::max(slots, 3)));
-  for (Slot& s : slots_) {
-    s.input.assign(all, 0.0f);
-    s.output.assign(all, 0.0f);
-    for (int c = 0; c < channels_; ++c) {
-      s.inputs.push_back(s.input.data() + perChannel * static_cast<std::size_t>(c));
-      s.outputs.push_back(s.output.data() + perChannel * static_cast<std::size_t>(c));
-    }
-  }
+  // The writer may sleep through that many rendered chunks, so the reader must still have
+  // room for the next chunk with them and the lanes' two unfinished ones in the ring.
+  wakeBatch_ = std::max<std::int64_t>(1, std::min<std::int64_t>(4, static_cast<std::int64_t>(slots_.size()) - 2 - 4));
   views_.resize(static_cast<std::size_t>(channels_));
   for (LaneView& v : views_) {
-    v.in.assign(perChannel, 0.0f);
-    v.out.assign(perChannel, 0.0f);
+    v.in.assign(static_cast<std::size_t>(chunkFrames_), 0.0f);
+    v.out.assign(static_cast<std::size_t>(chunkFrames_), 0.0f);
+  }
+}
+
+void ChunkRing::Slot::make(int channels, std::int32_t chunkFrames) {
+  const std::size_t perChannel = static_cast<std::size_t>(chunkFrames);
+  input.assign(perChannel * static_cast<std::size_t>(channels), 0.0f);
+  output.assign(perChannel * static_cast<std::size_t>(channels), 0.0f);
+  for (int c = 0; c < channels; ++c) {
+    inputs.push_back(input.data() + perChannel * static_cast<std::size_t>(c));
+    outputs.push_back(output.data() + perChannel * static_cast<std::size_t>(c));
   }
 }
 
 float* const* ChunkRing::beginFill() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  const std::int64_t slots = static_cast<std::int64_t>(slots_.size());
-  changed_.wait(lock, [&] { return abandoned_ || filled_ - drained_ < slots; });
-  if (abandoned_ || ended_) return nullptr;
-  return slotOf(filled_).inputs.data();
+  std::int64_t chunk;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::int64_t slots = static_cast<std::int64_t>(slots_.size());
+    changed_.wait(lock, [&] { return abandoned_ || filled_ - drained_ < slots; });
+    if (abandoned_ || ended_) return nullptr;
+    chunk = filled_;
+  }
+  // The slot is the reader's alone until it is published: made on its first use, on the
+  // reader's thread, so the render does not wait for the memory of the whole ring.
+  Slot& s = slotOf(chunk);
+  if (s.inputs.empty()) s.make(channels_, chunkFrames_);
+  return s.inputs.data();
 }
 
 void ChunkRing::endFill(std::int32_t frames, bool last) {
@@ -153,17 +164,20 @@ void ChunkRing::release(int channel, std::int64_t first, std::int32_t frames) {
 }
 
 void ChunkRing::markRendered(LaneView& v, std::int64_t end) {
-  bool writerMayGo = false;
+  bool wakeWriter = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     while (v.unfinished < filled_) {
       Slot& s = slotOf(v.unfinished);
       if (v.unfinished * chunkFrames_ + s.frames > end) break;
-      writerMayGo = ++s.lanesDone == channels_ || writerMayGo;
+      if (++s.lanesDone == channels_) ++rendered_;  // chunks are finished in order
       ++v.unfinished;
     }
+    // Waking a sleeping thread costs the lane a system call: the writer is woken for a few
+    // chunks at a time, and for the last.
+    wakeWriter = rendered_ - drained_ >= wakeBatch_ || (ended_ && rendered_ == filled_);
   }
-  if (writerMayGo) changed_.notify_all();
+  if (wakeWriter) changed_.notify_all();
 }
 
 }  // namespace render

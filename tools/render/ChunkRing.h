@@ -4,7 +4,7 @@
 // it and gives the slot back. So a file is read ahead of the plug-in and written behind it in
 // a fixed amount of memory.
 //
-// Nothing is allocated after construction. A lane takes the lock only when it moves into
+// Each slot's memory is made on its first fill; nothing is allocated after that. A lane takes the lock only when it moves into
 // another chunk; a block across two chunks goes through a buffer of the lane's own, so the
 // blocks are the same as over whole buffers.
 #pragma once
@@ -55,6 +55,7 @@ class ChunkRing final : public host::FrameStream {
     std::vector<float*> inputs, outputs;  // where each channel starts
     std::int32_t frames = 0;
     int lanesDone = 0;
+    void make(int channels, std::int32_t chunkFrames);
   };
   // What a lane knows without the lock; only its own thread touches it.
   struct LaneView {
@@ -79,7 +80,9 @@ class ChunkRing final : public host::FrameStream {
   std::mutex mutex_;
   std::condition_variable changed_;  // any of the counts below moved
   std::int64_t filled_ = 0;          // chunks published
+  std::int64_t rendered_ = 0;        // chunks every lane has finished
   std::int64_t drained_ = 0;         // chunks given back by the writer
+  std::int64_t wakeBatch_ = 1;       // rendered chunks that wake the writer
   std::int64_t endFrame_ = 0;        // frames published
   bool ended_ = false;               // the last chunk is published
   bool abandoned_ = false;

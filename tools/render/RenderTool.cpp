@@ -29,11 +29,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The ring between the file threads and the lanes: chunks of at least a block (so a block
-// spans two at most), small enough to stay in the cache, and slots enough that the reader,
-// the lanes and the writer rarely wait for one another; fewer slots (never under three) when
-// huge blocks make huge chunks.
+// spans two at most), and about twelve seconds of slots at 44.1 kHz so that channels whose
+// instances run at different speeds for a while seldom wait for one another (4 MB a
+// channel); fewer slots (never under three) when huge blocks make huge chunks.
 constexpr std::int32_t kChunkFrames = 16384;
-constexpr std::int64_t kRingFrames = 8 * kChunkFrames;
+constexpr std::int64_t kRingFrames = 32 * kChunkFrames;
 
 std::int32_t chunkFramesFor(const std::vector<std::int32_t>& blocks) {
   std::int32_t largest = kChunkFrames;
@@ -398,20 +398,20 @@ int runRender(const std::vector<std::string>& args) {
   if (!o.plot.empty() && !o.quiet) std::printf("wrote %s\n", o.plot.c_str());
   if (o.stats) {
     // With a thread per channel the instances run side by side: their summed time is the
-    // processing the samples cost, the busiest one's is the least the loop can take.
+    // processing the samples cost, the busiest thread's is the least the loop can take.
     auto sec = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const double whole = sec(afterWrite - begin);
     const double loop = sec(renderEnd - renderBegin);
-    const double summed = stats.pluginSeconds, busiest = stats.busiestPluginSeconds;
+    const double summed = stats.pluginSeconds, busiest = stats.busiestThreadSeconds;
     const int threads = o.threads <= 0 ? channels : std::min(o.threads, channels);
     std::printf("stats: %lld frames x %d channel%s in %lld blocks each, %d thread%s\n", static_cast<long long>(frames),
                 channels, channels == 1 ? "" : "s", static_cast<long long>(stats.blocks), threads, threads == 1 ? "" : "s");
     std::printf("stats: plug-in processing, summed over the instances %.4f s\n", summed);
-    std::printf("stats: plug-in processing, busiest instance %.4f s\n", busiest);
-    std::printf("stats: render loop %.4f s = %.3f x summed plug-in, %.3f x busiest instance\n", loop, loop / summed,
+    std::printf("stats: plug-in processing on the busiest thread %.4f s\n", busiest);
+    std::printf("stats: render loop %.4f s = %.3f x summed plug-in, %.3f x busiest thread\n", loop, loop / summed,
                 loop / busiest);
     std::printf("stats: whole run, start to renamed output (read, load, render, write) %.4f s = %.3f x summed plug-in, "
-                "%.3f x busiest instance\n",
+                "%.3f x busiest thread\n",
                 whole, whole / summed, whole / busiest);
     std::printf("stats: before the render (open, load, settings) %.4f s, after it (last writes, rename) %.4f s\n",
                 sec(renderBegin - begin), sec(afterWrite - renderEnd));
