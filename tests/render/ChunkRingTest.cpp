@@ -24,20 +24,24 @@ render::AudioData numbered(int channels, std::int64_t frames) {
   a.sampleRate = 48000;
   a.channels.assign(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(frames)));
   for (int c = 0; c < channels; ++c)
-    for (std::int64_t i = 0; i < frames; ++i) a.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = sampleAt(c, i);
+    for (std::int64_t i = 0; i < frames; ++i)
+      a.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = sampleAt(c, i);
   return a;
 }
 
 // Keeps what it is given; can be told to fail at its n-th write.
 class KeepingSink final : public render::AudioSink {
  public:
-  explicit KeepingSink(int channels, int failAtWrite = -1) : failAt_(failAtWrite) { kept.channels.resize(static_cast<std::size_t>(channels)); }
+  explicit KeepingSink(int channels, int failAtWrite = -1) : failAt_(failAtWrite) {
+    kept.channels.resize(static_cast<std::size_t>(channels));
+  }
   render::AudioError write(const float* const* input, std::int64_t frames, std::string& error) override {
     if (writes_++ == failAt_) {
       error = "disk full";
       return render::AudioError::unwritable;
     }
-    for (std::size_t c = 0; c < kept.channels.size(); ++c) kept.channels[c].insert(kept.channels[c].end(), input[c], input[c] + frames);
+    for (std::size_t c = 0; c < kept.channels.size(); ++c)
+      kept.channels[c].insert(kept.channels[c].end(), input[c], input[c] + frames);
     return render::AudioError::none;
   }
   render::AudioError finish(std::string&) override { return render::AudioError::none; }
@@ -161,7 +165,9 @@ TEST(ChunkRing, AFailedReadOrWriteEndsTheRender) {
     const char* name;
     std::int64_t goodFrames;  // before the read fails; -1: it never does
     int failingWrite;         // -1: none fails
-  } cases[] = {{"read fails at once", 0, -1}, {"read fails midway", 40000, -1}, {"first write fails", -1, 0},
+  } cases[] = {{"read fails at once", 0, -1},
+               {"read fails midway", 40000, -1},
+               {"first write fails", -1, 0},
                {"a later write fails", -1, 5}};
   for (const Case& k : cases) {
     FailingSource source(in, k.goodFrames < 0 ? in.frames() + 1 : k.goodFrames);
@@ -187,9 +193,7 @@ TEST(ChunkRing, DroppingTheFileThreadsReleasesTheLanes) {
   auto source = render::memorySource(in);
   render::ChunkRing ring(1, 1024, 3);
   KeepingSink sink(1);
-  {
-    render::InputFeeder feeder(ring, *source, 0, nullptr);
-  }  // the ring fills (nobody drains it) and the feeder goes
+  { render::InputFeeder feeder(ring, *source, 0, nullptr); }  // the ring fills (nobody drains it) and the feeder goes
   const std::vector<std::int64_t> done = renderLanes(ring, {512});
   EXPECT_LT(done[0], in.frames());
 }

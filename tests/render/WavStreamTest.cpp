@@ -92,7 +92,8 @@ TEST_F(WavStream, ReadsWhatTheFileHolds) {
     ASSERT_EQ(render::readAll(*source, got, error), render::AudioError::none) << k.name;
     ASSERT_EQ(got.frames(), k.frames) << k.name;
     for (int c = 0; c < 2; ++c)
-      EXPECT_TRUE(std::equal(got.channels[static_cast<std::size_t>(c)].begin(), got.channels[static_cast<std::size_t>(c)].end(),
+      EXPECT_TRUE(std::equal(got.channels[static_cast<std::size_t>(c)].begin(),
+                             got.channels[static_cast<std::size_t>(c)].end(),
                              full.channels[static_cast<std::size_t>(c)].begin()))
           << k.name << ", channel " << c;
   }
@@ -113,7 +114,9 @@ TEST_F(WavStream, PiecesOfAnySizeGiveTheSameSamples) {
       const std::int64_t n = source->read(at.data(), piece, error);
       ASSERT_GE(n, 0);
       if (n == 0) break;
-      for (int c = 0; c < 3; ++c) got[static_cast<std::size_t>(c)].insert(got[static_cast<std::size_t>(c)].end(), at[static_cast<std::size_t>(c)], at[static_cast<std::size_t>(c)] + n);
+      for (int c = 0; c < 3; ++c)
+        got[static_cast<std::size_t>(c)].insert(got[static_cast<std::size_t>(c)].end(), at[static_cast<std::size_t>(c)],
+                                                at[static_cast<std::size_t>(c)] + n);
     }
     EXPECT_EQ(got, full.channels) << "pieces of " << piece;
   }
@@ -151,8 +154,8 @@ TEST_F(WavStream, TheHeaderTellsTheLengthWritten) {
 TEST_F(WavStream, AnUnfinishedOutputLeavesNothing) {
   const render::AudioData audio = ramp(2, 300);
   const std::vector<const float*> channels = {audio.channels[0].data(), audio.channels[1].data()};
-  for (const render::AudioFormat format : {render::AudioFormat{"wav", render::Encoding::pcm24},
-                                           render::AudioFormat{"flac", render::Encoding::pcm16}}) {
+  for (const render::AudioFormat format :
+       {render::AudioFormat{"wav", render::Encoding::pcm24}, render::AudioFormat{"flac", render::Encoding::pcm16}}) {
     if (!render::containerAvailable(format.container)) continue;
     for (bool finished : {false, true}) {
       put(path("out"), {'o', 'l', 'd'});
@@ -167,7 +170,8 @@ TEST_F(WavStream, AnUnfinishedOutputLeavesNothing) {
       }
       std::vector<std::string> names;
       for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-      EXPECT_EQ(names, std::vector<std::string>{"out"}) << format.container << (finished ? ", finished" : ", unfinished");
+      EXPECT_EQ(names, std::vector<std::string>{"out"})
+          << format.container << (finished ? ", finished" : ", unfinished");
       EXPECT_EQ(bytes(path("out")).size() == 3, !finished) << format.container;
     }
   }

@@ -4,9 +4,9 @@
 // it and gives the slot back. So a file is read ahead of the plug-in and written behind it in
 // a fixed amount of memory.
 //
-// Each slot's memory is made on its first fill; nothing is allocated after that. A lane takes the lock only when it moves into
-// another chunk; a block across two chunks goes through a buffer of the lane's own, so the
-// blocks are the same as over whole buffers.
+// Each slot's memory is made on its first fill; nothing is allocated after that. A lane takes
+// the lock only when it moves into another chunk; a block across two chunks goes through a
+// buffer of the lane's own, so the blocks are the same as over whole buffers.
 #pragma once
 
 #include <condition_variable>
@@ -68,7 +68,9 @@ class ChunkRing final : public host::FrameStream {
     std::vector<float> in, out;   // a block across two chunks
   };
 
-  Slot& slotOf(std::int64_t chunk) { return slots_[static_cast<std::size_t>(chunk % static_cast<std::int64_t>(slots_.size()))]; }
+  Slot& slotOf(std::int64_t chunk) {
+    return slots_[static_cast<std::size_t>(chunk % static_cast<std::int64_t>(slots_.size()))];
+  }
   float* channelAt(std::vector<float*>& starts, int channel, std::int64_t frame);
   void markRendered(LaneView& view, std::int64_t end);
 

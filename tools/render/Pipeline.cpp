@@ -7,7 +7,8 @@ namespace render {
 namespace {
 
 void append(AudioData& keep, const float* const* channels, int count, std::int32_t frames) {
-  if (keep.channels.size() != static_cast<std::size_t>(count)) keep.channels.assign(static_cast<std::size_t>(count), {});
+  if (keep.channels.size() != static_cast<std::size_t>(count))
+    keep.channels.assign(static_cast<std::size_t>(count), {});
   for (int c = 0; c < count; ++c)
     keep.channels[static_cast<std::size_t>(c)].insert(keep.channels[static_cast<std::size_t>(c)].end(), channels[c],
                                                       channels[c] + frames);
