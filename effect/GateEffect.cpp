@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include "vst/HostText.h"
 #include <new>
 
 #include "effect/BankReader.h"
@@ -17,12 +19,6 @@ constexpr const char* kOpenMessage =
     "reinstall Gatewright.";
 constexpr const char* kCorruptedMessage = "Preset file BLM-Gatewright-default.fxb is corrupted.";
 
-void copyText(char* dest, const char* text, std::size_t size) {
-  std::size_t n = std::strlen(text);
-  if (n >= size) n = size - 1;
-  std::memcpy(dest, text, n);
-  dest[n] = '\0';
-}
 
 }  // namespace
 
@@ -104,9 +100,9 @@ void GateEffect::getProgramName(char* text) {
   if (std::memcmp(p.name, "Init", 5) == 0) {
     char numbered[40];
     std::snprintf(numbered, sizeof numbered, "%s %d", p.name, getProgram() + 1);
-    copyText(text, numbered, vst::kVstMaxProgNameLen);
+    vst::copyHostText(text, numbered, vst::kVstMaxProgNameLen);
   } else {
-    copyText(text, p.name, vst::kVstMaxProgNameLen);
+    vst::copyHostText(text, p.name, vst::kVstMaxProgNameLen);
   }
 }
 
@@ -119,11 +115,11 @@ void GateEffect::getParameterDisplay(vst::int32 index, char* text) {
 }
 
 void GateEffect::getParameterName(vst::int32 index, char* text) {
-  copyText(text, parameterName(index), vst::kVstMaxParamStrLen);
+  vst::copyHostText(text, parameterName(index), vst::kVstMaxParamStrLen);
 }
 
 bool GateEffect::getVendorString(char* text) {
-  copyText(text, "brightloom", vst::kVstMaxVendorStrLen);
+  vst::copyHostText(text, "brightloom", vst::kVstMaxVendorStrLen);
   return true;
 }
 

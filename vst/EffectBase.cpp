@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vst/HostText.h"
+
 namespace vst {
 namespace {
 
@@ -46,13 +48,6 @@ int32 modifierBits(float opt) {
   return (opt >= 0.0f && opt < 2147483648.0f) ? static_cast<int32>(opt) : 0;
 }
 
-// Copies text into a host buffer of `size` bytes, always terminated.
-void copyText(char* dest, const char* text, std::size_t size) {
-  std::size_t n = std::strlen(text);
-  if (n >= size) n = size - 1;
-  std::memcpy(dest, text, n);
-  dest[n] = '\0';
-}
 
 }  // namespace
 
@@ -165,7 +160,7 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
       if (!text) return 0;
       char vendor[kVstMaxVendorStrLen] = {};
       if (!getVendorString(vendor)) return 0;
-      copyText(text, vendor, sizeof vendor);
+      copyHostText(text, vendor, sizeof vendor);
       return 1;
     }
     default:
