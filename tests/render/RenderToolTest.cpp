@@ -366,6 +366,30 @@ TEST_F(RenderTool, DemoWritesSoundAndPicture) {
   EXPECT_EQ(files(), (std::vector<std::string>{"demo.png", "demo.wav"}));
 }
 
+// The editor drawn off-screen: a 600 x 198 picture that differs between programs, and the
+// usual exit codes for a program outside the bank or a missing bank.
+TEST_F(RenderTool, EditorPictureOfAProgram) {
+  const auto pngSize = [](const std::vector<char>& png) {
+    auto word = [&](int at) {
+      return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+             (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    return std::make_pair(word(16), word(20));  // width and height of the IHDR chunk
+  };
+  ASSERT_EQ(runTool("--editor-png " + path("first.png")).code, 0);
+  ASSERT_EQ(runTool("--editor-png " + path("acid.png") + " --program 21").code, 0);
+  const std::vector<char> first = bytesOf(path("first.png"));
+  ASSERT_GT(first.size(), 24u);
+  EXPECT_EQ(std::string(first.data() + 1, 3), "PNG");
+  EXPECT_EQ(pngSize(first), std::make_pair(600, 198));
+  EXPECT_NE(first, bytesOf(path("acid.png")));
+
+  EXPECT_EQ(runTool("--editor-png " + path("none.png") + " --program 30").code, render::kExitOutOfRange);
+  EXPECT_EQ(runTool("--editor-png " + path("none.png") + " --bank " + path("missing.fxb")).code,
+            render::kExitInputMissing);
+  EXPECT_EQ(files(), (std::vector<std::string>{"acid.png", "first.png"}));
+}
+
 TEST_F(RenderTool, OtherFormatsThroughLibsndfile) {
   const std::string in = writeInput("in.wav", 2, 0.5);
   ASSERT_EQ(runTool("--quiet " + in + " " + path("out.flac")).code, 0);

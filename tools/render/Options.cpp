@@ -91,6 +91,9 @@ Processing and output:
   --demo               no input: a synthesised chord pad, 4 bars at 128 bpm, through the
                        plug-in with a factory program; OUTPUT is the only name
   --synth-pad FILE     write the demo's input pad (unprocessed) and stop
+  --editor-png FILE    draw Gatewright's editor as it looks for --program N (default 0)
+                       with --bank FILE.fxb (default: the factory bank beside the tool),
+                       off-screen by the editor's own code, and stop
   --stats              print the time of the whole render and of the plug-in's processing
   --quiet              no progress bar and no summary
   --help, --version
@@ -148,6 +151,8 @@ int parseOptions(const std::vector<std::string>& args, Options& o, std::string& 
       if (!value(o.plot)) return kExitUsage;
     } else if (a == "--synth-pad") {
       if (!value(o.synthPad)) return kExitUsage;
+    } else if (a == "--editor-png") {
+      if (!value(o.editorPng)) return kExitUsage;
     } else if (a == "--format") {
       if (!value(o.format)) return kExitUsage;
       for (char& c : o.format) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -382,6 +387,13 @@ int parseOptions(const std::vector<std::string>& args, Options& o, std::string& 
   if (!o.synthPad.empty()) {
     if (!positional.empty()) {
       error = "--synth-pad takes no other file names";
+      return kExitUsage;
+    }
+    return kExitOk;
+  }
+  if (!o.editorPng.empty()) {
+    if (!positional.empty()) {
+      error = "--editor-png takes no other file names";
       return kExitUsage;
     }
     return kExitOk;

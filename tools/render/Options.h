@@ -32,7 +32,7 @@ struct ParamSetting {
 
 struct Options {
   bool help = false, version = false, list = false, demo = false, quiet = false, stats = false;
-  std::string input, output, plugin, bank, plot, synthPad;
+  std::string input, output, plugin, bank, plot, synthPad, editorPng;
   std::string format;                 // output container, "" = from the name or the input
   std::optional<Encoding> encoding;   // --bits
   int program = -1;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "editor/EditorPicture.h"
 #include "host/BankFile.h"
 #include "host/ExecutablePath.h"
 #include "host/Render.h"
@@ -12,6 +15,7 @@
 #include "tools/render/Options.h"
 #include "tools/render/Pipeline.h"
 #include "tools/render/Plot.h"
+#include "tools/render/Png.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -198,6 +202,35 @@ class Progress {
 
 }  // namespace
 
+// --editor-png: the editor linked into this tool, drawn for a program of a bank, written to
+// a temporary file that is renamed into place.
+static int drawEditor(const Options& o) {
+  const std::string bankPath =
+      o.bank.empty() ? host::executableFolder() + "/BLM-Gatewright-default.fxb" : o.bank;
+  std::vector<std::uint8_t> bank;
+  std::ifstream file(bankPath, std::ios::binary);
+  if (file) {
+    bank.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } else if (!o.bank.empty()) {
+    return fail(kExitInputMissing, "cannot read the bank " + o.bank);
+  }
+  const int program = o.program < 0 ? 0 : o.program;
+  if (program >= 30) return fail(kExitOutOfRange, "--program must be 0..29 for the editor picture");
+  gw::EditorPicture picture;
+  std::string error;
+  if (!gw::drawEditorPicture(bank, program, picture, error)) return fail(kExitInputMissing, error);
+  const std::string temporary = o.editorPng + ".part";
+  if (!writePng(temporary, picture.width, picture.height, picture.pixels, error)) {
+    std::remove(temporary.c_str());
+    return fail(kExitOutputUnwritable, error);
+  }
+  if (std::rename(temporary.c_str(), o.editorPng.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return fail(kExitOutputUnwritable, "cannot write " + o.editorPng);
+  }
+  return kExitOk;
+}
+
 int runRender(const std::vector<std::string>& args) {
   const Clock::time_point begin = Clock::now();
   Options o;
@@ -217,6 +250,8 @@ int runRender(const std::vector<std::string>& args) {
     const AudioError e = writeAudio(o.synthPad, pad, AudioFormat{"wav", Encoding::pcm24}, error);
     return e == AudioError::none ? kExitOk : fail(e == AudioError::unsupported ? kExitUnsupported : kExitOutputUnwritable, error);
   }
+
+  if (!o.editorPng.empty()) return drawEditor(o);
 
   // The input, and the format of the output, before anything is rendered.
   AudioData demoPad;
