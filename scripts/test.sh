@@ -71,6 +71,17 @@ if build build/sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -D
   rm -rf "$corpus"
 fi
 
+echo "== release packages: packed and checked"
+bash scripts/release.sh 2>&1 | tee "$log"
+release_line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+if [ -n "$release_line" ]; then
+  passed=$((passed + $(cut -d' ' -f1 <<<"$release_line")))
+  failed=$((failed + $(cut -d' ' -f3 <<<"$release_line")))
+else
+  echo "release packages could not be made"
+  failed=$((failed + 1))
+fi
+
 echo "== thread sanitizer build: the editor and the audio path under concurrent threads"
 tsan_targets=(gatewright editor_tests editor_thread_stress_tests hostile_suite)
 if cmake -S . -B build/tsan -G Ninja -DGATEWRIGHT_TESTS=ON -DCMAKE_C_COMPILER=clang \
