@@ -7,13 +7,6 @@
 namespace gw {
 namespace {
 
-// No installation folder, and nobody to tell: the bank comes from the caller.
-class SilentLoadEnvironment : public platform::LoadEnvironment {
- public:
-  bool installationFolder(std::string&) override { return false; }
-  std::string defaultBankPath(const std::string&) override { return {}; }
-  void showLoadError(const char*) override {}
-};
 
 vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
                                   void*, float) {
@@ -49,7 +42,7 @@ bool drawEditorPicture(const std::vector<std::uint8_t>& bank, int program, Edito
     error = "program " + std::to_string(program) + " is outside 0..29";
     return false;
   }
-  SilentLoadEnvironment environment;
+  platform::SilentLoadEnvironment environment;
   GateEffect effect(&quietHost, environment, &createGateEditor);
   if (!bank.empty() && !effect.loadBank(bank.data(), bank.size())) {
     error = "the bank is damaged";

@@ -24,4 +24,16 @@ class LoadEnvironment {
 // The environment of the platform the plug-in was built for.
 LoadEnvironment& systemLoadEnvironment();
 
+// No installation folder and nobody to tell: for effects whose bank, if any, comes from their
+// caller (tools, tests).
+class SilentLoadEnvironment : public LoadEnvironment {
+ public:
+  bool installationFolder(std::string& folder) override {
+    folder.clear();
+    return false;
+  }
+  std::string defaultBankPath(const std::string&) override { return {}; }
+  void showLoadError(const char*) override {}
+};
+
 }  // namespace platform

@@ -20,12 +20,6 @@
 
 namespace {
 
-class SilentLoadEnvironment : public platform::LoadEnvironment {
- public:
-  bool installationFolder(std::string&) override { return false; }
-  std::string defaultBankPath(const std::string&) override { return {}; }
-  void showLoadError(const char*) override {}
-};
 
 // A host that only counts, so that it takes nothing from the audio thread.
 std::atomic<long> automations{0};
@@ -43,7 +37,7 @@ double stressSeconds() {
 }
 
 TEST(EditorThreadStressTest, AudioAutomationAndEditorThreadsAtOnce) {
-  SilentLoadEnvironment environment;
+  platform::SilentLoadEnvironment environment;
   gw::GateEffect effect(&countingHost, environment, &gw::createGateEditor);
   auto& editor = dynamic_cast<gw::GateEditor&>(*effect.editor());
   effect.dispatch(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);

@@ -12,18 +12,8 @@ vst::intptr VSTCALLBACK silentHost(vst::AEffect*, vst::int32 opcode, vst::int32,
   return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
 
-class NoBank : public platform::LoadEnvironment {
- public:
-  bool installationFolder(std::string& folder) override {
-    folder.clear();
-    return false;
-  }
-  std::string defaultBankPath(const std::string&) override { return {}; }
-  void showLoadError(const char*) override {}
-};
-
 gw::GateEffect& effect() {
-  static NoBank environment;
+  static platform::SilentLoadEnvironment environment;
   static gw::GateEffect instance(&silentHost, environment);
   return instance;
 }

@@ -382,16 +382,19 @@ AudioError readAll(AudioSource& source, AudioData& audio, std::string& error) {
   }
 }
 
+AudioError writeAll(AudioSink& sink, const AudioData& audio, std::string& error) {
+  std::vector<const float*> channels;
+  for (const auto& c : audio.channels) channels.push_back(c.data());
+  const AudioError e = sink.write(channels.data(), audio.frames(), error);
+  return e == AudioError::none ? sink.finish(error) : e;
+}
+
 AudioError writeAudio(const std::string& path, const AudioData& audio, const AudioFormat& format,
                       std::string& error) {
   std::unique_ptr<AudioSink> sink;
   AudioError e = openAudioSink(path, format, audio.sampleRate, static_cast<int>(audio.channels.size()), audio.frames(),
                                sink, error);
-  if (e != AudioError::none) return e;
-  std::vector<const float*> channels;
-  for (const auto& c : audio.channels) channels.push_back(c.data());
-  e = sink->write(channels.data(), audio.frames(), error);
-  return e == AudioError::none ? sink->finish(error) : e;
+  return e == AudioError::none ? writeAll(*sink, audio, error) : e;
 }
 
 }  // namespace render

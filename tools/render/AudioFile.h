@@ -68,6 +68,8 @@ AudioError openAudioSink(const std::string& path, const AudioFormat& format, dou
 
 // Reads what is left of `source` onto the end of `audio`'s channels.
 AudioError readAll(AudioSource& source, AudioData& audio, std::string& error);
+// Writes every frame of `audio` into the sink and finishes it.
+AudioError writeAll(AudioSink& sink, const AudioData& audio, std::string& error);
 // The whole of `audio` through openAudioSink().
 AudioError writeAudio(const std::string& path, const AudioData& audio, const AudioFormat& format,
                       std::string& error);

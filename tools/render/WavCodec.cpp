@@ -463,11 +463,7 @@ AudioError writeWav(const std::string& path, const AudioData& audio, Encoding en
   std::unique_ptr<AudioSink> sink;
   AudioError e = openWavSink(path, encoding, audio.sampleRate, static_cast<int>(audio.channels.size()), audio.frames(),
                              sink, error);
-  if (e != AudioError::none) return e;
-  std::vector<const float*> channels;
-  for (const auto& c : audio.channels) channels.push_back(c.data());
-  e = sink->write(channels.data(), audio.frames(), error);
-  return e == AudioError::none ? sink->finish(error) : e;
+  return e == AudioError::none ? writeAll(*sink, audio, error) : e;
 }
 
 }  // namespace render

@@ -5,15 +5,9 @@
 namespace gwed {
 namespace {
 
-class SilentLoadEnvironment : public platform::LoadEnvironment {
- public:
-  bool installationFolder(std::string&) override { return false; }
-  std::string defaultBankPath(const std::string&) override { return {}; }
-  void showLoadError(const char*) override {}
-};
 
-SilentLoadEnvironment& silentEnvironment() {
-  static SilentLoadEnvironment environment;
+platform::SilentLoadEnvironment& silentEnvironment() {
+  static platform::SilentLoadEnvironment environment;
   return environment;
 }
 
