@@ -2,6 +2,7 @@
 
 #include "editor/EditorClock.h"
 #include "effect/GateEffect.h"
+#include "platform/ThreadIdentity.h"
 
 namespace gw {
 
@@ -41,7 +42,7 @@ vst::intptr GateEditor::open(void* parent) {
   if (isOpen()) close();
   parentWindow_ = parent;
   updatePending_ = true;
-  editorThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  editorThread_.store(platform::currentThreadToken(), std::memory_order_relaxed);
   // Everything waiting now is older than the values read below.
   pending_.clear();
   loadBitmaps();
@@ -200,7 +201,7 @@ void GateEditor::createAboutSplash() {
 // --- parameters --------------------------------------------------------------------------
 
 bool GateEditor::onEditorThread() const {
-  return std::this_thread::get_id() == editorThread_.load(std::memory_order_relaxed);
+  return platform::currentThreadToken() == editorThread_.load(std::memory_order_relaxed);
 }
 
 bool GateEditor::splashShown() const {

@@ -20,7 +20,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 #include "controls/AboutSplash.h"
 #include "controls/EditListener.h"
@@ -134,8 +133,9 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
   std::uint32_t nextIdleTicks_;
 
   PendingParameters pending_;
-  // The thread that opened the window last; set before the window exists.
-  std::atomic<std::thread::id> editorThread_{};
+  // The thread that opened the window last (platform::currentThreadToken); set before the
+  // window exists; 0 before the first open.
+  std::atomic<std::uintptr_t> editorThread_{0};
 };
 
 std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect);
