@@ -28,4 +28,9 @@ inline bool isFinite(float value) {
   return std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
+// Both checks evaluated, with no branch between them: the sample loop tests two values at once.
+inline bool bothFinite(float a, float b) {
+  return (static_cast<int>(isFinite(a)) & static_cast<int>(isFinite(b))) != 0;
+}
+
 }  // namespace gw

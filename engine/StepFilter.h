@@ -77,7 +77,7 @@ class StepFilter {
     const float out = kType == FilterType::kLowPass1 ? y : x - y;
     // A non-finite x reaches y through a0 > 0, so y and out tell whether the memory and
     // the output are finite.
-    if (!(isFinite(y) & isFinite(out))) return recoverFromOverflow();
+    if (!bothFinite(y, out)) return recoverFromOverflow();
     m.x2 = m.x1;
     m.x1 = x;
     m.y2 = m.y1;
@@ -105,7 +105,7 @@ class StepFilter {
                                                         : 3.0f * (s3 - s4c);
     // Every stage passes a non-finite value on through p > 0, and the clipper turns an
     // infinite s4 into NaN, so s4c and out tell whether the memory and output are finite.
-    if (!(isFinite(s4c) & isFinite(out))) return recoverFromOverflow();
+    if (!bothFinite(s4c, out)) return recoverFromOverflow();
     m.stage1 = s1;
     m.stage2 = s2;
     m.stage3 = s3;

@@ -22,10 +22,15 @@ fuzz_seconds=$(awk "BEGIN { print int(60 * ${GW_SOAK_FUZZ_MINUTES:-$(awk "BEGIN 
 jobs=$(nproc)
 status=0
 
+# build DIR [TARGETS...] -- [CMAKE OPTIONS...]: configures and builds the targets (all without).
 build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DGATEWRIGHT_TESTS=ON "$@" >/dev/null && cmake --build "$dir" -j "$jobs" >/dev/null
+  local targets=()
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do targets+=(--target "$1"); shift; done
+  [ "${1:-}" = "--" ] && shift
+  cmake -S . -B "$dir" -G Ninja -DGATEWRIGHT_TESTS=ON "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs" "${targets[@]}" >/dev/null
 }
 
 # step NAME COMMAND...: runs one soak and notes a failure.
@@ -50,7 +55,7 @@ else
   echo "native build failed"; status=1
 fi
 
-if build build/soak/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
+if build build/soak/win32 -- -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
   start_xvfb
   start_wine "$(mktemp -d)"
   step "Windows suite under Wine" wine build/soak/win32/hostile_suite.exe --soak "$wine_minutes" --seed "$seed"
@@ -58,14 +63,16 @@ else
   echo "Windows build failed"; status=1
 fi
 
-if build build/soak/tsan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_SANITIZE=thread; then
+# Only the suite: the unit tests that count allocations replace operator new, as
+# ThreadSanitizer's runtime does too.
+if build build/soak/tsan hostile_suite -- -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_SANITIZE=thread; then
   step "threads under ThreadSanitizer" env TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
     build/soak/tsan/hostile_suite --soak "$tsan_minutes" --seed "$seed" --only 8
 else
   echo "ThreadSanitizer build failed"; status=1
 fi
 
-if build build/soak/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_FUZZ=ON \
+if build build/soak/fuzz -- -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_FUZZ=ON \
     -DGATEWRIGHT_SANITIZE=address,undefined; then
   corpus=$(mktemp -d)
   build/soak/fuzz/tests/fuzz/write_seed_banks "$corpus"

@@ -141,7 +141,9 @@ TEST(RenderOptions, ErrorsGiveTheirExitCodes) {
     std::string joined;
     for (const auto& a : c.args) joined += a + " ";
     EXPECT_EQ(render::parseOptions(c.args, o, error), c.code) << joined;
-    if (c.code != render::kExitOk) EXPECT_FALSE(error.empty()) << joined;
+    if (c.code != render::kExitOk) {
+      EXPECT_FALSE(error.empty()) << joined;
+    }
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
   }
 }

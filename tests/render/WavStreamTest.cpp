@@ -154,7 +154,7 @@ TEST_F(WavStream, TheHeaderTellsTheLengthWritten) {
 TEST_F(WavStream, AnUnfinishedOutputLeavesNothing) {
   const render::AudioData audio = ramp(2, 300);
   const std::vector<const float*> channels = {audio.channels[0].data(), audio.channels[1].data()};
-  for (const render::AudioFormat format :
+  for (const render::AudioFormat& format :
        {render::AudioFormat{"wav", render::Encoding::pcm24}, render::AudioFormat{"flac", render::Encoding::pcm16}}) {
     if (!render::containerAvailable(format.container)) continue;
     for (bool finished : {false, true}) {

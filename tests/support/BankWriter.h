@@ -1,6 +1,7 @@
 // Builds big-endian bank files (fxb) for tests, well-formed or damaged on purpose.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -60,7 +61,8 @@ inline std::vector<std::uint8_t> writeBank(const BankSpec& bank) {
     putWord(out, static_cast<std::uint32_t>(p.declaredCount >= 0 ? p.declaredCount
                                                                  : p.values.size()));
     char name[28] = {};
-    std::strncpy(name, p.name.c_str(), sizeof name);
+    // The field has no room for a terminator when the name fills it.
+    std::memcpy(name, p.name.data(), std::min(p.name.size(), sizeof name));
     out.insert(out.end(), name, name + sizeof name);
     for (float v : p.values) putFloat(out, v);
   }

@@ -206,7 +206,9 @@ TEST_F(EffectTest, LoaderMessagesAndWhatStaysLoaded) {
     if (c.fileExists) writeBankFile(writeBank(bank));
     create();
     EXPECT_EQ(environment.messages, c.messages) << c.what;
-    if (!c.folderFound) EXPECT_EQ(environment.requestedFolder, "") << c.what;
+    if (!c.folderFound) {
+      EXPECT_EQ(environment.requestedFolder, "") << c.what;
+    }
     for (int p = 0; p < 30; ++p) {
       effect->setProgram(p);
       const float expected = p < c.loaded ? bank.programs[p].values[1] : 0.0f;
