@@ -12,6 +12,28 @@
 
 namespace gw {
 
+// A family's coefficients with the levels they were made from, made again only when a level
+// changes (or every time with kRecomputeAlways): both give the same bits. NaN never compares
+// equal, so the first request computes them.
+template <typename Coefficients, Coefficients (*kMake)(float, float)>
+class CoefficientCache {
+ public:
+  template <bool kRecomputeAlways>
+  const Coefficients& get(float cutoffLevel, float rezLevel) {
+    if (kRecomputeAlways || cutoffLevel != cutoff_ || rezLevel != rez_) {
+      cutoff_ = cutoffLevel;
+      rez_ = rezLevel;
+      coefficients_ = kMake(cutoffLevel, rezLevel);
+    }
+    return coefficients_;
+  }
+
+ private:
+  float cutoff_ = std::numeric_limits<float>::quiet_NaN();
+  float rez_ = std::numeric_limits<float>::quiet_NaN();
+  Coefficients coefficients_{};
+};
+
 struct TwoPoleMemory {
   float x1 = 0.0f, x2 = 0.0f;  // input one and two samples back
   float y1 = 0.0f, y2 = 0.0f;  // output one and two samples back
@@ -65,12 +87,8 @@ class StepFilter {
  private:
   template <FilterType kType, bool kRecomputeAlways>
   float runTwoPole(float x) {
-    if (kRecomputeAlways || cutoffLevel_ != twoPoleCutoff_ || rezLevel_ != twoPoleRez_) {
-      twoPoleCutoff_ = cutoffLevel_;
-      twoPoleRez_ = rezLevel_;
-      twoPoleCoefficients_ = makeTwoPoleCoefficients(cutoffLevel_, rezLevel_);
-    }
-    const TwoPoleCoefficients& c = twoPoleCoefficients_;  // c.a0 stands for a2 too
+    // c.a0 stands for a2 too
+    const TwoPoleCoefficients& c = twoPoleCoefficients_.get<kRecomputeAlways>(cutoffLevel_, rezLevel_);
     TwoPoleMemory& m = twoPole_;
     const float y =
         flushDenormal(((c.a1 * m.x1 + c.a0 * m.x2) + c.a0 * x) - c.b1 * m.y1 - c.b2 * m.y2);
@@ -87,12 +105,7 @@ class StepFilter {
 
   template <FilterType kType, bool kRecomputeAlways>
   float runLadder(float x) {
-    if (kRecomputeAlways || cutoffLevel_ != ladderCutoff_ || rezLevel_ != ladderRez_) {
-      ladderCutoff_ = cutoffLevel_;
-      ladderRez_ = rezLevel_;
-      ladderCoefficients_ = makeLadderCoefficients(cutoffLevel_, rezLevel_);
-    }
-    const LadderCoefficients& c = ladderCoefficients_;
+    const LadderCoefficients& c = ladderCoefficients_.get<kRecomputeAlways>(cutoffLevel_, rezLevel_);
     LadderMemory& m = ladder_;
     const float u = x - c.r * m.stage4;  // inverted feedback of the clipped fourth stage
     const float s1 = flushDenormal((m.prevInput + u) * c.p - c.k * m.stage1);
@@ -127,15 +140,8 @@ class StepFilter {
   FilterFamily filterFamily_ = kNoFamily;
   TwoPoleMemory twoPole_;
   LadderMemory ladder_;
-
-  // The levels the cached coefficients were made from; NaN never compares equal, so the
-  // first sample of each family computes them.
-  float twoPoleCutoff_ = std::numeric_limits<float>::quiet_NaN();
-  float twoPoleRez_ = std::numeric_limits<float>::quiet_NaN();
-  TwoPoleCoefficients twoPoleCoefficients_;
-  float ladderCutoff_ = std::numeric_limits<float>::quiet_NaN();
-  float ladderRez_ = std::numeric_limits<float>::quiet_NaN();
-  LadderCoefficients ladderCoefficients_;
+  CoefficientCache<TwoPoleCoefficients, &makeTwoPoleCoefficients> twoPoleCoefficients_;
+  CoefficientCache<LadderCoefficients, &makeLadderCoefficients> ladderCoefficients_;
 };
 
 }  // namespace gw
