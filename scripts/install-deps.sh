@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64
   libsndfile1-dev libpng-dev libfreetype-dev libx11-dev fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick zip unzip
 )
