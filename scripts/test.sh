@@ -51,6 +51,9 @@ if build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
   run_ctest build/win32 1
 fi
 
+echo "== 64-bit Windows build"
+build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+
 echo "== sanitizer build (address, undefined): tests, then bank reader fuzzing"
 fuzz_seconds=${GW_FUZZ_SECONDS:-30}
 if build build/sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_FUZZ=ON \

@@ -12,10 +12,11 @@ wine_env_cleanup() {
   fi
 }
 
-# start_wine PREFIX: creates the prefix if needed and starts its server with every stream
-# detached, so that no Wine helper keeps a pipe of ours open.
+# start_wine PREFIX [ARCH]: creates the prefix if needed (ARCH win32, the default, or win64)
+# and starts its server with every stream detached, so that no Wine helper keeps a pipe of
+# ours open. One prefix per architecture: a prefix keeps the architecture it was made with.
 start_wine() {
-  export WINEPREFIX="$1" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$1" WINEARCH="${2:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1
   GW_WINE_STARTED=1
@@ -23,6 +24,15 @@ start_wine() {
   # Without a window manager Wine waits on every window close unless windows are unmanaged.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+# stop_wine: ends the server of the current prefix, so that the next stage can use another.
+stop_wine() {
+  if [ -n "${GW_WINE_STARTED:-}" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    GW_WINE_STARTED=
+  fi
 }
 
 # start_xvfb: an X server on a free display; exports DISPLAY.
