@@ -49,10 +49,15 @@ if build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
   start_wine "$(mktemp -d)"
   # One program at a time: they share the prefix's registry value and its display.
   run_ctest build/win32 1
+  stop_wine
 fi
 
-echo "== 64-bit Windows build"
-build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+echo "== 64-bit Windows build, tests under Wine in a 64-bit prefix"
+if build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake; then
+  start_wine "$(mktemp -d)" win64
+  run_ctest build/win64 1
+  stop_wine
+fi
 
 echo "== sanitizer build (address, undefined): tests, then bank reader fuzzing"
 fuzz_seconds=${GW_FUZZ_SECONDS:-30}

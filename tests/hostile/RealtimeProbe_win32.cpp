@@ -9,14 +9,49 @@
 namespace hostile {
 namespace {
 
-// One counting stub per imported function: "lock inc dword [count]; jmp dword [target]".
+// One counting stub per imported function. 32-bit: "lock inc dword [count]; jmp dword
+// [target]" with absolute addresses. 64-bit, where those forms address relative to the
+// instruction: the addresses go through r11, a scratch register that carries no argument:
+// "mov r11, count; lock inc dword [r11]; mov r11, target; jmp qword [r11]".
 #pragma pack(push, 1)
+#if defined(_WIN64)
+struct Stub {
+  unsigned char movCount[2];
+  volatile LONG* count;
+  unsigned char lockInc[4];
+  unsigned char movTarget[2];
+  void** target;
+  unsigned char jmp[3];
+
+  void fill(volatile LONG* counter, void** destination) {
+    const unsigned char movR11[2] = {0x49, 0xBB};
+    const unsigned char inc[4] = {0xF0, 0x41, 0xFF, 0x03};
+    const unsigned char jmpR11[3] = {0x41, 0xFF, 0x23};
+    std::memcpy(movCount, movR11, sizeof movR11);
+    std::memcpy(lockInc, inc, sizeof inc);
+    std::memcpy(movTarget, movR11, sizeof movR11);
+    std::memcpy(jmp, jmpR11, sizeof jmpR11);
+    count = counter;
+    target = destination;
+  }
+};
+#else
 struct Stub {
   unsigned char lockInc[3];
   volatile LONG* count;
   unsigned char jmp[2];
   void** target;
+
+  void fill(volatile LONG* counter, void** destination) {
+    const unsigned char inc[3] = {0xF0, 0xFF, 0x05};
+    const unsigned char jmpAbs[2] = {0xFF, 0x25};
+    std::memcpy(lockInc, inc, sizeof inc);
+    std::memcpy(jmp, jmpAbs, sizeof jmpAbs);
+    count = counter;
+    target = destination;
+  }
 };
+#endif
 #pragma pack(pop)
 
 struct Hooked {
@@ -75,13 +110,7 @@ bool hookImports(HMODULE module) {
       h.name = name;
       h.target = target;
       Stub& s = stubs[hookCount];
-      s.lockInc[0] = 0xF0;
-      s.lockInc[1] = 0xFF;
-      s.lockInc[2] = 0x05;
-      s.count = &h.count;
-      s.jmp[0] = 0xFF;
-      s.jmp[1] = 0x25;
-      s.target = &h.target;
+      s.fill(&h.count, &h.target);
       DWORD old = 0;
       VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &old);
       slots->u1.Function = reinterpret_cast<ULONG_PTR>(&s);
