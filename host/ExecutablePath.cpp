@@ -7,6 +7,15 @@
 #endif
 
 namespace host {
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* kPluginFileName = "\\Gatewright.dll";
+#else
+constexpr const char* kPluginFileName = "/gatewright.so";
+#endif
+
+}  // namespace
 
 std::string executableFolder() {
 #if defined(_WIN32)
@@ -23,12 +32,20 @@ std::string executableFolder() {
   return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
 }
 
-std::string defaultPluginPath() {
-#if defined(_WIN32)
-  return executableFolder() + "\\Gatewright.dll";
-#else
-  return executableFolder() + "/gatewright.so";
+std::string pluginFolder() {
+  const std::string own = executableFolder();
+#if !defined(_WIN32)
+  // Installed by the Debian package: /usr/bin beside /usr/lib/vst/gatewright.
+  const std::size_t slash = own.rfind('/');
+  if (access((own + kPluginFileName).c_str(), F_OK) != 0 && slash != std::string::npos &&
+      own.compare(slash, std::string::npos, "/bin") == 0) {
+    const std::string packaged = own.substr(0, slash) + "/lib/vst/gatewright";
+    if (access((packaged + kPluginFileName).c_str(), F_OK) == 0) return packaged;
+  }
 #endif
+  return own;
 }
+
+std::string defaultPluginPath() { return pluginFolder() + kPluginFileName; }
 
 }  // namespace host

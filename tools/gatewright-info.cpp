@@ -1,10 +1,14 @@
 // Prints what a VST 2 host sees when it loads a plug-in: its description, its nine named
-// parameters and its programs. Usage: gatewright-info [PLUGIN]
+// parameters and its programs. On Windows the message boxes it shows while it is created are
+// printed and closed, so the tool never waits on one; it then ends with exit code 4.
+// Usage: gatewright-info [PLUGIN]
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "host/ExecutablePath.h"
 #include "host/Host.h"
+#include "host/MessageBoxWatch.h"
 
 namespace {
 
@@ -30,7 +34,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   host::Host h;
-  auto plugin = h.instantiate(*library);
+  std::unique_ptr<host::Plugin> plugin;
+  std::vector<host::ShownMessageBox> boxes;
+  try {
+    boxes = host::watchMessageBoxes([&] { plugin = h.instantiate(*library); });
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "gatewright-info: %s\n", e.what());
+    return 2;
+  }
+  for (const host::ShownMessageBox& box : boxes)
+    std::printf("message box:  [%s] %s\n", box.title.c_str(), box.text.c_str());
   if (!plugin) {
     std::fprintf(stderr, "gatewright-info: %s gave no effect\n", path.c_str());
     return 3;
@@ -57,5 +70,5 @@ int main(int argc, char** argv) {
     std::printf("  %3d %s\n", p, plugin->programName().c_str());
   }
   plugin->setProgram(current);
-  return 0;
+  return boxes.empty() ? 0 : 4;
 }

@@ -206,7 +206,7 @@ class Progress {
 // a temporary file that is renamed into place.
 static int drawEditor(const Options& o) {
   const std::string bankPath =
-      o.bank.empty() ? host::executableFolder() + "/BLM-Gatewright-default.fxb" : o.bank;
+      o.bank.empty() ? host::pluginFolder() + "/BLM-Gatewright-default.fxb" : o.bank;
   std::vector<std::uint8_t> bank;
   std::ifstream file(bankPath, std::ios::binary);
   if (file) {

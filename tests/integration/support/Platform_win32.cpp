@@ -1,15 +1,14 @@
 // Windows: the plug-in reads its installation folder from the registry value "path" under
 // HKEY_LOCAL_MACHINE\SOFTWARE\brightloom\Gatewright Demo and shows load errors in message
-// boxes. The tests set the value themselves and catch each box with a CBT hook on the
-// creating thread: at activation the title is set and the text is in the first non-empty
-// Static child; the box is then closed with its OK command.
+// boxes. The tests set the value themselves and catch each box as the host library's
+// message-box watch reads and closes it.
 #include <windows.h>
 
 #include <cstdlib>
-#include <set>
 #include <stdexcept>
 
 #include "host/ExecutablePath.h"
+#include "host/MessageBoxWatch.h"
 #include "tests/integration/support/Platform.h"
 
 namespace gwit::platform {
@@ -17,38 +16,6 @@ namespace {
 
 constexpr const char* kRegistryKey = "SOFTWARE\\brightloom\\Gatewright Demo";
 constexpr const char* kRegistryValue = "path";
-
-thread_local std::vector<LoadMessage>* capturedMessages = nullptr;
-thread_local std::set<HWND>* boxesSeen = nullptr;
-
-BOOL CALLBACK findText(HWND child, LPARAM result) {
-  char className[32] = {};
-  GetClassNameA(child, className, sizeof className);
-  if (lstrcmpiA(className, "Static") != 0) return TRUE;
-  char text[1024] = {};
-  if (GetWindowTextA(child, text, sizeof text) <= 0) return TRUE;
-  *reinterpret_cast<std::string*>(result) = text;
-  return FALSE;
-}
-
-LRESULT CALLBACK cbtHook(int code, WPARAM wParam, LPARAM lParam) {
-  HWND window = reinterpret_cast<HWND>(wParam);
-  if (code == HCBT_DESTROYWND && boxesSeen) boxesSeen->erase(window);
-  if (code == HCBT_ACTIVATE && capturedMessages && boxesSeen && !boxesSeen->count(window)) {
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, "#32770") == 0) {
-      boxesSeen->insert(window);
-      char title[256] = {};
-      GetWindowTextA(window, title, sizeof title);
-      std::string text;
-      EnumChildWindows(window, findText, reinterpret_cast<LPARAM>(&text));
-      capturedMessages->push_back({title, text});
-      PostMessageA(window, WM_COMMAND, IDOK, 0);
-    }
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 void setRegistryFolder(const std::string& folder) {
   HKEY key = nullptr;
@@ -108,22 +75,8 @@ bool pointAt(const std::string& folder) {
 
 std::vector<LoadMessage> captureLoadMessages(const std::function<void()>& create) {
   std::vector<LoadMessage> messages;
-  std::set<HWND> seen;
-  HHOOK hook = SetWindowsHookExA(WH_CBT, cbtHook, nullptr, GetCurrentThreadId());
-  if (!hook) throw std::runtime_error("cannot install the message box hook");
-  capturedMessages = &messages;
-  boxesSeen = &seen;
-  try {
-    create();
-  } catch (...) {
-    capturedMessages = nullptr;
-    boxesSeen = nullptr;
-    UnhookWindowsHookEx(hook);
-    throw;
-  }
-  capturedMessages = nullptr;
-  boxesSeen = nullptr;
-  UnhookWindowsHookEx(hook);
+  for (const host::ShownMessageBox& box : host::watchMessageBoxes(create))
+    messages.push_back({box.title, box.text});
   return messages;
 }
 
