@@ -11,6 +11,11 @@
 
 namespace gw::layout {
 
+// The window's size, which is the background bitmap's: the editor takes it from the bitmap,
+// the artwork draws the bitmap this size.
+constexpr int kEditorWidth = 600;
+constexpr int kEditorHeight = 198;
+
 // Bitmap resource ids.
 constexpr int kBackgroundBitmap = 118;
 constexpr int kSliderCapBitmap = 119;
@@ -111,7 +116,19 @@ constexpr std::array<MomentaryButtonSpec, kMomentaryButtonCount> kMomentaryButto
     {ButtonRole::invertRow, 2, 21, {27, 154, 44, 163}, kInvertBitmap},
 }};
 
-// The status displays, top to bottom: which parameter each shows and how.
+// The status displays' rectangles, top to bottom.
+constexpr std::array<kit::Rect, kDisplayCount> kDisplayRects = {{
+    {430, 102, 470, 109},
+    {430, 111, 470, 118},
+    {430, 120, 470, 127},
+    {430, 129, 470, 136},
+    {430, 138, 470, 145},
+    {430, 147, 470, 154},
+    {430, 156, 453, 163},
+    {430, 165, 453, 172},
+}};
+
+// The status displays, top to bottom: where each lies, which parameter it shows and how.
 struct DisplaySpec {
   kit::Rect rect;
   int parameter;
@@ -120,6 +137,10 @@ struct DisplaySpec {
 extern const std::array<DisplaySpec, kDisplayCount> kDisplays;
 // Every display copies this point of the background (plain panel colour) under its text.
 constexpr kit::Point kDisplayBackgroundOffset{420, 114};
+// The part of the background that the widest display copies, which the artwork keeps plain.
+constexpr kit::Rect kDisplayBackgroundRect{kDisplayBackgroundOffset.x, kDisplayBackgroundOffset.y,
+                                           kDisplayBackgroundOffset.x + 40,
+                                           kDisplayBackgroundOffset.y + 7};
 constexpr int kDisplayFontId = 6;  // 9 pixels
 
 // Step slider i (row i / 16, step i % 16; tag 32 + i): 17 x 41 pixels at a pitch of 19
@@ -127,10 +148,12 @@ constexpr int kDisplayFontId = 6;  // 9 pixels
 // that only the part below the bar's top line shows.
 constexpr int kStepTravel = 41;
 constexpr int kStepBarOffsetY = -38;
-inline kit::Rect stepSliderRect(int i) {
-  const int x = 60 + 19 * (i % kGridColumns);
-  const int y = 30 + 50 * (i / kGridColumns);
-  return {x, y, x + 17, y + kStepTravel};
+constexpr int kStepLeft = 60, kStepPitch = 19, kStepWidth = 17;
+constexpr int kStepTop = 30, kRowPitch = 50;
+constexpr kit::Rect stepSliderRect(int i) {
+  const int x = kStepLeft + kStepPitch * (i % kGridColumns);
+  const int y = kStepTop + kRowPitch * (i / kGridColumns);
+  return {x, y, x + kStepWidth, y + kStepTravel};
 }
 // The bar bitmap of a column when it is not the one being played.
 constexpr int stepBarBitmap(int column) {
