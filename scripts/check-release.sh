@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the two release packages: what each holds, what its binaries import and export,
-# and that the Windows package installs as its INSTALL text says (under Wine).
+# and that the Windows package installs as its INSTALL text says (under Wine, in a 64-bit
+# prefix for both DLLs and in a 32-bit one for the 32-bit DLL).
 # Usage: check-release.sh WINDOWS.zip LINUX.tar.gz. Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -32,24 +33,39 @@ same_files() {  # same_files FOLDER NAME...
   shift
   [ "$(cd "$folder" && ls -1 | sort)" = "$(printf '%s\n' "$@" | sort)" ]
 }
-check "the zip holds the DLL, the bank, the .reg file and the install text" \
-  same_files "$win" Gatewright.dll BLM-Gatewright-default.fxb Gatewright.reg INSTALL.txt
+check "the zip holds the 32-bit and 64-bit folders, the .reg file and the install text" \
+  same_files "$win" 32-bit 64-bit Gatewright.reg INSTALL.txt
 check "the tarball holds the .so, the bank, the renderer and the install text" \
   same_files "$lin" gatewright.so BLM-Gatewright-default.fxb gatewright-render INSTALL.txt
 
-dll_imports() { i686-w64-mingw32-objdump -p "$win/Gatewright.dll" | sed -nE 's/^\s*DLL Name: (.*)$/\1/p' | tr 'A-Z' 'a-z' | sort -u; }
-only_system_dlls() {
+# Each Windows architecture: its folder in the zip, its objdump, its object format and the
+# build folder of its gatewright-info.exe.
+windows_builds=("32-bit i686-w64-mingw32 pei-i386 win32" "64-bit x86_64-w64-mingw32 pei-x86-64 win64")
+
+only_system_dlls() {  # only_system_dlls OBJDUMP DLL
   local dll
-  for dll in $(dll_imports); do
+  for dll in $("$1" -p "$2" | sed -nE 's/^\s*DLL Name: (.*)$/\1/p' | tr 'A-Z' 'a-z' | sort -u); do
     case "$dll" in
       kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|msvcrt.dll|ntdll.dll) ;;
       *) echo "unexpected import $dll" >&2; return 1 ;;
     esac
   done
 }
-check "the DLL imports only Windows system DLLs" only_system_dlls
-check "the DLL is a 32-bit module" bash -c "i686-w64-mingw32-objdump -f '$win/Gatewright.dll' | grep -q 'pei-i386'"
-check "the DLL exports main" bash -c "i686-w64-mingw32-objdump -p '$win/Gatewright.dll' | grep -qE '\] main$'"
+exports() {  # exports OBJDUMP DLL NAME
+  local table
+  table=$("$1" -p "$2") && grep -qE "\] $3\$" <<<"$table"
+}
+for entry in "${windows_builds[@]}"; do
+  read -r folder objdump format _ <<<"$entry"
+  objdump="$objdump-objdump"
+  dll="$win/$folder/Gatewright.dll"
+  check "$folder/ holds the DLL and the bank" \
+    same_files "$win/$folder" Gatewright.dll BLM-Gatewright-default.fxb
+  check "the $folder DLL imports only Windows system DLLs" only_system_dlls "$objdump" "$dll"
+  check "the $folder DLL is a $format module" bash -c "'$objdump' -f '$dll' | grep -q 'file format $format'"
+  check "the $folder DLL exports VSTPluginMain" exports "$objdump" "$dll" VSTPluginMain
+  check "the $folder DLL exports main" exports "$objdump" "$dll" main
+done
 
 check "the .so exports VSTPluginMain" bash -c "nm -D --defined-only '$lin/gatewright.so' | grep -qw VSTPluginMain"
 check "the .so exports main" bash -c "nm -D --defined-only '$lin/gatewright.so' | grep -qw main"
@@ -68,21 +84,40 @@ check "the renderer runs and loads the packaged plug-in" \
   bash -c "'$lin/gatewright-render' --list --plugin '$lin/gatewright.so' | grep -q Attack"
 
 # The Windows package installed as its INSTALL text says: the .reg file imported, the files
-# copied into the folder it names; the plug-in then loads its bank without a message.
-windows_install_loads_bank() {
-  start_wine "$work/prefix"
-  wine regedit /s "$(winepath -w "$win/Gatewright.reg")" </dev/null
-  local folder
-  folder=$(winepath -u 'C:\Program Files (x86)\Gatewright')
+# of one folder copied where the text puts them; that DLL then loads its bank without a
+# message. In the 64-bit prefix one architecture is installed at a time, so a DLL that read
+# the other view of the registry would find no bank.
+# installs_and_loads_bank PACKAGE_FOLDER WINDOWS_FOLDER INFO_BUILD
+installs_and_loads_bank() {
+  local folder info
+  folder=$(winepath -u "$2")
+  rm -rf "$(winepath -u 'C:\Program Files\Gatewright')" "$(winepath -u 'C:\Program Files (x86)\Gatewright')"
   mkdir -p "$folder"
-  cp "$win/Gatewright.dll" "$win/BLM-Gatewright-default.fxb" "$folder/"
-  local info
-  info=$(env -u DISPLAY wine build/win32/gatewright-info.exe "$(winepath -w "$folder/Gatewright.dll")" </dev/null 2>&1) || return 1
+  cp "$win/$1/Gatewright.dll" "$win/$1/BLM-Gatewright-default.fxb" "$folder/"
+  info=$(env -u DISPLAY wine "build/$3/gatewright-info.exe" "$(winepath -w "$folder/Gatewright.dll")" </dev/null 2>&1) || return 1
+  info=${info//$'\r'/}  # Windows line ends
   # Without a display a load-error box cannot be seen; the factory program names show
   # that the bank was found and loaded.
   grep -q "programs:     30" <<<"$info" && ! grep -qE "^ +0 Init 1$" <<<"$info"
 }
-check "the Windows package installs and loads its factory bank" windows_install_loads_bank
+# import_reg [/reg:64]: imports the .reg file. Wine's launcher starts its 32-bit reg and
+# regedit even in a 64-bit prefix; /reg:64 imports as the 64-bit regedit of a double-click
+# on 64-bit Windows does.
+import_reg() {
+  wine reg import "$(winepath -w "$win/Gatewright.reg")" "$@" </dev/null
+}
+
+start_wine "$work/prefix64" win64
+import_reg /reg:64
+check "64-bit Windows: the 64-bit DLL installs and loads its factory bank" \
+  installs_and_loads_bank 64-bit 'C:\Program Files\Gatewright' win64
+check "64-bit Windows: the 32-bit DLL installs and loads its factory bank" \
+  installs_and_loads_bank 32-bit 'C:\Program Files (x86)\Gatewright' win32
+stop_wine
+start_wine "$work/prefix32" win32
+import_reg
+check "32-bit Windows: the 32-bit DLL installs and loads its factory bank" \
+  installs_and_loads_bank 32-bit 'C:\Program Files\Gatewright' win32
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

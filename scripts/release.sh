@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds both plug-ins and packs the release: a Windows zip and a Linux tarball in
-# build/release/. Each package is then checked by scripts/check-release.sh.
+# Builds the plug-ins and packs the release: a Windows zip (32-bit/ and 64-bit/ folders, each
+# with its DLL and the bank) and a Linux tarball in build/release/. Each package is then
+# checked by scripts/check-release.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,23 +10,34 @@ version=$(sed -nE 's/^project\(Gatewright VERSION ([0-9.]+).*/\1/p' CMakeLists.t
 jobs=$(nproc)
 cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
 cmake --build build/native -j "$jobs" --target gatewright gatewright-render
-cmake -S . -B build/win32 -G Ninja -DGATEWRIGHT_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-cmake --build build/win32 -j "$jobs" --target gatewright gatewright-info
+# Each Windows architecture: its build folder, its toolchain and its folder in the zip.
+windows_builds=("win32 mingw-i686 32-bit" "win64 mingw-x86_64 64-bit")
+for entry in "${windows_builds[@]}"; do
+  read -r build toolchain _ <<<"$entry"
+  cmake -S . -B "build/$build" -G Ninja -DGATEWRIGHT_TESTS=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" >/dev/null
+  cmake --build "build/$build" -j "$jobs" --target gatewright gatewright-info
+done
 
 bank=resources/factory/BLM-Gatewright-default.fxb
 out=build/release
 rm -rf "$out"
-mkdir -p "$out/win32/Gatewright" "$out/linux/Gatewright"
+mkdir -p "$out/win/Gatewright" "$out/linux/Gatewright"
 
-cp build/win32/Gatewright.dll "$bank" resources/release/Gatewright.reg "$out/win32/Gatewright/"
-cp resources/release/INSTALL-windows.txt "$out/win32/Gatewright/INSTALL.txt"
-(cd "$out/win32" && zip -q -X -r "../Gatewright-$version-win32.zip" Gatewright)
+for entry in "${windows_builds[@]}"; do
+  read -r build _ folder <<<"$entry"
+  mkdir -p "$out/win/Gatewright/$folder"
+  cp "build/$build/Gatewright.dll" "$bank" "$out/win/Gatewright/$folder/"
+done
+cp resources/release/Gatewright.reg "$out/win/Gatewright/"
+cp resources/release/INSTALL-windows.txt "$out/win/Gatewright/INSTALL.txt"
+(cd "$out/win" && zip -q -X -r "../Gatewright-$version-windows.zip" Gatewright)
 
 cp build/native/gatewright.so build/native/gatewright-render "$bank" "$out/linux/Gatewright/"
 cp resources/release/INSTALL-linux.txt "$out/linux/Gatewright/INSTALL.txt"
 tar -C "$out/linux" --owner=0 --group=0 --sort=name -czf "$out/Gatewright-$version-linux-x86_64.tar.gz" Gatewright
 
-rm -rf "$out/win32" "$out/linux"
+rm -rf "$out/win" "$out/linux"
 echo "release packages:"
 ls -1 "$out"/*.zip "$out"/*.tar.gz
-bash scripts/check-release.sh "$out/Gatewright-$version-win32.zip" "$out/Gatewright-$version-linux-x86_64.tar.gz"
+bash scripts/check-release.sh "$out/Gatewright-$version-windows.zip" "$out/Gatewright-$version-linux-x86_64.tar.gz"
