@@ -1,7 +1,7 @@
 #include "editor/GateEditor.h"
 
 #include "editor/EditorClock.h"
-#include "effect/GateEffect.h"
+#include "model/Parameters.h"
 #include "platform/ThreadIdentity.h"
 
 namespace gw {
@@ -12,7 +12,7 @@ namespace {
 constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine plays
 }
 
-GateEditor::GateEditor(GateEffect& effect)
+GateEditor::GateEditor(EditedEffect& effect)
     : effect_(effect), nextIdleTicks_(editorclock::tickCount()) {
   backgroundBitmap_ = new kit::KitBitmap(kBackgroundBitmap);
   editorRect_.top = 0;
@@ -27,10 +27,6 @@ GateEditor::~GateEditor() {
   backgroundBitmap_ = nullptr;
 }
 
-std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect) {
-  return std::make_unique<GateEditor>(effect);
-}
-
 vst::intptr GateEditor::getRect(vst::ERect** rect) {
   if (rect != nullptr) *rect = &editorRect_;
   return 1;
@@ -40,8 +36,6 @@ vst::intptr GateEditor::getRect(vst::ERect** rect) {
 
 vst::intptr GateEditor::open(void* parent) {
   if (isOpen()) close();
-  parentWindow_ = parent;
-  updatePending_ = true;
   editorThread_.store(platform::currentThreadToken(), std::memory_order_relaxed);
   // Everything waiting now is older than the values read below.
   pending_.clear();

@@ -33,11 +33,10 @@
 #include "controls/ValueDisplay.h"
 #include "editor/EditorLayout.h"
 #include "editor/PendingParameters.h"
+#include "model/EditedEffect.h"
 #include "vst/EditorBase.h"
 
 namespace gw {
-
-class GateEffect;
 
 // The controls of an open editor. They belong to the frame; these references are valid
 // while it exists.
@@ -62,7 +61,7 @@ struct EditorControls {
 
 class GateEditor : public vst::EditorBase, public kit::EditListener {
  public:
-  explicit GateEditor(GateEffect& effect);
+  explicit GateEditor(EditedEffect& effect);
   // Closes the window if the host left it open, then releases the background.
   ~GateEditor() override;
   GateEditor(const GateEditor&) = delete;
@@ -121,9 +120,7 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
   void repaintAll();
   void invertRowOnce(int row);
 
-  GateEffect& effect_;
-  void* parentWindow_ = nullptr;
-  bool updatePending_ = false;  // kept as the base does; nothing reads it
+  EditedEffect& effect_;
   vst::ERect editorRect_{};
   kit::KitBitmap* backgroundBitmap_ = nullptr;
   std::array<kit::KitBitmap*, layout::kLoadedBitmapCount> bitmaps_{};
@@ -137,7 +134,5 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
   // window exists; 0 before the first open.
   std::atomic<std::uintptr_t> editorThread_{0};
 };
-
-std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect);
 
 }  // namespace gw

@@ -11,6 +11,7 @@
 #include "effect/GateProgram.h"
 #include "effect/ParameterMap.h"
 #include "engine/GateEngine.h"
+#include "model/EditedEffect.h"
 #include "platform/LoadEnvironment.h"
 #include "vst/EffectBase.h"
 
@@ -22,9 +23,10 @@ class GateEffect;
 using EditorFactory = std::unique_ptr<vst::EditorBase> (*)(GateEffect& effect);
 
 constexpr vst::int32 kUniqueId = vst::fourCharCode('B', 'L', 'g', 'w');
-constexpr std::uint8_t kWholePattern = 255;  // the row code of fillRow for the whole pattern
 
-class GateEffect : public vst::EffectBase, private HostTimeSource {
+// The effect is also the editor's view of it (EditedEffect): its own operations below serve
+// as that view's pattern commands.
+class GateEffect : public vst::EffectBase, public EditedEffect, private HostTimeSource {
  public:
   GateEffect(vst::audioMasterCallback host, platform::LoadEnvironment& loadEnvironment,
              EditorFactory editorFactory = nullptr);
@@ -43,20 +45,28 @@ class GateEffect : public vst::EffectBase, private HostTimeSource {
   void getParameterName(vst::int32 index, char* text) override;
   bool getVendorString(char* text) override;
 
-  // Own operations.
+  // Own operations, in this order (those the editor uses also override EditedEffect's).
   virtual void resetFilterState();
-  virtual std::int32_t getCurrentStep() const;
+  std::int32_t getCurrentStep() const override;
   virtual void switchOffPatternButtons();
-  virtual void selectPattern(int parameterIndex);  // 22..31
-  virtual std::int32_t getCurrentPattern() const;
-  virtual void refreshEditView();
+  void selectPattern(int parameterIndex) override;  // 22..31
+  std::int32_t getCurrentPattern() const override;
+  void refreshEditView() override;
   virtual void processBlock(float** inputs, float** outputs, vst::int32 sampleFrames,
                             bool replacing);
-  virtual void fillRow(std::uint8_t row, float value);  // row 0..2, or kWholePattern
-  virtual void copyPattern();
-  virtual void pastePattern();
-  virtual void invertRow(std::uint8_t row);
+  void fillRow(std::uint8_t row, float value) override;  // row 0..2, or kWholePattern
+  void copyPattern() override;
+  void pastePattern() override;
+  void invertRow(std::uint8_t row) override;
   virtual void detectByteOrder();
+
+  // EditedEffect: the host notes of the effect base, for the editor.
+  void automateParameter(vst::int32 index, float value) override {
+    EffectBase::automateParameter(index, value);
+  }
+  void beginEdit(vst::int32 index) override { EffectBase::beginEdit(index); }
+  void endEdit(vst::int32 index) override { EffectBase::endEdit(index); }
+  void hostIdle() override { EffectBase::hostIdle(); }
 
   // Applies a bank file's image program by program, as the default bank is applied;
   // false when the image is corrupted (the records before the damage stay applied).
@@ -67,12 +77,16 @@ class GateEffect : public vst::EffectBase, private HostTimeSource {
   const StepPattern& patternClipboard() const { return patternClipboard_; }
   bool swapBytes() const { return swapBytes_; }
   bool patternChanged() const { return patternChanged_.load(std::memory_order_relaxed); }
-  bool editorUpToDate() const { return editorUpToDate_.load(std::memory_order_relaxed); }
-  void setEditorUpToDate(bool upToDate) {
+  bool editorUpToDate() const override {
+    return editorUpToDate_.load(std::memory_order_relaxed);
+  }
+  void setEditorUpToDate(bool upToDate) override {
     editorUpToDate_.store(upToDate, std::memory_order_relaxed);
   }
-  std::int32_t shownStep() const { return shownStep_.load(std::memory_order_relaxed); }
-  void setShownStep(std::int32_t step) { shownStep_.store(step, std::memory_order_relaxed); }
+  std::int32_t shownStep() const override { return shownStep_.load(std::memory_order_relaxed); }
+  void setShownStep(std::int32_t step) override {
+    shownStep_.store(step, std::memory_order_relaxed);
+  }
   const HostCapabilities& hostCapabilities() const { return engine_.hostCapabilities(); }
 
  private:

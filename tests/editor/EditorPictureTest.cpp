@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "editor/EditorPicture.h"
+#include "plugin/EditorPicture.h"
 #include "tests/editor/support/EditorRig.h"
 #include "tests/editor/support/ReferencePictures.h"
 

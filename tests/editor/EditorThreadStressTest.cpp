@@ -17,6 +17,7 @@
 #include "editor/GateEditor.h"
 #include "effect/GateEffect.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "plugin/EditorFactory.h"
 
 namespace {
 

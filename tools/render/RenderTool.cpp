@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "editor/EditorPicture.h"
 #include "host/BankFile.h"
 #include "host/ExecutablePath.h"
 #include "host/Render.h"
+#include "plugin/EditorPicture.h"
 #include "tools/render/Demo.h"
 #include "tools/render/Options.h"
 #include "tools/render/Pipeline.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/GateEditor.h"
+#include "plugin/EditorFactory.h"
 #include "effect/GateEffect.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "tests/editor/support/Picture.h"

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "effect/GateEffect.h"
-#include "effect/PluginEntry.h"
 #include "platform/LoadEnvironment.h"
+#include "plugin/EditorFactory.h"
 
 #if defined(_WIN32)
 #define GW_EXPORT
@@ -13,24 +13,26 @@
 #endif
 
 namespace gw {
+namespace {
 
+// Asks the host's version (0 means no host) and builds one effect with its editor.
 vst::AEffect* createPluginInstance(vst::audioMasterCallback host,
-                                   platform::LoadEnvironment& environment,
-                                   EditorFactory editorFactory) {
+                                   platform::LoadEnvironment& environment) {
   if (!host) return nullptr;
   try {
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    GateEffect* effect = new (std::nothrow) GateEffect(host, environment, editorFactory);
+    GateEffect* effect = new (std::nothrow) GateEffect(host, environment, &createGateEditor);
     return effect ? effect->aeffect() : nullptr;
   } catch (...) {
     return nullptr;
   }
 }
 
+}  // namespace
 }  // namespace gw
 
 extern "C" GW_EXPORT vst::AEffect* VSTCALLBACK VSTPluginMain(vst::audioMasterCallback host) {
-  return gw::createPluginInstance(host, platform::systemLoadEnvironment(), gw::editorFactory());
+  return gw::createPluginInstance(host, platform::systemLoadEnvironment());
 }
 
 #if !defined(_WIN32)

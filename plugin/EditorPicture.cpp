@@ -1,12 +1,12 @@
-#include "editor/EditorPicture.h"
+#include "plugin/EditorPicture.h"
 
 #include "editor/GateEditor.h"
 #include "effect/GateEffect.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "plugin/EditorFactory.h"
 
 namespace gw {
 namespace {
-
 
 vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
                                   void*, float) {

@@ -1,0 +1,12 @@
+// The plug-in's editor: a GateEditor that sees the effect through its EditedEffect view.
+#pragma once
+
+#include <memory>
+
+#include "effect/GateEffect.h"
+
+namespace gw {
+
+std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect);
+
+}  // namespace gw
