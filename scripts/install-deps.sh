@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64
   libsndfile1-dev libpng-dev libfreetype-dev libx11-dev fonts-liberation fonts-dejavu-core
-  xvfb xdotool imagemagick zip unzip
+  xvfb xdotool imagemagick zip unzip clang-format
 )
 
 # VST 2 plug-ins from Debian: test subjects of the offline host. Optional: where one cannot be
