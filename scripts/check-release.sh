@@ -39,8 +39,9 @@ check "the tarball holds the .so, the bank, the renderer and the install text" \
   same_files "$lin" gatewright.so BLM-Gatewright-default.fxb gatewright-render INSTALL.txt
 
 # Each Windows architecture: its folder in the zip, its objdump, its object format and the
-# build folder of its gatewright-info.exe.
+# build folder of its gatewright-info.exe; and the plug-in DLLs each folder holds.
 windows_builds=("32-bit i686-w64-mingw32 pei-i386 win32" "64-bit x86_64-w64-mingw32 pei-x86-64 win64")
+windows_plugins=(Gatewright)
 
 only_system_dlls() {  # only_system_dlls OBJDUMP DLL
   local dll
@@ -58,13 +59,16 @@ exports() {  # exports OBJDUMP DLL NAME
 for entry in "${windows_builds[@]}"; do
   read -r folder objdump format _ <<<"$entry"
   objdump="$objdump-objdump"
-  dll="$win/$folder/Gatewright.dll"
-  check "$folder/ holds the DLL and the bank" \
-    same_files "$win/$folder" Gatewright.dll BLM-Gatewright-default.fxb
-  check "the $folder DLL imports only Windows system DLLs" only_system_dlls "$objdump" "$dll"
-  check "the $folder DLL is a $format module" bash -c "'$objdump' -f '$dll' | grep -q 'file format $format'"
-  check "the $folder DLL exports VSTPluginMain" exports "$objdump" "$dll" VSTPluginMain
-  check "the $folder DLL exports main" exports "$objdump" "$dll" main
+  check "$folder/ holds the DLLs and the bank" \
+    same_files "$win/$folder" "${windows_plugins[@]/%/.dll}" BLM-Gatewright-default.fxb
+  for plugin in "${windows_plugins[@]}"; do
+    dll="$win/$folder/$plugin.dll"
+    what="$folder/$plugin.dll"
+    check "$what imports only Windows system DLLs" only_system_dlls "$objdump" "$dll"
+    check "$what is a $format module" bash -c "'$objdump' -f '$dll' | grep -q 'file format $format'"
+    check "$what exports VSTPluginMain" exports "$objdump" "$dll" VSTPluginMain
+    check "$what exports main" exports "$objdump" "$dll" main
+  done
 done
 
 check "the .so exports VSTPluginMain" bash -c "nm -D --defined-only '$lin/gatewright.so' | grep -qw VSTPluginMain"
@@ -89,16 +93,18 @@ check "the renderer runs and loads the packaged plug-in" \
 # the other view of the registry would find no bank.
 # installs_and_loads_bank PACKAGE_FOLDER WINDOWS_FOLDER INFO_BUILD
 installs_and_loads_bank() {
-  local folder info
+  local folder info plugin
   folder=$(winepath -u "$2")
   rm -rf "$(winepath -u 'C:\Program Files\Gatewright')" "$(winepath -u 'C:\Program Files (x86)\Gatewright')"
   mkdir -p "$folder"
-  cp "$win/$1/Gatewright.dll" "$win/$1/BLM-Gatewright-default.fxb" "$folder/"
-  info=$(env -u DISPLAY wine "build/$3/gatewright-info.exe" "$(winepath -w "$folder/Gatewright.dll")" </dev/null 2>&1) || return 1
-  info=${info//$'\r'/}  # Windows line ends
-  # Without a display a load-error box cannot be seen; the factory program names show
-  # that the bank was found and loaded.
-  grep -q "programs:     30" <<<"$info" && ! grep -qE "^ +0 Init 1$" <<<"$info"
+  cp "$win/$1"/* "$folder/"
+  for plugin in "${windows_plugins[@]}"; do
+    info=$(env -u DISPLAY wine "build/$3/gatewright-info.exe" "$(winepath -w "$folder/$plugin.dll")" </dev/null 2>&1) || return 1
+    info=${info//$'\r'/}  # Windows line ends
+    # Without a display a load-error box cannot be seen; the factory program names show
+    # that the bank was found and loaded.
+    grep -q "programs:     30" <<<"$info" && ! grep -qE "^ +0 Init 1$" <<<"$info" || return 1
+  done
 }
 # import_reg [/reg:64]: imports the .reg file. Wine's launcher starts its 32-bit reg and
 # regedit even in a 64-bit prefix; /reg:64 imports as the 64-bit regedit of a double-click
@@ -109,14 +115,14 @@ import_reg() {
 
 start_wine "$work/prefix64" win64
 import_reg /reg:64
-check "64-bit Windows: the 64-bit DLL installs and loads its factory bank" \
+check "64-bit Windows: the 64-bit DLLs install and load their factory bank" \
   installs_and_loads_bank 64-bit 'C:\Program Files\Gatewright' win64
-check "64-bit Windows: the 32-bit DLL installs and loads its factory bank" \
+check "64-bit Windows: the 32-bit DLLs install and load their factory bank" \
   installs_and_loads_bank 32-bit 'C:\Program Files (x86)\Gatewright' win32
 stop_wine
 start_wine "$work/prefix32" win32
 import_reg
-check "32-bit Windows: the 32-bit DLL installs and loads its factory bank" \
+check "32-bit Windows: the 32-bit DLLs install and load their factory bank" \
   installs_and_loads_bank 32-bit 'C:\Program Files\Gatewright' win32
 
 echo "$passed passed, $failed failed"

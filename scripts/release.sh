@@ -10,13 +10,17 @@ version=$(sed -nE 's/^project\(Gatewright VERSION ([0-9.]+).*/\1/p' CMakeLists.t
 jobs=$(nproc)
 cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
 cmake --build build/native -j "$jobs" --target gatewright gatewright-render
-# Each Windows architecture: its build folder, its toolchain and its folder in the zip.
+# Each Windows architecture: its build folder, its toolchain and its folder in the zip; and
+# the plug-ins every architecture folder holds (CMake target, then DLL name).
 windows_builds=("win32 mingw-i686 32-bit" "win64 mingw-x86_64 64-bit")
+windows_plugins=("gatewright Gatewright")
+plugin_targets=()
+for plugin in "${windows_plugins[@]}"; do plugin_targets+=("${plugin%% *}"); done
 for entry in "${windows_builds[@]}"; do
   read -r build toolchain _ <<<"$entry"
   cmake -S . -B "build/$build" -G Ninja -DGATEWRIGHT_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" >/dev/null
-  cmake --build "build/$build" -j "$jobs" --target gatewright gatewright-info
+  cmake --build "build/$build" -j "$jobs" --target "${plugin_targets[@]}" gatewright-info
 done
 
 bank=resources/factory/BLM-Gatewright-default.fxb
@@ -27,7 +31,10 @@ mkdir -p "$out/win/Gatewright" "$out/linux/Gatewright"
 for entry in "${windows_builds[@]}"; do
   read -r build _ folder <<<"$entry"
   mkdir -p "$out/win/Gatewright/$folder"
-  cp "build/$build/Gatewright.dll" "$bank" "$out/win/Gatewright/$folder/"
+  for plugin in "${windows_plugins[@]}"; do
+    cp "build/$build/${plugin##* }.dll" "$out/win/Gatewright/$folder/"
+  done
+  cp "$bank" "$out/win/Gatewright/$folder/"
 done
 cp resources/release/Gatewright.reg "$out/win/Gatewright/"
 cp resources/release/INSTALL-windows.txt "$out/win/Gatewright/INSTALL.txt"

@@ -44,20 +44,22 @@ start_xvfb
 echo "== native build and tests"
 build build/native && run_ctest build/native
 
-echo "== Windows build, tests under Wine"
-if build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
-  start_wine "$(mktemp -d)"
-  # One program at a time: they share the prefix's registry value and its display.
-  run_ctest build/win32 1
-  stop_wine
-fi
+# windows_stage BUILD TOOLCHAIN WINEARCH: a Windows build and its tests under Wine, in a
+# fresh prefix of the build's architecture; one program at a time, since they share the
+# prefix's registry value and its display.
+windows_stage() {
+  if build "build/$1" -DCMAKE_TOOLCHAIN_FILE="cmake/$2.cmake"; then
+    start_wine "$(mktemp -d)" "$3"
+    run_ctest "build/$1" 1
+    stop_wine
+  fi
+}
+
+echo "== 32-bit Windows build, tests under Wine"
+windows_stage win32 mingw-i686 win32
 
 echo "== 64-bit Windows build, tests under Wine in a 64-bit prefix"
-if build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake; then
-  start_wine "$(mktemp -d)" win64
-  run_ctest build/win64 1
-  stop_wine
-fi
+windows_stage win64 mingw-x86_64 win64
 
 echo "== sanitizer build (address, undefined): tests, then bank reader fuzzing"
 fuzz_seconds=${GW_FUZZ_SECONDS:-30}
