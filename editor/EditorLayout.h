@@ -11,8 +11,8 @@
 
 namespace gw::layout {
 
-// The window's size, which is the background bitmap's: the editor takes it from the bitmap,
-// the artwork draws the bitmap this size.
+// The window's size, which the host reads before the window is opened; the background
+// bitmap is drawn this size.
 constexpr int kEditorWidth = 600;
 constexpr int kEditorHeight = 198;
 
@@ -32,8 +32,8 @@ constexpr int kPlayingStepBarBitmap = 162;
 // The digits 0 to 9 of the pattern buttons.
 constexpr std::array<int, 10> kDigitBitmaps = {147, 148, 149, 152, 153, 154, 156, 157, 158, 159};
 
-// The 21 bitmaps that opening the editor loads, in the order it loads (and closing releases)
-// them; the background is loaded once, when the editor is built.
+// The 21 bitmaps that opening the editor loads after the background, in the order it loads
+// (and closing releases) them; closing releases the background last.
 constexpr int kLoadedBitmapCount = 21;
 constexpr std::array<int, kLoadedBitmapCount> kBitmapLoadOrder = {
     119, 141, 142, 143, 144, 145, 128, 132, 147, 148, 149,

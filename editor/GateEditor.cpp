@@ -14,18 +14,15 @@ constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine
 
 GateEditor::GateEditor(EditedEffect& effect)
     : effect_(effect), nextIdleTicks_(editorclock::tickCount()) {
-  backgroundBitmap_ = new kit::KitBitmap(kBackgroundBitmap);
+  // The size the background is drawn; the bitmap itself is loaded only while the window is
+  // open, so a closed editor holds no picture.
   editorRect_.top = 0;
   editorRect_.left = 0;
-  editorRect_.bottom = static_cast<std::int16_t>(backgroundBitmap_->height());
-  editorRect_.right = static_cast<std::int16_t>(backgroundBitmap_->width());
+  editorRect_.bottom = static_cast<std::int16_t>(kEditorHeight);
+  editorRect_.right = static_cast<std::int16_t>(kEditorWidth);
 }
 
-GateEditor::~GateEditor() {
-  close();
-  kit::releaseBitmap(backgroundBitmap_);
-  backgroundBitmap_ = nullptr;
-}
+GateEditor::~GateEditor() { close(); }
 
 vst::intptr GateEditor::getRect(vst::ERect** rect) {
   if (rect != nullptr) *rect = &editorRect_;
@@ -62,6 +59,7 @@ void GateEditor::close() {
 }
 
 void GateEditor::loadBitmaps() {
+  if (backgroundBitmap_ == nullptr) backgroundBitmap_ = new kit::KitBitmap(kBackgroundBitmap);
   for (int i = 0; i < kLoadedBitmapCount; ++i) {
     if (bitmaps_[i] == nullptr) bitmaps_[i] = new kit::KitBitmap(kBitmapLoadOrder[i]);
   }
@@ -72,6 +70,8 @@ void GateEditor::releaseBitmaps() {
     kit::releaseBitmap(bitmap);
     bitmap = nullptr;
   }
+  kit::releaseBitmap(backgroundBitmap_);
+  backgroundBitmap_ = nullptr;
 }
 
 kit::KitBitmap* GateEditor::loadedBitmap(int resourceId) const {

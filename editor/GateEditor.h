@@ -62,7 +62,7 @@ struct EditorControls {
 class GateEditor : public vst::EditorBase, public kit::EditListener {
  public:
   explicit GateEditor(EditedEffect& effect);
-  // Closes the window if the host left it open, then releases the background.
+  // Closes the window if the host left it open.
   ~GateEditor() override;
   GateEditor(const GateEditor&) = delete;
   GateEditor& operator=(const GateEditor&) = delete;
@@ -94,8 +94,9 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
   bool isOpen() const { return frame_ != nullptr; }
   kit::KitFrame* frame() const { return frame_.get(); }
   const EditorControls& controls() const { return controls_; }
+  // The bitmaps open loaded: null while closed (a closed editor holds no picture).
   kit::KitBitmap* backgroundBitmap() const { return backgroundBitmap_; }
-  // A bitmap loaded by open (null while closed or for another id).
+  // Null also for an id the editor does not load.
   kit::KitBitmap* loadedBitmap(int resourceId) const;
   bool invertLatch(int row) const { return invertLatches_[row]; }
 
