@@ -8,10 +8,12 @@
 namespace host {
 
 std::unique_ptr<ChannelRack> ChannelRack::create(
-    const PluginLibrary& library, int channels, const TransportScript& script,
+    const PluginLibrary& library, int channels, ChannelLayout layout, const TransportScript& script,
     const std::function<void(Host&, const Transport&)>& configure, std::string& error) {
   std::unique_ptr<ChannelRack> rack(new ChannelRack());
-  for (int c = 0; c < channels; ++c) {
+  rack->channels_ = channels;
+  // The first instance tells how many channels each takes.
+  for (int first = 0; first < channels; first += rack->perInstance_) {
     auto lane = std::make_unique<Lane>(script);
     lane->host = std::make_unique<Host>();
     if (configure) configure(*lane->host, lane->transport);
@@ -30,6 +32,10 @@ std::unique_ptr<ChannelRack> ChannelRack::create(
               std::to_string(e->numOutputs) + " outputs: not an audio effect";
       return nullptr;
     }
+    if (first == 0 && layout == ChannelLayout::pairs && e->numInputs >= 2 && e->numOutputs >= 2)
+      rack->perInstance_ = 2;
+    lane->firstChannel = first;
+    lane->channelCount = std::min(rack->perInstance_, channels - first);
     rack->lanes_.push_back(std::move(lane));
   }
   return rack;
@@ -58,11 +64,12 @@ void ChannelRack::start(double sampleRate, const RenderSettings& settings) {
     const vst::AEffect* e = p.effect();
     const std::size_t block = static_cast<std::size_t>(maxBlock_);
     lane.silence.assign(block, 0.0f);
-    lane.scratch.assign(block * static_cast<std::size_t>(std::max(0, e->numOutputs - 1)), 0.0f);
+    const int own = lane.channelCount;  // inputs and outputs that carry the lane's channels
+    lane.scratch.assign(block * static_cast<std::size_t>(std::max(0, e->numOutputs - own)), 0.0f);
     lane.inputs.assign(static_cast<std::size_t>(e->numInputs), lane.silence.data());
     lane.outputs.assign(static_cast<std::size_t>(e->numOutputs), nullptr);
-    for (int o = 1; o < e->numOutputs; ++o)
-      lane.outputs[static_cast<std::size_t>(o)] = lane.scratch.data() + static_cast<std::size_t>(o - 1) * block;
+    for (int o = own; o < e->numOutputs; ++o)
+      lane.outputs[static_cast<std::size_t>(o)] = lane.scratch.data() + static_cast<std::size_t>(o - own) * block;
   }
 }
 
@@ -95,10 +102,10 @@ class BufferStream final : public FrameStream {
 
 }  // namespace
 
-void ChannelRack::renderLane(int channel, FrameStream& stream, std::int64_t until, std::int64_t progressTotal,
-                             const std::function<void(std::int64_t)>* progress) {
+void ChannelRack::renderLane(std::size_t index, FrameStream& stream, std::int64_t until,
+                             std::int64_t progressTotal, const std::function<void(std::int64_t)>* progress) {
   using Clock = std::chrono::steady_clock;
-  Lane& lane = *lanes_[static_cast<std::size_t>(channel)];
+  Lane& lane = *lanes_[index];
   const std::size_t sizes = settings_.blockSizes.size();
   const std::int64_t progressEvery = std::max<std::int64_t>(progressTotal / 200, 1);
   Clock::duration inPlugin{};
@@ -110,16 +117,19 @@ void ChannelRack::renderLane(int channel, FrameStream& stream, std::int64_t unti
     std::int32_t n = settings_.blockSizes[lane.nextSize];
     lane.nextSize = lane.nextSize + 1 == sizes ? 0 : lane.nextSize + 1;
     if (settings_.splitAtEvents) n = transport.framesUntilEvent(n);
-    // The plug-in reads its channel where the stream holds it and writes straight into it.
-    const float* input = nullptr;
-    float* output = nullptr;
-    n = stream.acquire(channel, lane.done, n, input, output);
+    // The plug-in reads its channels where the stream holds them and writes straight into
+    // them; every channel of the lane gets the same span.
+    for (int k = 0; k < lane.channelCount && n > 0; ++k) {
+      const float* input = nullptr;
+      float* output = nullptr;
+      n = stream.acquire(lane.firstChannel + k, lane.done, n, input, output);
+      lane.inputs[static_cast<std::size_t>(k)] = const_cast<float*>(input);
+      lane.outputs[static_cast<std::size_t>(k)] = output;
+    }
     if (n <= 0) {
       lane.ended = true;
       break;
     }
-    lane.inputs[0] = const_cast<float*>(input);
-    lane.outputs[0] = output;
     if (!replacing)
       for (float* out : lane.outputs) std::fill(out, out + n, 0.0f);
     const Clock::time_point t0 = Clock::now();
@@ -130,7 +140,7 @@ void ChannelRack::renderLane(int channel, FrameStream& stream, std::int64_t unti
     }
     inPlugin += Clock::now() - t0;
     ++lane.blocks;
-    stream.release(channel, lane.done, n);
+    for (int k = 0; k < lane.channelCount; ++k) stream.release(lane.firstChannel + k, lane.done, n);
 
     transport.advance(n);
     lane.done += n;
@@ -169,7 +179,7 @@ void ChannelRack::render(FrameStream& stream, std::int64_t expectedFrames, Rende
       bool running = false;
       for (std::size_t c = worker; c < n; c += threads) {
         if (lanes_[c]->ended) continue;
-        renderLane(static_cast<int>(c), stream, until, expectedFrames, c == 0 ? &progress : nullptr);
+        renderLane(c, stream, until, expectedFrames, c == 0 ? &progress : nullptr);
         running = running || !lanes_[c]->ended;
       }
       if (!running) break;

@@ -1,13 +1,17 @@
-// The render loop of the offline host: one plug-in instance per audio channel, all with the
-// same settings, processed block by block in time with a Transport.
+// The render loop of the offline host: plug-in instances that share the channels of a file,
+// all with the same settings, processed block by block in time with a Transport.
 //
-// Every channel has a host and a transport of its own (they play the same script), so the
-// channels can be rendered on threads of their own: instances share nothing.
+// The channels go into the instances as a host's track does: with `pairs`, a plug-in of two
+// inputs and two outputs takes channels 0 and 1 as a pair, 2 and 3 in a second instance, and
+// so on (a last odd channel, or a mono file, on the first input of an instance of its own);
+// a plug-in of one input or output, and every plug-in with `dualMono`, takes one channel per
+// instance. An instance's further inputs are silent and its further outputs go to scratch
+// buffers.
 //
-// Each instance gets its channel on its first input (further inputs silent) and gives its
-// first output (further outputs go to scratch buffers). Blocks are split where the
-// transport changes (tempo, loop jump, stop, play), so every change reaches the plug-in on
-// its exact sample. The loop allocates nothing: buffers are made in start().
+// Every instance has a host and a transport of its own (they play the same script), so the
+// instances can be rendered on threads of their own: they share nothing. Blocks are split
+// where the transport changes (tempo, loop jump, stop, play), so every change reaches the
+// plug-in on its exact sample. The loop allocates nothing: buffers are made in start().
 //
 // The samples come from a FrameStream: whole buffers in memory, or a stream that a reader
 // fills ahead of the lanes and a writer empties behind them. The block sizes and their
@@ -42,8 +46,8 @@ struct RenderStats {
 };
 
 // Where the lanes find each channel's input and leave its output, a span of frames at a
-// time. Each lane calls it from its own thread, for its own channel, with spans that follow
-// one another.
+// time. Each lane calls it from its own thread, for each of its own channels, with spans
+// that follow one another (the same span for each channel of a lane).
 class FrameStream {
  public:
   virtual ~FrameStream() = default;
@@ -60,20 +64,26 @@ class FrameStream {
   virtual std::int64_t aheadFrames() const = 0;
 };
 
+enum class ChannelLayout { pairs, dualMono };
+
 class ChannelRack {
  public:
-  // Makes each channel's host (`configure` sets its answers, given the channel's transport,
-  // before the instance is created) and creates `channels` instances; empty with a one-line
-  // reason in `error` when the plug-in gives no effect or has no input or output.
+  // Makes each instance's host (`configure` sets its answers, given the instance's
+  // transport, before the instance is created) and as many instances as `channels` in
+  // `layout` take; empty with a one-line reason in `error` when the plug-in gives no effect
+  // or has no input or output.
   static std::unique_ptr<ChannelRack> create(
-      const PluginLibrary& library, int channels, const TransportScript& script,
+      const PluginLibrary& library, int channels, ChannelLayout layout, const TransportScript& script,
       const std::function<void(Host&, const Transport&)>& configure, std::string& error);
   ~ChannelRack();
 
-  int channels() const { return static_cast<int>(lanes_.size()); }
-  Plugin& instance(int channel) { return *lanes_[static_cast<std::size_t>(channel)]->plugin; }
-  Host& host(int channel) { return *lanes_[static_cast<std::size_t>(channel)]->host; }
-  Transport& transport(int channel) { return lanes_[static_cast<std::size_t>(channel)]->transport; }
+  int channels() const { return channels_; }
+  int instances() const { return static_cast<int>(lanes_.size()); }
+  // The channels each instance takes: 2 when they go in pairs, else 1.
+  int channelsPerInstance() const { return perInstance_; }
+  Plugin& instance(int lane) { return *lanes_[static_cast<std::size_t>(lane)]->plugin; }
+  Host& host(int lane) { return *lanes_[static_cast<std::size_t>(lane)]->host; }
+  Transport& transport(int lane) { return lanes_[static_cast<std::size_t>(lane)]->transport; }
 
   // The same call on every instance (parameters, programs).
   template <typename F>
@@ -100,6 +110,8 @@ class ChannelRack {
 
   struct Lane {
     explicit Lane(const TransportScript& script) : transport(script) {}
+    int firstChannel = 0;
+    int channelCount = 1;
     std::unique_ptr<Host> host;
     Transport transport;
     std::unique_ptr<Plugin> plugin;
@@ -116,11 +128,13 @@ class ChannelRack {
     std::int64_t blocks = 0;
   };
 
-  // Renders blocks of `channel` until `until` frames are done or the stream ends.
-  void renderLane(int channel, FrameStream& stream, std::int64_t until, std::int64_t progressTotal,
+  // Renders blocks of lane `index` until `until` frames are done or the stream ends.
+  void renderLane(std::size_t index, FrameStream& stream, std::int64_t until, std::int64_t progressTotal,
                   const std::function<void(std::int64_t)>* progress);
 
   std::vector<std::unique_ptr<Lane>> lanes_;
+  int channels_ = 0;
+  int perInstance_ = 1;
   RenderSettings settings_;
   std::int32_t maxBlock_ = 512;
 };

@@ -37,7 +37,7 @@ EditorPicture drawEditorPicture(GateEffect& effect) {
 }
 
 bool drawEditorPicture(const std::vector<std::uint8_t>& bank, int program, EditorPicture& picture,
-                       std::string& error) {
+                       std::string& error, const std::function<void(GateEffect&)>& adjust) {
   if (program < 0 || program >= kNumPrograms) {
     error = "program " + std::to_string(program) + " is outside 0..29";
     return false;
@@ -49,6 +49,7 @@ bool drawEditorPicture(const std::vector<std::uint8_t>& bank, int program, Edito
     return false;
   }
   effect.setProgram(program);
+  if (adjust) adjust(effect);
   picture = drawEditorPicture(effect);
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ struct EditorPicture {
 EditorPicture drawEditorPicture(GateEffect& effect);
 
 // A fresh instance of the plug-in, with `bank` (a bank file's bytes) applied as the default
-// bank is (empty: every program keeps its defaults), showing `program` (0..29). False with a
-// reason when the bank is damaged or the program is outside 0..29.
+// bank is (empty: every program keeps its defaults), showing `program` (0..29), then
+// `adjust` (may be empty) given the effect before the editor opens (parameters, a pattern).
+// False with a reason when the bank is damaged or the program is outside 0..29.
 bool drawEditorPicture(const std::vector<std::uint8_t>& bank, int program, EditorPicture& picture,
-                       std::string& error);
+                       std::string& error, const std::function<void(GateEffect&)>& adjust = {});
 
 }  // namespace gw

@@ -8,6 +8,6 @@ cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
 cmake --build build/native -j "$(nproc)" --target gatewright gatewright-render factory_bank
 render=build/native/gatewright-render
 bank=resources/factory/BLM-Gatewright-default.fxb
-"$render" --bank "$bank" --program 1 --editor-png docs/editor.png
-"$render" --demo build/native/docs-demo.wav --program 1 --plot docs/program-at-work.png --quiet
+"$render" --bank "$bank" --program 2 --editor-png docs/editor.png
+"$render" --demo build/native/docs-demo.wav --program 2 --plot docs/program-at-work.png --quiet
 echo "docs/editor.png and docs/program-at-work.png redrawn"

@@ -17,6 +17,7 @@
 #include "host/ExecutablePath.h"
 #include "tests/support/BankWriter.h"
 #include "tools/render/AudioFile.h"
+#include "tools/render/WavCodec.h"
 #include "tools/render/Options.h"
 
 namespace fs = std::filesystem;
@@ -123,8 +124,9 @@ TEST(RenderOptions, ErrorsGiveTheirExitCodes) {
       {{"--param", "Attack=-0.1", "a.wav", "b.wav"}, render::kExitOutOfRange},
       {{"--param", "Attack", "a.wav", "b.wav"}, render::kExitUsage},
       {{"--param", "-3=0.5", "a.wav", "b.wav"}, render::kExitUnknownParameter},
-      {{"--pattern", "11", "a.wav", "b.wav"}, render::kExitOutOfRange},
-      {{"--pattern", "0", "a.wav", "b.wav"}, render::kExitOutOfRange},
+      {{"--pattern", "10", "a.wav", "b.wav"}, render::kExitOutOfRange},
+      {{"--pattern", "-1", "a.wav", "b.wav"}, render::kExitOutOfRange},
+      {{"--program", "0", "a.wav", "b.wav"}, render::kExitOutOfRange},
       {{"--loop", "8,4", "a.wav", "b.wav"}, render::kExitOutOfRange},
       {{"--loop", "8", "a.wav", "b.wav"}, render::kExitUsage},
       {{"--timesig", "4/5", "a.wav", "b.wav"}, render::kExitOutOfRange},
@@ -196,7 +198,7 @@ TEST_F(RenderTool, FailuresExitWithTheirCodeAndLeaveNoFile) {
       {"--param NoSuchKnob=0.5 " + in + " " + path("out.wav"), render::kExitUnknownParameter},
       {"--param 559=0.5 " + in + " " + path("out.wav"), render::kExitUnknownParameter},
       {"--param Attack=7 " + in + " " + path("out.wav"), render::kExitOutOfRange},
-      {"--program 30 " + in + " " + path("out.wav"), render::kExitOutOfRange},
+      {"--program 31 " + in + " " + path("out.wav"), render::kExitOutOfRange},
       {"--bank " + path("nobank.fxb") + " " + in + " " + path("out.wav"), render::kExitInputMissing},
       {"--bank " + path("bank.fxb") + " " + in + " " + path("out.wav"), render::kExitUnsupported},
       {"--format flac --bits float " + in + " " + path("out.flac"), render::kExitUnsupported},
@@ -228,7 +230,7 @@ TEST_F(RenderTool, AnOldOutputStaysWhenTheRenderFails) {
 
 TEST_F(RenderTool, StereoInStereoOutOneInstancePerChannel) {
   const std::string stereo = writeInput("stereo.wav", 2, 2.0);
-  ASSERT_EQ(runTool("--quiet --bpm 128 --program 1 " + stereo + " " + path("out.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bpm 128 --program 2 " + stereo + " " + path("out.wav")).code, 0);
   const render::AudioData in = read(stereo), out = read(path("out.wav"));
   ASSERT_EQ(out.channels.size(), 2u);
   ASSERT_EQ(out.frames(), in.frames());
@@ -241,7 +243,7 @@ TEST_F(RenderTool, StereoInStereoOutOneInstancePerChannel) {
     mono.channels = {in.channels[static_cast<std::size_t>(c)]};
     std::string error;
     ASSERT_EQ(render::writeWav(path("mono.wav"), mono, render::Encoding::float32, error), render::AudioError::none);
-    ASSERT_EQ(runTool("--quiet --bpm 128 --program 1 --bits 24 " + path("mono.wav") + " " + path("alone.wav")).code, 0);
+    ASSERT_EQ(runTool("--quiet --bpm 128 --program 2 --bits 24 " + path("mono.wav") + " " + path("alone.wav")).code, 0);
     EXPECT_EQ(read(path("alone.wav")).channels[0], out.channels[static_cast<std::size_t>(c)]) << "channel " << c;
   }
 }
@@ -258,10 +260,10 @@ TEST_F(RenderTool, BlockSizesGiveTheSameOutput) {
     const char* name;
     std::string song;
   } cases[] = {
-      {"stopped, 97 bpm, shuffle", "--stopped --bpm 97 --param Shuffle=0.4 --program 2"},
+      {"stopped, 97 bpm, shuffle", "--stopped --bpm 97 --param Shuffle=0.4 --program 3"},
       {"playing 128 bpm from a negative start through a loop",
-       "--bpm 128 --start -3 --loop 2,6 --param Shuffle=0.3 --program 1"},
-      {"playing with a stop and a tempo change", "--bpm 128 --stop-at 3,0.4 --tempo-at 5=128 --program 3"},
+       "--bpm 128 --start -3 --loop 2,6 --param Shuffle=0.3 --program 2"},
+      {"playing with a stop and a tempo change", "--bpm 128 --stop-at 3,0.4 --tempo-at 5=128 --program 4"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(runTool("--quiet --bits float " + c.song + " " + in + " " + path("512.wav")).code, 0) << c.name;
@@ -281,7 +283,7 @@ TEST_F(RenderTool, BlockSizesGiveTheSameOutput) {
 TEST_F(RenderTool, ThreadsGiveTheSameOutput) {
   const std::string in = writeInput("in.wav", 3, 3.0, render::Encoding::float32);
   for (const char* blocks : {"512", "20000,3"}) {
-    const std::string song = std::string("--quiet --bits float --program 2 --tail 0.5 --block ") + blocks + " " + in + " ";
+    const std::string song = std::string("--quiet --bits float --program 3 --tail 0.5 --block ") + blocks + " " + in + " ";
     ASSERT_EQ(runTool(song + path("all.wav")).code, 0) << blocks;
     const std::vector<char> reference = bytesOf(path("all.wav"));
     EXPECT_EQ(read(path("all.wav")).frames(), static_cast<std::int64_t>(3.5 * 44100)) << blocks;
@@ -307,10 +309,10 @@ TEST_F(RenderTool, BankIsRestoredThroughParameters) {
   const std::vector<std::uint8_t> bytes = testsupport::writeBank(bank);
   std::ofstream(path("b.fxb"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
-  const ToolRun list = runTool("--bank " + path("b.fxb") + " --program 4 --list");
+  const ToolRun list = runTool("--bank " + path("b.fxb") + " --program 5 --list");
   ASSERT_EQ(list.code, 0) << list.out;
-  EXPECT_NE(list.out.find("  4  Bank program 4"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("  29  Bank program 29"), std::string::npos);
+  EXPECT_NE(list.out.find("  5  Bank program 4"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find(" 30  Bank program 29"), std::string::npos);
 
   // The same sound as when the plug-in loads the bank itself, as its default bank (a copy of
   // the plug-in in a folder with the bank).
@@ -318,11 +320,11 @@ TEST_F(RenderTool, BankIsRestoredThroughParameters) {
   fs::copy_file(host::executableFolder() + "/gatewright.so", path("installed/gatewright.so"));
   fs::copy_file(path("b.fxb"), path("installed/BLM-Gatewright-default.fxb"));
   const std::string in = writeInput("in.wav", 1, 1.5, render::Encoding::float32);
-  ASSERT_EQ(runTool("--quiet --bits float --bank " + path("b.fxb") + " --program 4 " + in + " " + path("bank.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --plugin " + path("installed/gatewright.so") + " --program 4 " + in + " " +
+  ASSERT_EQ(runTool("--quiet --bits float --bank " + path("b.fxb") + " --program 5 " + in + " " + path("bank.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --plugin " + path("installed/gatewright.so") + " --program 5 " + in + " " +
                     path("own.wav")).code,
             0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 4 " + in + " " + path("factory.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 5 " + in + " " + path("factory.wav")).code, 0);
   EXPECT_TRUE(sameSamples(read(path("bank.wav")), read(path("own.wav"))));
   EXPECT_FALSE(sameSamples(read(path("bank.wav")), read(path("factory.wav"))));  // the bank made a difference
 }
@@ -331,15 +333,15 @@ TEST_F(RenderTool, ListShowsNamesProgramsAndParameterDisplays) {
   const ToolRun r = runTool("--list");
   ASSERT_EQ(r.code, 0) << r.out;
   for (const char* text : {"unique ID:  'BLgw'", "inputs:     2", "programs:   30", "parameters: 559", "Attack", "Release",
-                           "Smooth", "Factor", "Shuffle", "Cutoff", "Rez", "Pattern", "Filter", "   29  "})
+                           "Smooth", "Factor", "Shuffle", "Cutoff", "Rez", "Pattern", "Filter", "   30  "})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
 TEST_F(RenderTool, PatternOptionSelectsFromTheFirstSample) {
   const std::string in = writeInput("in.wav", 1, 1.0, render::Encoding::float32);
-  ASSERT_EQ(runTool("--quiet --bits float --program 0 --pattern 1 " + in + " " + path("p1.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 0 --pattern 2 " + in + " " + path("p2.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 0 --pattern 2 --block 1 " + in + " " + path("p2b.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 1 --pattern 0 " + in + " " + path("p1.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 1 --pattern 1 " + in + " " + path("p2.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 1 --pattern 1 --block 1 " + in + " " + path("p2b.wav")).code, 0);
   EXPECT_FALSE(sameSamples(read(path("p1.wav")), read(path("p2.wav"))));
   EXPECT_TRUE(sameSamples(read(path("p2.wav")), read(path("p2b.wav"))));
 }
@@ -347,10 +349,10 @@ TEST_F(RenderTool, PatternOptionSelectsFromTheFirstSample) {
 TEST_F(RenderTool, HostModesReachThePlugin) {
   // Without time info the plug-in plays at its own tempo: not what 90 bpm gives.
   const std::string in = writeInput("in.wav", 1, 2.0, render::Encoding::float32);
-  ASSERT_EQ(runTool("--quiet --bits float --program 1 --bpm 90 " + in + " " + path("full.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 1 --bpm 90 --host tempo-at --stopped " + in + " " + path("tempo.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 1 --bpm 90 --stopped " + in + " " + path("stopped.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 1 --bpm 90 --host none " + in + " " + path("none.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 " + in + " " + path("full.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --host tempo-at --stopped " + in + " " + path("tempo.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --stopped " + in + " " + path("stopped.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --host none " + in + " " + path("none.wav")).code, 0);
   EXPECT_TRUE(sameSamples(read(path("tempo.wav")), read(path("stopped.wav"))));  // the tempo is heard
   EXPECT_FALSE(sameSamples(read(path("none.wav")), read(path("stopped.wav"))));  // 126 bpm of its own
 }
@@ -379,14 +381,14 @@ TEST_F(RenderTool, EditorPictureOfAProgram) {
     return std::make_pair(word(16), word(20));  // width and height of the IHDR chunk
   };
   ASSERT_EQ(runTool("--editor-png " + path("first.png")).code, 0);
-  ASSERT_EQ(runTool("--editor-png " + path("acid.png") + " --program 21").code, 0);
+  ASSERT_EQ(runTool("--editor-png " + path("acid.png") + " --program 22").code, 0);
   const std::vector<char> first = bytesOf(path("first.png"));
   ASSERT_GT(first.size(), 24u);
   EXPECT_EQ(std::string(first.data() + 1, 3), "PNG");
   EXPECT_EQ(pngSize(first), std::make_pair(600, 198));
   EXPECT_NE(first, bytesOf(path("acid.png")));
 
-  EXPECT_EQ(runTool("--editor-png " + path("none.png") + " --program 30").code, render::kExitOutOfRange);
+  EXPECT_EQ(runTool("--editor-png " + path("none.png") + " --program 31").code, render::kExitOutOfRange);
   EXPECT_EQ(runTool("--editor-png " + path("none.png") + " --bank " + path("missing.fxb")).code,
             render::kExitInputMissing);
   EXPECT_EQ(files(), (std::vector<std::string>{"acid.png", "first.png"}));

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tools/render/AudioFile.h"
+#include "tools/render/OutputFiles.h"
+#include "tools/render/WavCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -161,11 +163,15 @@ TEST_F(WavStream, AnUnfinishedOutputLeavesNothing) {
       put(path("out"), {'o', 'l', 'd'});
       std::string error;
       {
+        render::OutputFiles files;
+        const std::string temporary = files.reserve(path("out"), {}, error);
+        ASSERT_FALSE(temporary.empty()) << error;
         std::unique_ptr<render::AudioSink> sink;
-        ASSERT_EQ(render::openAudioSink(path("out"), format, 44100, 2, 300, sink, error), render::AudioError::none);
+        ASSERT_EQ(render::openAudioSink(temporary, format, 44100, 2, 300, sink, error), render::AudioError::none);
         ASSERT_EQ(sink->write(channels.data(), 300, error), render::AudioError::none);
         if (finished) {
           ASSERT_EQ(sink->finish(error), render::AudioError::none);
+          ASSERT_TRUE(files.commit(error)) << error;
         }
       }
       std::vector<std::string> names;

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/render/FileFacts.h"
+#include "tools/render/WavCodec.h"
 
 #if defined(GW_HAVE_SNDFILE)
 #include <sndfile.h>
 #endif
 #if defined(_WIN32)
 #include <windows.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace render {
@@ -22,22 +27,59 @@ std::string lower(std::string s) {
   return s;
 }
 
-struct Known {
-  const char* extension;
-  const char* container;
+// The formats the renderer knows by name and extension. The lossy ones carry a compressed
+// stream (no depth); some take only certain sample rates.
+struct Container {
+  const char* name;
+  const char* extensions;  // space-separated, the usual one first
+  bool lossy;
+  const char* rates;       // the sample rates it takes, "" for any
 };
-constexpr Known kKnown[] = {{"wav", "wav"},  {"wave", "wav"}, {"flac", "flac"}, {"aif", "aiff"},
-                            {"aiff", "aiff"}, {"aifc", "aiff"}, {"ogg", "ogg"},  {"oga", "ogg"},
-                            {"caf", "caf"},  {"w64", "w64"},  {"au", "au"},     {"snd", "au"},
-                            {"rf64", "rf64"}};
+constexpr Container kContainers[] = {
+    {"wav", "wav wave bwf", false, ""},
+    {"flac", "flac", false, ""},
+    {"aiff", "aiff aif aifc", false, ""},
+    {"ogg", "ogg oga", true, ""},
+    {"opus", "opus", true, "8000 12000 16000 24000 48000"},
+    {"mp3", "mp3", true, "8000 11025 12000 16000 22050 24000 32000 44100 48000"},
+    {"caf", "caf", false, ""},
+    {"w64", "w64", false, ""},
+    {"au", "au snd", false, ""},
+    {"rf64", "rf64", false, ""},
+};
+// Extensions of audio formats the renderer cannot write: named so that a file of that name
+// is refused instead of written in another format.
+constexpr const char* kUnwritableExtensions[] = {"m4a", "m4b", "aac", "mp4", "alac", "wma", "ape", "wv",
+                                                 "mka", "mp2", "mpc", "ac3", "amr", "webm", "dsf", "tta"};
 
-std::string temporaryPathFor(const std::string& path) {
-#if defined(_WIN32)
-  const unsigned long id = GetCurrentProcessId();
-#else
-  const unsigned long id = static_cast<unsigned long>(getpid());
-#endif
-  return path + ".part" + std::to_string(id);
+// Vorbis quality (0..1) of the Ogg files we write.
+constexpr double kVorbisQuality = 0.4;
+
+std::vector<std::string> words(const char* text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (const char* p = text;; ++p) {
+    if (*p == ' ' || *p == '\0') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+      if (*p == '\0') return out;
+    } else {
+      word += *p;
+    }
+  }
+}
+
+const Container* findContainer(const std::string& name) {
+  for (const Container& c : kContainers)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+std::string extensionOfPath(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return lower(path.substr(dot + 1));
 }
 
 #if defined(GW_HAVE_SNDFILE)
@@ -45,7 +87,8 @@ int sndfileMajor(const std::string& c) {
   if (c == "wav") return SF_FORMAT_WAV;
   if (c == "flac") return SF_FORMAT_FLAC;
   if (c == "aiff") return SF_FORMAT_AIFF;
-  if (c == "ogg") return SF_FORMAT_OGG;
+  if (c == "ogg" || c == "opus") return SF_FORMAT_OGG;
+  if (c == "mp3") return SF_FORMAT_MPEG;
   if (c == "caf") return SF_FORMAT_CAF;
   if (c == "w64") return SF_FORMAT_W64;
   if (c == "au") return SF_FORMAT_AU;
@@ -55,6 +98,8 @@ int sndfileMajor(const std::string& c) {
 
 int sndfileSub(const std::string& container, Encoding e) {
   if (container == "ogg") return SF_FORMAT_VORBIS;
+  if (container == "opus") return SF_FORMAT_OPUS;
+  if (container == "mp3") return SF_FORMAT_MPEG_LAYER_III;
   switch (e) {
     case Encoding::pcm8: return container == "wav" || container == "w64" ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_S8;
     case Encoding::pcm16: return SF_FORMAT_PCM_16;
@@ -62,8 +107,16 @@ int sndfileSub(const std::string& container, Encoding e) {
     case Encoding::pcm32: return SF_FORMAT_PCM_32;
     case Encoding::float32: return SF_FORMAT_FLOAT;
     case Encoding::float64: return SF_FORMAT_DOUBLE;
-    default: return SF_FORMAT_PCM_16;
+    default: return 0;
   }
+}
+
+bool sndfileWrites(const std::string& container, Encoding e, int rate = 48000, int channels = 2) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = sndfileMajor(container) | sndfileSub(container, e);
+  return sndfileMajor(container) != 0 && sndfileSub(container, e) != 0 && sf_format_check(&info);
 }
 
 Encoding encodingOfSub(int sub) {
@@ -75,17 +128,23 @@ Encoding encodingOfSub(int sub) {
     case SF_FORMAT_PCM_32: return Encoding::pcm32;
     case SF_FORMAT_FLOAT: return Encoding::float32;
     case SF_FORMAT_DOUBLE: return Encoding::float64;
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III: return Encoding::lossy;
     default: return Encoding::other;
   }
 }
 
-std::string containerOfMajor(int major) {
-  switch (major) {
+std::string containerOf(int format) {
+  switch (format & SF_FORMAT_TYPEMASK) {
     case SF_FORMAT_WAV:
     case SF_FORMAT_WAVEX: return "wav";
     case SF_FORMAT_FLAC: return "flac";
     case SF_FORMAT_AIFF: return "aiff";
-    case SF_FORMAT_OGG: return "ogg";
+    case SF_FORMAT_OGG: return (format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS ? "opus" : "ogg";
+    case SF_FORMAT_MPEG: return "mp3";
     case SF_FORMAT_CAF: return "caf";
     case SF_FORMAT_W64: return "w64";
     case SF_FORMAT_AU: return "au";
@@ -107,12 +166,13 @@ class SndfileSource final : public AudioSource {
       error = path + ": " + sf_strerror(nullptr);
       return AudioError::unsupported;
     }
-    format.container = containerOfMajor(info.format & SF_FORMAT_TYPEMASK);
+    format.container = containerOf(info.format);
     format.encoding = encodingOfSub(info.format & SF_FORMAT_SUBMASK);
     if (format.encoding == Encoding::other) format.encoding = Encoding::pcm24;
     sampleRate_ = info.samplerate;
     channels_ = info.channels;
     expectedFrames_ = std::max<sf_count_t>(info.frames, 0);
+    declaredFrames_ = expectedFrames_;
     return AudioError::none;
   }
   std::int64_t read(float* const* output, std::int64_t frames, std::string& error) override {
@@ -152,15 +212,22 @@ class SndfileSink final : public AudioSink {
     info.channels = channels;
     info.format = sndfileMajor(format.container) | sndfileSub(format.container, format.encoding);
     if (!sf_format_check(&info)) {
-      error = std::string(format.container) + " output does not take " + encodingName(format.encoding);
+      error = format.container + " output does not take " + std::to_string(channels) + " channels of " +
+              encodingName(format.encoding) + " at " + std::to_string(info.samplerate) + " Hz";
       return AudioError::unsupported;
     }
+    errno = 0;
     file_ = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file_) {
-      error = "cannot write " + path + ": " + sf_strerror(nullptr);
+      const int reason = errno;
+      error = reason ? std::strerror(reason) : sf_strerror(nullptr);
       return AudioError::unwritable;
     }
     sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (format.container == "ogg") {
+      double quality = kVorbisQuality;
+      sf_command(file_, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    }
     channels_ = static_cast<std::size_t>(channels);
     return AudioError::none;
   }
@@ -171,22 +238,26 @@ class SndfileSink final : public AudioSink {
     for (std::int64_t i = 0; i < frames; ++i)
       for (std::size_t c = 0; c < channels_; ++c)
         interleaved_[static_cast<std::size_t>(i) * channels_ + c] = input[c][i];
+    errno = 0;
     return sf_writef_float(file_, interleaved_.data(), frames) == frames ? AudioError::none : failed(error);
   }
   AudioError finish(std::string& error) override {
     if (!file_) return failed(error);
+    errno = 0;
     const int closed = sf_close(file_);
     file_ = nullptr;
     if (closed != 0) {
+      const AudioError e = failed(error);
       std::remove(path_.c_str());
-      return failed(error);
+      return e;
     }
     return AudioError::none;
   }
 
  private:
   AudioError failed(std::string& error) {
-    error = "cannot write " + path_ + " (disk full?)";
+    const int reason = errno;
+    error = reason ? std::strerror(reason) : (file_ ? sf_strerror(file_) : "the write failed");
     return AudioError::unwritable;
   }
   SNDFILE* file_ = nullptr;
@@ -196,52 +267,77 @@ class SndfileSink final : public AudioSink {
 };
 #endif
 
-}  // namespace
-
-const char* encodingName(Encoding e) {
-  switch (e) {
-    case Encoding::pcm8: return "8-bit integers";
-    case Encoding::pcm16: return "16-bit integers";
-    case Encoding::pcm24: return "24-bit integers";
-    case Encoding::pcm32: return "32-bit integers";
-    case Encoding::float32: return "32-bit floats";
-    case Encoding::float64: return "64-bit floats";
-    default: return "its encoding";
-  }
-}
-
-std::string containerForPath(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  const std::string ext = lower(path.substr(dot + 1));
-  for (const Known& k : kKnown)
-    if (ext == k.extension) return k.container;
-  return "";
-}
-
-bool containerAvailable(const std::string& container) {
-  if (container == "wav") return true;
+bool containerTakes(const std::string& container, Encoding e) {
+  const Container* c = findContainer(container);
+  if (!c) return false;
+  if (c->lossy) return e == Encoding::lossy;
+  if (e == Encoding::lossy || e == Encoding::other) return false;
+  if (container == "wav") return e != Encoding::float64;
 #if defined(GW_HAVE_SNDFILE)
-  return sndfileMajor(container) != 0;
+  return sndfileWrites(container, e);
 #else
   return false;
 #endif
 }
 
-bool containerTakes(const std::string& container, Encoding e) {
-  if (container == "wav") return e != Encoding::float64 && e != Encoding::other;
-  if (container == "flac") return e == Encoding::pcm8 || e == Encoding::pcm16 || e == Encoding::pcm24;
-  if (container == "ogg") return true;  // Vorbis: the depth does not apply
-  return e != Encoding::other;
+bool takesRate(const Container& c, double sampleRate) {
+  if (c.rates[0] == '\0') return true;
+  for (const std::string& r : words(c.rates))
+    if (std::stod(r) == sampleRate) return true;
+  return false;
+}
+
+std::string rateList(const Container& c) {
+  std::string out;
+  for (const std::string& r : words(c.rates)) {
+    char khz[16];
+    std::snprintf(khz, sizeof khz, "%g", std::stod(r) / 1000.0);
+    out += (out.empty() ? "" : ", ") + std::string(khz);
+  }
+  return out + " kHz";
+}
+
+}  // namespace
+
+std::string containerNamed(const std::string& name) {
+  std::string n = lower(name);
+  if (n == "wave") n = "wav";
+  if (n == "aif") n = "aiff";
+  return findContainer(n) ? n : std::string();
+}
+
+std::string containerForPath(const std::string& path) {
+  const std::string ext = extensionOfPath(path);
+  if (ext.empty()) return "";
+  for (const Container& c : kContainers)
+    for (const std::string& e : words(c.extensions))
+      if (ext == e) return c.name;
+  return "";
+}
+
+std::string extensionOf(const std::string& container) {
+  const Container* c = findContainer(container);
+  return c ? words(c->extensions).front() : container;
+}
+
+bool isAudioFileName(const std::string& path) { return !containerForPath(path).empty(); }
+
+bool containerAvailable(const std::string& container) {
+  const Container* c = findContainer(container);
+  if (!c) return false;
+  if (container == "wav") return true;
+#if defined(GW_HAVE_SNDFILE)
+  return sndfileWrites(container, c->lossy ? Encoding::lossy : Encoding::pcm16);
+#else
+  return false;
+#endif
 }
 
 std::string availableContainers() {
-#if defined(GW_HAVE_SNDFILE)
-  return "wav (own codec); flac, aiff, ogg, caf, w64, au, rf64 (libsndfile)";
-#else
-  return "wav only (this build has no libsndfile)";
-#endif
+  std::string out;
+  for (const Container& c : kContainers)
+    if (containerAvailable(c.name)) out += (out.empty() ? "" : ", ") + std::string(c.name);
+  return "writable formats: " + out;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
@@ -252,149 +348,138 @@ bool replaceFile(const std::string& from, const std::string& to) {
 #endif
 }
 
-namespace {
-
-class MemorySource final : public AudioSource {
- public:
-  explicit MemorySource(const AudioData& audio) : audio_(audio) {
-    sampleRate_ = audio.sampleRate;
-    channels_ = static_cast<int>(audio.channels.size());
-    expectedFrames_ = audio.frames();
-  }
-  std::int64_t read(float* const* output, std::int64_t frames, std::string&) override {
-    const std::int64_t n = std::max<std::int64_t>(0, std::min(frames, expectedFrames_ - at_));
-    for (std::size_t c = 0; c < audio_.channels.size(); ++c)
-      std::copy_n(audio_.channels[c].data() + at_, n, output[c]);
-    at_ += n;
-    return n;
-  }
-
- private:
-  const AudioData& audio_;
-  std::int64_t at_ = 0;
-};
-
-// Writes through a sink of its own onto a temporary name, renamed into place at the end.
-class ReplacingSink final : public AudioSink {
- public:
-  ReplacingSink(std::unique_ptr<AudioSink> inner, std::string temporary, std::string path)
-      : inner_(std::move(inner)), temporary_(std::move(temporary)), path_(std::move(path)) {}
-  AudioError write(const float* const* input, std::int64_t frames, std::string& error) override {
-    const AudioError e = inner_->write(input, frames, error);
-    if (e == AudioError::unwritable) error = "cannot write " + path_;
-    return e;
-  }
-  AudioError finish(std::string& error) override {
-    AudioError e = inner_->finish(error);  // the inner sink removes its file when it fails
-    if (e == AudioError::none && !replaceFile(temporary_, path_)) {
-      std::remove(temporary_.c_str());
-      e = AudioError::unwritable;
+FormatChoice chooseOutputFormat(const std::string& path, const std::string& formatOption,
+                                const std::optional<Encoding>& bits, const AudioFormat& input, double sampleRate,
+                                AudioFormat& output, std::string& error) {
+  const std::string ext = extensionOfPath(path);
+  const std::string fromName = containerForPath(path);
+  for (const char* unwritable : kUnwritableExtensions)
+    if (ext == unwritable) {
+      error = "cannot write ." + ext + " files (" + path + "); " + availableContainers();
+      return FormatChoice::unsupported;
     }
-    if (e == AudioError::unwritable) error = "cannot write " + path_;
-    return e;
+  if (!formatOption.empty() && !fromName.empty() && formatOption != fromName) {
+    error = "--format " + formatOption + " and the name " + path + " (a " + fromName + " file) disagree";
+    return FormatChoice::disagrees;
   }
+  output.container = !formatOption.empty() ? formatOption : !fromName.empty() ? fromName : input.container;
+  if (!containerAvailable(output.container)) {
+    error = "this build cannot write " + output.container + " files (" + path + "); " + availableContainers();
+    return FormatChoice::unsupported;
+  }
+  const Container& c = *findContainer(output.container);
+  if (c.lossy) {
+    if (bits) {
+      error = output.container + " files take no --bits: " + describeFormat({output.container, Encoding::lossy}) +
+              " is a compressed stream";
+      return FormatChoice::unsupported;
+    }
+    output.encoding = Encoding::lossy;
+  } else if (bits) {
+    output.encoding = *bits;
+  } else {
+    output.encoding = containerTakes(output.container, input.encoding) ? input.encoding : Encoding::pcm24;
+  }
+  if (!containerTakes(output.container, output.encoding)) {
+    error = output.container + " files cannot hold " + encodingName(output.encoding);
+    return FormatChoice::unsupported;
+  }
+  if (!takesRate(c, sampleRate)) {
+    char hz[32];
+    std::snprintf(hz, sizeof hz, "%.0f Hz", sampleRate);
+    error = output.container + " files take only " + rateList(c) + ", not " + hz + " (" + path + ")";
+    return FormatChoice::unsupported;
+  }
+  return FormatChoice::ok;
+}
 
- private:
-  std::unique_ptr<AudioSink> inner_;  // removes the temporary file when it goes unfinished
-  std::string temporary_, path_;
-};
-
-}  // namespace
+std::string describeFormat(const AudioFormat& format) {
+  std::string encoding;
+  if (format.container == "ogg") {
+    char q[64];
+    std::snprintf(q, sizeof q, "Vorbis quality %.1f", kVorbisQuality);
+    encoding = q;
+  } else if (format.container == "opus") {
+    encoding = "Opus at libsndfile's default bit rate";
+  } else if (format.container == "mp3") {
+    encoding = "MPEG layer III at libsndfile's default bit rate";
+  } else {
+    encoding = encodingName(format.encoding);
+  }
+  return format.container + ", " + encoding;
+}
 
 AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>& source, AudioFormat& format,
                            std::string& error) {
+  const FileFacts facts = inspectPath(path);
+  if (!facts.exists) {
+    error = withSystemReason("cannot open input " + path, facts.error ? facts.error : ENOENT);
+    return AudioError::missing;
+  }
+  if (facts.folder) {
+    error = "the input " + path + " is a folder (give --out-dir DIR to render the files in it)";
+    return AudioError::unreadable;
+  }
+  if (facts.regular && facts.size == 0) {
+    error = "the input " + path + " is empty (0 bytes)";
+    return AudioError::unsupported;
+  }
+  errno = 0;
   std::FILE* probe = std::fopen(path.c_str(), "rb");
   if (!probe) {
-    error = "cannot open input " + path;
-    return AudioError::missing;
+    error = withSystemReason("cannot open input " + path, errno);
+    return AudioError::unreadable;
   }
   char magic[12] = {};
   const std::size_t n = std::fread(magic, 1, sizeof magic, probe);
   std::fclose(probe);
+  AudioError e;
   if (n == 12 && std::equal(magic, magic + 4, "RIFF") && std::equal(magic + 8, magic + 12, "WAVE")) {
     format.container = "wav";
-    return openWavSource(path, source, format.encoding, error);
-  }
+    e = openWavSource(path, source, format.encoding, error);
+  } else {
 #if defined(GW_HAVE_SNDFILE)
-  auto file = std::make_unique<SndfileSource>();
-  const AudioError e = file->open(path, format, error);
-  if (e == AudioError::none) source = std::move(file);
-  return e;
+    auto file = std::make_unique<SndfileSource>();
+    e = file->open(path, format, error);
+    if (e == AudioError::none) source = std::move(file);
 #else
-  error = path + " is not a WAV file, and this build reads only WAV";
-  return AudioError::unsupported;
+    error = path + " is not a WAV file, and this build reads only WAV";
+    e = AudioError::unsupported;
 #endif
+  }
+  if (e != AudioError::none) return e;
+  if (source->channels() < 1) {
+    error = "the input " + path + " has no channels";
+    source.reset();
+    return AudioError::unsupported;
+  }
+  if (source->expectedFrames() == 0) {
+    error = "the input " + path + " holds no audio (0 frames)";
+    source.reset();
+    return AudioError::unsupported;
+  }
+  return AudioError::none;
 }
-
-std::unique_ptr<AudioSource> memorySource(const AudioData& audio) { return std::make_unique<MemorySource>(audio); }
 
 AudioError openAudioSink(const std::string& path, const AudioFormat& format, double sampleRate, int channels,
                          std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error) {
   if (!containerAvailable(format.container)) {
-    error = "this build cannot write " + format.container + " files (" + availableContainers() + ")";
+    error = "this build cannot write " + format.container + " files; " + availableContainers();
     return AudioError::unsupported;
   }
   if (!containerTakes(format.container, format.encoding)) {
     error = format.container + " files cannot hold " + encodingName(format.encoding);
     return AudioError::unsupported;
   }
-  const std::string temporary = temporaryPathFor(path);
-  std::unique_ptr<AudioSink> inner;
-  AudioError e;
 #if defined(GW_HAVE_SNDFILE)
   if (format.container != "wav") {
     auto file = std::make_unique<SndfileSink>();
-    e = file->open(temporary, format, sampleRate, channels, error);
-    if (e == AudioError::none) inner = std::move(file);
-  } else
-#endif
-  {
-    e = openWavSink(temporary, format.encoding, sampleRate, channels, expectedFrames, inner, error);
-  }
-  if (e != AudioError::none) {
-    std::remove(temporary.c_str());
-    if (e == AudioError::unwritable) error = "cannot write " + path;
+    const AudioError e = file->open(path, format, sampleRate, channels, error);
+    if (e == AudioError::none) sink = std::move(file);
     return e;
   }
-  sink = std::make_unique<ReplacingSink>(std::move(inner), temporary, path);
-  return AudioError::none;
-}
-
-AudioError readAll(AudioSource& source, AudioData& audio, std::string& error) {
-  const std::size_t channels = static_cast<std::size_t>(source.channels());
-  audio.sampleRate = source.sampleRate();
-  if (audio.channels.size() != channels) audio.channels.assign(channels, {});
-  // Room for what the header promises, unless it promises the implausible.
-  const std::int64_t promised = std::min<std::int64_t>(source.expectedFrames(), std::int64_t{1} << 27);
-  for (auto& c : audio.channels) c.reserve(c.size() + static_cast<std::size_t>(std::max<std::int64_t>(promised, 0)));
-  constexpr std::size_t kPiece = 65536;
-  std::vector<float*> at(channels);
-  for (;;) {
-    const std::size_t had = audio.channels.empty() ? 0 : audio.channels[0].size();
-    for (std::size_t c = 0; c < channels; ++c) {
-      audio.channels[c].resize(had + kPiece);
-      at[c] = audio.channels[c].data() + had;
-    }
-    const std::int64_t got = source.read(at.data(), static_cast<std::int64_t>(kPiece), error);
-    for (auto& c : audio.channels) c.resize(had + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-    if (got < 0) return AudioError::unreadable;
-    if (got == 0) return AudioError::none;
-  }
-}
-
-AudioError writeAll(AudioSink& sink, const AudioData& audio, std::string& error) {
-  std::vector<const float*> channels;
-  for (const auto& c : audio.channels) channels.push_back(c.data());
-  const AudioError e = sink.write(channels.data(), audio.frames(), error);
-  return e == AudioError::none ? sink.finish(error) : e;
-}
-
-AudioError writeAudio(const std::string& path, const AudioData& audio, const AudioFormat& format,
-                      std::string& error) {
-  std::unique_ptr<AudioSink> sink;
-  AudioError e = openAudioSink(path, format, audio.sampleRate, static_cast<int>(audio.channels.size()), audio.frames(),
-                               sink, error);
-  return e == AudioError::none ? writeAll(*sink, audio, error) : e;
+#endif
+  return openWavSink(path, format.encoding, sampleRate, channels, expectedFrames, sink, error);
 }
 
 }  // namespace render

@@ -1,95 +1,50 @@
-// The audio-file seam of the renderer. WAV is read and written by our own codec in every
-// build (so the Linux and Windows builds write the same bytes); other formats (FLAC, AIFF,
-// Ogg, CAF, ...) go through libsndfile where the build has it (natively). Files are read and
-// written as streams, a piece at a time, so a render can overlap them with its processing.
+// Audio files by name: the format of an input found from its bytes, the format of an output
+// chosen from its name, --format and --bits, and the codec that reads or writes each. WAV
+// goes through our own codec in every build; the other formats (FLAC, AIFF, Ogg Vorbis, Opus,
+// MP3, CAF, ...) through libsndfile where the build has it (natively).
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
+
+#include "tools/render/AudioStream.h"
 
 namespace render {
 
-// Sample encodings the renderer writes.
-enum class Encoding { pcm16, pcm24, pcm32, float32, pcm8, float64, other };
-
-struct AudioFormat {
-  std::string container = "wav";  // lower-case file type: wav, flac, aiff, ogg, caf, w64, ...
-  Encoding encoding = Encoding::pcm16;
-};
-
-struct AudioData {
-  double sampleRate = 44100.0;
-  std::vector<std::vector<float>> channels;  // planar
-  std::int64_t frames() const { return channels.empty() ? 0 : static_cast<std::int64_t>(channels[0].size()); }
-};
-
-enum class AudioError { none, missing, unreadable, unsupported, unwritable };
-
-// Audio read a piece at a time, planar, from a file or from memory.
-class AudioSource {
- public:
-  virtual ~AudioSource() = default;
-  double sampleRate() const { return sampleRate_; }
-  int channels() const { return channels_; }
-  // What the file says it holds; the stream may end sooner (a file cut short).
-  std::int64_t expectedFrames() const { return expectedFrames_; }
-  // Reads up to `frames` frames, channel c into output[c]; answers the frames read (fewer
-  // than asked only at the end), or -1 with a one-line `error` when the file cannot be read.
-  virtual std::int64_t read(float* const* output, std::int64_t frames, std::string& error) = 0;
-
- protected:
-  double sampleRate_ = 44100.0;
-  int channels_ = 0;
-  std::int64_t expectedFrames_ = 0;
-};
-
-// Audio written a piece at a time, planar. A sink that goes without finish() leaves no file.
-class AudioSink {
- public:
-  virtual ~AudioSink() = default;
-  // Writes `frames` frames, channel c from input[c].
-  virtual AudioError write(const float* const* input, std::int64_t frames, std::string& error) = 0;
-  // Completes the file.
-  virtual AudioError finish(std::string& error) = 0;
-};
-
-// The input file in its own format (WAV by our codec, the rest through libsndfile).
+// The input file in its own format. An empty file, a folder, a file of no frames and a
+// file whose format is not recognised each get their own message.
 AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>& source, AudioFormat& format,
                            std::string& error);
-// Reads `audio`, which must outlive the source.
-std::unique_ptr<AudioSource> memorySource(const AudioData& audio);
-// Writes a temporary file beside `path` that finish() renames into place; on failure, and
-// when the sink goes unfinished, nothing is left behind. `expectedFrames` lets a format
-// that cannot hold that much refuse at once.
+// Writes `path` itself; on failure, and when the sink goes unfinished, it removes the file.
+// Errors are the reason alone (the caller names the file the sink stands for).
+// `expectedFrames` lets a format that cannot hold that much refuse at once.
 AudioError openAudioSink(const std::string& path, const AudioFormat& format, double sampleRate, int channels,
                          std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error);
 
-// Reads what is left of `source` onto the end of `audio`'s channels.
-AudioError readAll(AudioSource& source, AudioData& audio, std::string& error);
-// Writes every frame of `audio` into the sink and finishes it.
-AudioError writeAll(AudioSink& sink, const AudioData& audio, std::string& error);
-// The whole of `audio` through openAudioSink().
-AudioError writeAudio(const std::string& path, const AudioData& audio, const AudioFormat& format,
-                      std::string& error);
+enum class FormatChoice { ok, disagrees, unsupported };
+// The output's format: --format, else the container its extension names, else the input's;
+// the depth from --bits, else the input's where the container takes it, else 24-bit.
+// `disagrees` when --format and the extension name different formats; `unsupported` when
+// the extension names a format this build cannot write, a depth does not fit, or the
+// format does not take the sample rate. `error` says which, and what can be written.
+FormatChoice chooseOutputFormat(const std::string& path, const std::string& formatOption,
+                                const std::optional<Encoding>& bits, const AudioFormat& input, double sampleRate,
+                                AudioFormat& output, std::string& error);
+// The format and its encoding as the summary tells them ("flac, 24-bit integers",
+// "ogg, Vorbis quality 0.4").
+std::string describeFormat(const AudioFormat& format);
 
-// The container for a file name's extension ("" when unknown), and whether this build
-// writes it.
+// Canonical container for a --format value ("" when there is none of that name).
+std::string containerNamed(const std::string& name);
+// The container for a file name's extension; "" when it names no audio format.
 std::string containerForPath(const std::string& path);
+// The usual file extension of a container.
+std::string extensionOf(const std::string& container);
+// Whether the file name's extension is that of an audio file the renderer reads.
+bool isAudioFileName(const std::string& path);
 bool containerAvailable(const std::string& container);
-// Whether the container can hold the encoding (e.g. FLAC has no float).
-bool containerTakes(const std::string& container, Encoding encoding);
-std::string availableContainers();  // for --help
-const char* encodingName(Encoding encoding);
-
-// Our own WAV codec (used for .wav in every build). The sink writes `path` itself.
-AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& source, Encoding& encoding,
-                         std::string& error);
-AudioError openWavSink(const std::string& path, Encoding encoding, double sampleRate, int channels,
-                       std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error);
-AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding, std::string& error);
-AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding, std::string& error);
+std::string availableContainers();  // what this build writes, for messages and --help
 
 // Moves a finished temporary file into place (replacing an older file).
 bool replaceFile(const std::string& from, const std::string& to);

@@ -3,7 +3,7 @@
 // arithmetic, no library maths, so every build makes the same samples.
 #pragma once
 
-#include "tools/render/AudioFile.h"
+#include "tools/render/AudioStream.h"
 
 namespace render {
 

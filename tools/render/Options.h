@@ -1,4 +1,4 @@
-// The command line of gatewright-render.
+// The command line of gatewright-render: what it asks for, as parsed from an option table.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "host/Host.h"
 #include "host/Transport.h"
-#include "tools/render/AudioFile.h"
+#include "tools/render/AudioStream.h"
 
 namespace render {
 
@@ -22,7 +22,11 @@ enum Exit : int {
   kExitUnknownParameter = 5,  // no parameter of that name or index
   kExitOutOfRange = 6,        // a value outside its range
   kExitOutputUnwritable = 7,  // the output (or plot) cannot be written
+  kExitSomeFailed = 8,        // a batch (--out-dir) where some files failed
 };
+
+// What the tool does, chosen by the options.
+enum class Mode { help, version, list, synthPad, editorPicture, demo, single, batch };
 
 struct ParamSetting {
   std::string target;  // as written: a name or an index
@@ -31,19 +35,24 @@ struct ParamSetting {
 };
 
 struct Options {
+  Mode mode = Mode::single;
   bool help = false, version = false, list = false, demo = false, quiet = false, stats = false;
-  std::string input, output, plugin, bank, plot, synthPad, editorPng;
+  bool dualMono = false;   // one instance per channel, whatever the plug-in's inputs
+  bool recursive = false;  // folders given to a batch: their sub-folders too
+  std::string input, output, plugin, bank, plot, synthPad, editorPng, outDir;
+  std::vector<std::string> inputs;    // of a batch
   std::string format;                 // output container, "" = from the name or the input
   std::optional<Encoding> encoding;   // --bits
-  int program = -1;
-  int pattern = 0;                    // 1..10, 0 = leave
+  int program = -1;                   // 0-based (--program counts from 1); -1 = leave
+  int pattern = -1;                   // 0..9 as the panel shows them; -1 = leave
+  int jobs = 0;                       // files rendered at once; 0 = one per core
   bool bpmGiven = false;
   host::TransportScript transport;    // sampleRate is filled in from the input
   host::TimeMode timeMode = host::TimeMode::full;
   std::optional<std::string> product;
   std::vector<std::int32_t> blocks{512};
   bool accumulate = false;
-  int threads = 0;                    // 0: one thread per channel
+  int threads = 0;                    // 0: one thread per instance
   double tail = 0.0;
   std::vector<ParamSetting> params;
 };
@@ -55,8 +64,6 @@ int parseOptions(const std::vector<std::string>& args, Options& options, std::st
 bool parsePosition(const std::string& text, int beatsPerBar, double& beats);
 
 std::string usageText();
-
-// The whole tool: parses, renders, writes; answers the exit code. Messages go to stderr.
-int runRender(const std::vector<std::string>& args);
+extern const char* const kToolVersion;
 
 }  // namespace render

@@ -1,6 +1,7 @@
 #include "tools/render/Pipeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace render {
@@ -12,6 +13,15 @@ void append(AudioData& keep, const float* const* channels, int count, std::int32
   for (int c = 0; c < count; ++c)
     keep.channels[static_cast<std::size_t>(c)].insert(keep.channels[static_cast<std::size_t>(c)].end(), channels[c],
                                                       channels[c] + frames);
+}
+
+float peakOf(const float* const* channels, int count, std::int32_t frames, float peak) {
+  for (int c = 0; c < count; ++c)
+    for (std::int32_t i = 0; i < frames; ++i) {
+      const float m = std::fabs(channels[c][i]);
+      if (m > peak) peak = m;  // NaN never counts
+    }
+  return peak;
 }
 
 }  // namespace
@@ -51,6 +61,8 @@ void InputFeeder::run() {
       if (got == 0) inputEnded = true;
       filled += static_cast<std::int32_t>(got);
     }
+    inputFrames_ += filled;
+    peak_ = peakOf(buffers, channels, filled, peak_);
     // ...then the tail of silence.
     const std::int32_t silence = static_cast<std::int32_t>(std::min<std::int64_t>(tailLeft, chunk - filled));
     for (int c = 0; c < channels; ++c) std::fill(buffers[c] + filled, buffers[c] + filled + silence, 0.0f);
@@ -85,6 +97,7 @@ void OutputDrain::run() {
   std::int32_t frames = 0;
   while (ring_.beginDrain(output, frames)) {
     if (keep_) append(*keep_, output, ring_.channels(), frames);
+    peak_ = peakOf(output, ring_.channels(), frames, peak_);
     result_ = sink_.write(output, frames, error_);
     ring_.endDrain();
     if (result_ != AudioError::none) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "tools/render/AudioFile.h"
+#include "tools/render/AudioStream.h"
 #include "tools/render/ChunkRing.h"
 
 namespace render {
@@ -27,6 +27,9 @@ class InputFeeder {
 
   // Waits for the end of the input; false with a one-line `error` when it could not be read.
   bool finish(std::string& error);
+  // After finish(): the frames the input gave (without the tail) and their largest magnitude.
+  std::int64_t inputFrames() const { return inputFrames_; }
+  float peak() const { return peak_; }
 
  private:
   void run();
@@ -35,6 +38,8 @@ class InputFeeder {
   AudioSource& source_;
   std::int64_t tailFrames_;
   AudioData* keep_;
+  std::int64_t inputFrames_ = 0;
+  float peak_ = 0.0f;
   bool failed_ = false;
   std::string error_;
   std::thread thread_;
@@ -50,6 +55,8 @@ class OutputDrain {
 
   // Waits until every rendered chunk is written (the sink is not finished here).
   AudioError finish(std::string& error);
+  // After finish(): the largest magnitude written.
+  float peak() const { return peak_; }
 
  private:
   void run();
@@ -57,6 +64,7 @@ class OutputDrain {
   ChunkRing& ring_;
   AudioSink& sink_;
   AudioData* keep_;
+  float peak_ = 0.0f;
   AudioError result_ = AudioError::none;
   std::string error_;
   std::thread thread_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/Transport.h"
-#include "tools/render/AudioFile.h"
+#include "tools/render/AudioStream.h"
 
 namespace render {
 

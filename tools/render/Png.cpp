@@ -1,10 +1,12 @@
 #include "tools/render/Png.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
-#include "tools/render/AudioFile.h"
+#include "tools/render/AudioStream.h"
+#include "tools/render/FileFacts.h"
 
 #if defined(GW_HAVE_PNG)
 #include <png.h>
@@ -109,10 +111,10 @@ bool writeStored(std::FILE* f, int width, int height, const std::vector<std::uin
 
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
               std::string& error) {
-  const std::string temporary = path + ".part";
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  errno = 0;
+  std::FILE* f = openForWriting(path);
   if (!f) {
-    error = "cannot write " + path;
+    error = withSystemReason("cannot write " + path, errno);
     return false;
   }
 #if defined(GW_HAVE_PNG)
@@ -120,11 +122,11 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 #else
   bool ok = writeStored(f, width, height, pixels);
 #endif
+  const int reason = errno;
   ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = replaceFile(temporary, path);
   if (!ok) {
-    std::remove(temporary.c_str());
-    error = "cannot write " + path;
+    error = withSystemReason("cannot write " + path, errno ? errno : reason);
+    std::remove(path.c_str());
   }
   return ok;
 }

@@ -1,6 +1,6 @@
 // Writes 8-bit RGB pictures as PNG: through libpng where the build has it (natively), else
-// with our own writer (zlib stored blocks: larger files, the same picture). Written to a
-// temporary file and renamed into place.
+// with our own writer (zlib stored blocks: larger files, the same picture). Written to
+// the file named (removed again when the write fails).
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,15 @@
-// RIFF WAVE reading and writing: PCM 8/16/24/32-bit integer and 32/64-bit float, any number
-// of channels, plain or WAVE_FORMAT_EXTENSIBLE headers, a piece at a time. Conversions are
-// exact integer/float arithmetic with one rounding, the same on every platform.
+// Conversions are exact integer/float arithmetic with one rounding, the same on every
+// platform. A sink's errors are the reason alone (the caller names the file it stands for).
+#include "tools/render/WavCodec.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "tools/render/AudioFile.h"
+#include "tools/render/FileFacts.h"
 
 #if defined(__linux__)
 #include <fcntl.h>
@@ -205,7 +207,7 @@ AudioError WavSource::open(const std::string& path, Encoding& encoding, std::str
   file_.reset(std::fopen(path.c_str(), "rb"));
   std::FILE* f = file_.get();
   if (!f) {
-    error = "cannot open " + path;
+    error = withSystemReason("cannot open " + path, errno);
     return AudioError::missing;
   }
   std::uint8_t riff[12];
@@ -268,6 +270,7 @@ AudioError WavSource::open(const std::string& path, Encoding& encoding, std::str
       const std::int64_t inFile = bytesLeft(f);
       const std::uint64_t there = inFile < 0 ? bytesLeft_ : std::min<std::uint64_t>(bytesLeft_, static_cast<std::uint64_t>(inFile));
       expectedFrames_ = static_cast<std::int64_t>(there / frameBytes_);
+      if (size != 0xFFFFFFFFu) declaredFrames_ = static_cast<std::int64_t>(size / frameBytes_);
       return AudioError::none;
     } else if (std::fseek(f, static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
       error = path + " is cut short";
@@ -284,7 +287,7 @@ std::int64_t WavSource::read(float* const* output, std::int64_t frames, std::str
   const std::size_t got = std::fread(bytes_.data(), 1, want * frameBytes_, file_.get());
   if (got < want * frameBytes_) {
     if (std::ferror(file_.get())) {
-      error = "cannot read " + path_;
+      error = withSystemReason("cannot read " + path_, errno);
       return -1;
     }
     bytesLeft_ = 0;  // the end of a file cut short
@@ -315,8 +318,9 @@ class WavSink final : public AudioSink {
  private:
   void header(std::uint8_t* out, std::uint64_t dataBytes) const;
   void startWriteback();
-  AudioError failed(std::string& error) {
-    error = "cannot write " + path_ + " (disk full?)";
+  static AudioError failed(std::string& error) {
+    const int reason = errno;
+    error = reason ? std::strerror(reason) : "the write failed";
     return AudioError::unwritable;
   }
 
@@ -369,13 +373,12 @@ AudioError WavSink::open(const std::string& path, Encoding encoding, double samp
     error = "the result is too long for a WAV file (4 GB)";
     return AudioError::unsupported;
   }
-  file_.reset(std::fopen(path.c_str(), "wb"));
-  if (!file_) {
-    error = "cannot write " + path;
-    return AudioError::unwritable;
-  }
+  errno = 0;
+  file_.reset(openForWriting(path));
+  if (!file_) return failed(error);
   std::uint8_t head[kHeaderBytes];
   header(head, headerDataBytes_);
+  errno = 0;
   if (std::fwrite(head, 1, kHeaderBytes, file_.get()) != kHeaderBytes) return failed(error);
   return AudioError::none;
 }
@@ -394,6 +397,7 @@ AudioError WavSink::write(const float* const* input, std::int64_t frames, std::s
     const std::size_t n = static_cast<std::size_t>(std::min(kPiece, frames - done));
     if (bytes_.size() < n * frameBytes_) bytes_.resize(n * frameBytes_);
     encodeSamples(at.data(), static_cast<std::size_t>(channels_), n, encoding_, bytes_.data());
+    errno = 0;
     if (std::fwrite(bytes_.data(), 1, n * frameBytes_, file_.get()) != n * frameBytes_) return failed(error);
     for (const float*& p : at) p += n;
     done += static_cast<std::int64_t>(n);
@@ -419,6 +423,7 @@ void WavSink::startWriteback() {
 
 AudioError WavSink::finish(std::string& error) {
   if (!file_) return failed(error);
+  errno = 0;
   bool ok = !(dataBytes_ & 1) || std::fputc(0, file_.get()) != EOF;
   if (ok && dataBytes_ != headerDataBytes_) {  // the stream ended elsewhere than expected
     std::uint8_t head[kHeaderBytes];
@@ -427,8 +432,9 @@ AudioError WavSink::finish(std::string& error) {
   }
   const bool closed = std::fclose(file_.release()) == 0;
   if (!ok || !closed) {
+    const AudioError e = failed(error);
     std::remove(path_.c_str());
-    return failed(error);
+    return e;
   }
   return AudioError::none;
 }

@@ -1,0 +1,91 @@
+#include "tools/render/Interruption.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace render {
+namespace {
+
+std::mutex& registryLock() {
+  static std::mutex m;
+  return m;
+}
+std::vector<std::string>& registry() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+// Removes every registered file and ends the process; called with the registry locked.
+[[noreturn]] void removeAndExit(int status) {
+  for (const std::string& p : registry()) std::remove(p.c_str());
+  std::fflush(stdout);
+#if defined(_WIN32)
+  ExitProcess(static_cast<UINT>(status));
+#else
+  _exit(status);
+#endif
+}
+
+#if defined(_WIN32)
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  int status = 130;  // Ctrl+C, Ctrl+Break
+  if (event == CTRL_CLOSE_EVENT) status = 129;
+  if (event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) status = 143;
+  std::lock_guard<std::mutex> lock(registryLock());
+  removeAndExit(status);
+}
+#endif
+
+}  // namespace
+
+void installInterruptCleanup() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+#if defined(_WIN32)
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#else
+    // A file grown past the size limit gives an error (EFBIG) to report, not a killed process.
+    signal(SIGXFSZ, SIG_IGN);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+      int sig = 0;
+      while (sigwait(&set, &sig) != 0) {
+      }
+      std::lock_guard<std::mutex> lock(registryLock());
+      removeAndExit(128 + sig);
+    }).detach();
+#endif
+  });
+}
+
+void registerTemporary(const std::string& path) {
+  std::lock_guard<std::mutex> lock(registryLock());
+  registry().push_back(path);
+}
+
+void forgetTemporary(const std::string& path) {
+  std::lock_guard<std::mutex> lock(registryLock());
+  auto& r = registry();
+  const auto at = std::find(r.begin(), r.end(), path);
+  if (at != r.end()) r.erase(at);
+}
+
+std::unique_lock<std::mutex> holdInterruptCleanup() { return std::unique_lock<std::mutex>(registryLock()); }
+
+}  // namespace render

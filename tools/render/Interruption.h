@@ -1,0 +1,26 @@
+// An interrupted render leaves nothing behind: the temporary files of a run are registered
+// here, and SIGINT, SIGTERM and SIGHUP (Ctrl+C, Ctrl+Break and closing the console window on
+// Windows) remove them before the process ends with the conventional status 128 + the
+// signal's number (130, 143, 129).
+//
+// On POSIX systems the signals are blocked in every thread and taken by a thread of their
+// own (sigwait), so the cleanup may lock and allocate; on Windows the console control
+// handler runs on a thread of its own anyway. A full disk, a failed write or read ends the
+// run through the ordinary error path, which removes the same files.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace render {
+
+// Once, before any other thread starts.
+void installInterruptCleanup();
+
+void registerTemporary(const std::string& path);
+void forgetTemporary(const std::string& path);
+// Held while finished files are renamed into place, so that an interruption waits for a
+// whole set of outputs instead of finding half of them moved.
+std::unique_lock<std::mutex> holdInterruptCleanup();
+
+}  // namespace render

@@ -1,0 +1,247 @@
+#include "tools/render/PluginSetup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "host/BankFile.h"
+#include "host/ExecutablePath.h"
+#include "tools/render/FileFacts.h"
+
+namespace render {
+namespace {
+
+constexpr int kPatternParameter = 7;
+constexpr int kFirstEditViewStep = 32, kEndEditViewSteps = 80;
+
+std::string lowerTrim(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string fourChars(vst::int32 id) {
+  std::string t;
+  for (int s = 24; s >= 0; s -= 8) {
+    const char c = static_cast<char>((static_cast<std::uint32_t>(id) >> s) & 0xff);
+    t += (c >= 32 && c < 127) ? c : '?';
+  }
+  return t;
+}
+
+// The parameter a --param names; -1 when there is none.
+int resolveParameter(host::Plugin& p, const ParamSetting& s) {
+  const int count = p.effect()->numParams;
+  if (s.index >= 0) return s.index < count ? s.index : -1;
+  const std::string want = lowerTrim(s.target);
+  for (int i = 0; i < count; ++i)
+    if (lowerTrim(p.parameterName(i)) == want) return i;
+  return -1;
+}
+
+// Makes the current pattern play from the first sample: the Pattern parameter is followed
+// at the end of a block, so the host writes the current pattern's steps (32..79) through,
+// as the plug-in's own editor refresh does.
+void commitPattern(host::Plugin& p) {
+  for (int i = kFirstEditViewStep; i < kEndEditViewSteps; ++i) p.setParameter(i, p.getParameter(i));
+}
+
+void setPattern(host::Plugin& p, int pattern) {  // 0..9
+  p.setParameter(kPatternParameter, pattern >= 9 ? 1.0f : (static_cast<float>(pattern) + 0.5f) / 9.0f);
+  commitPattern(p);
+}
+
+// The demo's own sound when no factory bank is installed: a rhythmic gate over four
+// beats with swing and a resonant low-pass that opens on the accents.
+void setDemoSound(host::Plugin& p) {
+  const float sound[9] = {1.0f, 0.35f, 0.45f, 3.0f / 11.0f, 0.3f, 0.75f, 0.45f, 0.0f, 0.5f};
+  for (int i = 0; i < 9; ++i)
+    if (i != kPatternParameter) p.setParameter(i, sound[i]);
+  const float gate[16] = {1.0f, 0.0f, 0.7f, 0.0f, 1.0f, 0.35f, 0.0f, 0.8f,
+                          1.0f, 0.0f, 0.6f, 0.25f, 0.9f, 0.0f, 0.75f, 0.4f};
+  const float cutoff[16] = {1.0f, 0.3f, 0.6f, 0.3f, 0.8f, 0.4f, 0.3f, 0.7f,
+                            1.0f, 0.3f, 0.5f, 0.4f, 0.9f, 0.3f, 0.6f, 0.5f};
+  const float rez[16] = {0.6f, 0.2f, 0.4f, 0.2f, 0.5f, 0.3f, 0.2f, 0.7f,
+                         0.6f, 0.2f, 0.4f, 0.3f, 0.8f, 0.2f, 0.5f, 0.4f};
+  for (int s = 0; s < 16; ++s) {
+    p.setParameter(32 + s, gate[s]);
+    p.setParameter(48 + s, cutoff[s]);
+    p.setParameter(64 + s, rez[s]);
+  }
+}
+
+// The factory program the demo plays: the first whose gate pattern has both open and
+// closed steps and which is mostly wet; -1 when none qualifies.
+int chooseFactoryProgram(host::Plugin& p) {
+  const int programs = p.effect()->numPrograms;
+  for (int i = 0; i < programs; ++i) {
+    p.setProgram(i);
+    float lo = 1.0f, hi = 0.0f;
+    for (int s = 0; s < 16; ++s) {
+      lo = std::min(lo, p.getParameter(32 + s));
+      hi = std::max(hi, p.getParameter(32 + s));
+    }
+    if (lo < 0.3f && hi > 0.7f && p.getParameter(0) > 0.5f) return i;
+  }
+  return -1;
+}
+
+std::string programLabel(host::Plugin& p, int index) {
+  return "program " + std::to_string(index + 1) + " '" + p.programName() + "'";
+}
+
+}  // namespace
+
+std::string stereoPluginPath() {
+#if defined(_WIN32)
+  return host::pluginFolder() + "\\GatewrightStereo.dll";
+#else
+  return host::pluginFolder() + "/gatewright-stereo.so";
+#endif
+}
+
+PluginChoice choosePlugin(const Options& o, int channels) {
+  PluginChoice c;
+  c.layout = o.dualMono ? host::ChannelLayout::dualMono : host::ChannelLayout::pairs;
+  if (!o.plugin.empty()) {
+    c.path = o.plugin;
+    return c;
+  }
+  if (channels >= 2 && !o.dualMono && inspectPath(stereoPluginPath()).exists) {
+    c.path = stereoPluginPath();
+    return c;
+  }
+  // The mono plug-in gates its first channel only: each channel gets an instance of its own.
+  c.path = host::defaultPluginPath();
+  c.layout = host::ChannelLayout::dualMono;
+  return c;
+}
+
+bool isGatewright(host::Plugin& p) {
+  const vst::int32 id = p.effect()->uniqueID;
+  return (id == vst::fourCharCode('B', 'L', 'g', 'w') || id == vst::fourCharCode('B', 'L', 'g', 's')) &&
+         p.effect()->numParams == 559;
+}
+
+std::string factoryBankPath(const std::string& pluginPath) {
+  return joinPath(folderOf(pluginPath), "BLM-Gatewright-default.fxb");
+}
+
+bool factoryBankBeside(const std::string& pluginPath) { return inspectPath(factoryBankPath(pluginPath)).regular; }
+
+double stepBeats(host::Plugin& p) {
+  if (!isGatewright(p)) return 0.0;
+  const int multiplier = static_cast<int>(std::nearbyint(p.getParameter(3) * 11.0f + 1.0f));
+  return multiplier / 16.0;
+}
+
+int applySettings(host::ChannelRack& rack, const Options& o, const std::string& pluginPath, std::string& programNote,
+                  std::string& error) {
+  host::Plugin& first = rack.instance(0);
+  const int numPrograms = first.effect()->numPrograms;
+  const bool gatewright = isGatewright(first);
+  const bool factory = gatewright && factoryBankBeside(pluginPath);
+  rack.forEach([](host::Plugin& p) { p.open(); });
+  if (!o.bank.empty()) {
+    host::BankFile bank;
+    const host::BankError e = host::readBankFile(o.bank, bank, error);
+    if (e == host::BankError::unreadable) return kExitInputMissing;
+    if (e == host::BankError::badFormat) return kExitUnsupported;
+    // Both editions of Gatewright take either's banks, as their own loader does.
+    const bool gatewrightBank = bank.uniqueId == vst::fourCharCode('B', 'L', 'g', 'w') ||
+                                bank.uniqueId == vst::fourCharCode('B', 'L', 'g', 's');
+    if (bank.uniqueId != first.effect()->uniqueID && !(gatewright && gatewrightBank)) {
+      error = o.bank + " is a bank for '" + fourChars(bank.uniqueId) + "', the plug-in is '" +
+              fourChars(first.effect()->uniqueID) + "'";
+      return kExitUnsupported;
+    }
+    bool ok = true;
+    rack.forEach([&](host::Plugin& p) { ok = host::restoreBank(p, bank, error) && ok; });
+    if (!ok) {
+      error = o.bank + ": " + error;
+      return kExitUnsupported;
+    }
+  }
+  const std::string noBank = "no factory bank beside " + folderOf(pluginPath) + ": programs are empty Init programs";
+  if (o.mode == Mode::demo && o.program < 0 && o.bank.empty() && gatewright) {
+    const int chosen = factory ? chooseFactoryProgram(first) : -1;
+    if (chosen >= 0) {
+      rack.forEach([&](host::Plugin& p) { p.setProgram(chosen); });
+      programNote = "factory " + programLabel(first, chosen);
+    } else {
+      rack.forEach([](host::Plugin& p) {
+        p.setProgram(0);
+        setDemoSound(p);
+      });
+      programNote = factory ? "the demo's own settings (no factory program with a gate pattern)"
+                            : "the demo's own settings (" + noBank + ")";
+    }
+  }
+  if (o.program >= 0) {
+    if (o.program >= numPrograms) {
+      error = "program " + std::to_string(o.program + 1) + " is out of range 1.." + std::to_string(numPrograms);
+      return kExitOutOfRange;
+    }
+    if (gatewright && !factory && o.bank.empty()) {
+      error = "--program " + std::to_string(o.program + 1) + ": " + noBank + " (" +
+              nameOf(factoryBankPath(pluginPath)) + "); install it there or give --bank";
+      return kExitInputMissing;
+    }
+    rack.forEach([&](host::Plugin& p) { p.setProgram(o.program); });
+  }
+  bool patternTouched = false;
+  for (const ParamSetting& s : o.params) {
+    const int index = resolveParameter(first, s);
+    if (index < 0) {
+      error = "the plug-in has no parameter '" + s.target + "' (see --list)";
+      return kExitUnknownParameter;
+    }
+    rack.forEach([&](host::Plugin& p) { p.setParameter(index, static_cast<float>(s.value)); });
+    if (index == kPatternParameter && gatewright) patternTouched = true;
+  }
+  if (o.pattern >= 0) {
+    if (!gatewright || lowerTrim(first.parameterName(kPatternParameter)) != "pattern") {
+      error = "--pattern: the plug-in has no Pattern parameter";
+      return kExitUnknownParameter;
+    }
+    rack.forEach([&](host::Plugin& p) { setPattern(p, o.pattern); });
+  } else if (patternTouched) {
+    rack.forEach([](host::Plugin& p) { commitPattern(p); });
+  }
+  if (programNote.empty() && numPrograms > 0) programNote = programLabel(first, first.program());
+  if (gatewright && !factory && o.bank.empty() && o.mode != Mode::demo) programNote += "; " + noBank;
+  return kExitOk;
+}
+
+void printList(host::Plugin& p, const std::string& path) {
+  const vst::AEffect& e = *p.effect();
+  std::printf("plug-in:    %s\n", path.c_str());
+  std::printf("name:       %s\n", p.effectName().c_str());
+  std::printf("vendor:     %s\n", p.vendorString().c_str());
+  std::printf("product:    %s\n", p.productString().c_str());
+  std::printf("unique ID:  '%s'\n", fourChars(e.uniqueID).c_str());
+  std::printf("version:    %d\n", e.version);
+  std::printf("inputs:     %d\noutputs:    %d\n", e.numInputs, e.numOutputs);
+  std::printf("flags:      0x%X%s%s%s\n", static_cast<unsigned>(e.flags),
+              (e.flags & vst::effFlagsCanReplacing) ? " replacing" : "",
+              (e.flags & vst::effFlagsHasEditor) ? " editor" : "",
+              (e.flags & vst::effFlagsProgramChunks) ? " chunks" : "");
+  const vst::int32 current = p.program();
+  std::printf("programs:   %d (current %d)\n", e.numPrograms, current + 1);
+  for (int i = 0; i < e.numPrograms; ++i) {
+    p.setProgram(i);
+    std::printf("  %3d  %s\n", i + 1, p.programName().c_str());
+  }
+  p.setProgram(current);
+  std::printf("parameters: %d\n", e.numParams);
+  std::printf("  %5s  %-10s %-9s %s\n", "index", "name", "value", "display");
+  for (int i = 0; i < e.numParams; ++i) {
+    const std::string label = p.parameterLabel(i);
+    std::printf("  %5d  %-10s %-9.6f %s%s%s\n", i, p.parameterName(i).c_str(), static_cast<double>(p.getParameter(i)),
+                p.parameterDisplay(i).c_str(), label.empty() ? "" : " ", label.c_str());
+  }
+}
+
+}  // namespace render

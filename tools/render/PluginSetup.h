@@ -1,0 +1,42 @@
+// The plug-in side of a render: which plug-in a file goes through and how its channels go
+// in, the settings every instance gets (bank, program, parameters, pattern), and --list.
+#pragma once
+
+#include <string>
+
+#include "host/Render.h"
+#include "tools/render/Options.h"
+
+namespace render {
+
+struct PluginChoice {
+  std::string path;
+  host::ChannelLayout layout = host::ChannelLayout::pairs;
+};
+
+// --plugin as given (pairs unless --dual-mono); without it, Gatewright beside this tool:
+// the stereo edition for a file of two or more channels when it is there, else the mono
+// plug-in with an instance per channel.
+PluginChoice choosePlugin(const Options& options, int channels);
+// Where the stereo edition is looked for.
+std::string stereoPluginPath();
+
+// Either edition of Gatewright (by its ID and parameter count).
+bool isGatewright(host::Plugin& plugin);
+// Whether the factory bank lies beside the plug-in, where every new instance loads it.
+bool factoryBankBeside(const std::string& pluginPath);
+std::string factoryBankPath(const std::string& pluginPath);
+
+// Applies the settings of `options` to every instance of `rack`: bank, program, parameters,
+// pattern (and, for the demo, its program). `programNote` says what plays ("program 3
+// 'Name'", programs counted from 1). Answers kExitOk or an exit code with `error`.
+int applySettings(host::ChannelRack& rack, const Options& options, const std::string& pluginPath,
+                  std::string& programNote, std::string& error);
+
+// What the plug-in reports, for --list (programs counted from 1).
+void printList(host::Plugin& plugin, const std::string& path);
+
+// The length of a gate step in beats when the plug-in is Gatewright; 0 otherwise.
+double stepBeats(host::Plugin& plugin);
+
+}  // namespace render
