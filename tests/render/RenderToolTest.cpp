@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/ExecutablePath.h"
+#include "tests/render/support/ToolRun.h"
 #include "tests/support/BankWriter.h"
 #include "tools/render/AudioFile.h"
 #include "tools/render/WavCodec.h"
@@ -24,86 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  int code;
-  std::string out;  // standard output and standard error together
-};
-
-ToolRun runTool(const std::string& args, const std::string& environment = "") {
-  const std::string command = environment + host::executableFolder() + "/gatewright-render " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-class RenderTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("gw-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  // A test signal: a chord of sines with a slow swell, different on each channel.
-  std::string writeInput(const std::string& name, int channels, double seconds, render::Encoding e = render::Encoding::pcm24) {
-    render::AudioData a;
-    a.sampleRate = 44100;
-    const std::size_t frames = static_cast<std::size_t>(seconds * 44100);
-    a.channels.assign(static_cast<std::size_t>(channels), std::vector<float>(frames));
-    for (int c = 0; c < channels; ++c)
-      for (std::size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / 44100.0;
-        a.channels[static_cast<std::size_t>(c)][i] = static_cast<float>(
-            0.3 * std::sin(2 * M_PI * (220.0 + 110.0 * c) * t) + 0.2 * std::sin(2 * M_PI * 331.0 * t) * (0.5 + 0.5 * std::sin(t)));
-      }
-    std::string error;
-    EXPECT_EQ(render::writeWav(path(name), a, e, error), render::AudioError::none) << error;
-    return path(name);
-  }
-
-  render::AudioData read(const std::string& p) {
-    render::AudioData a;
-    render::Encoding e;
-    std::string error;
-    EXPECT_EQ(render::readWav(p, a, e, error), render::AudioError::none) << error;
-    return a;
-  }
-
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
-};
-
-bool sameSamples(const render::AudioData& a, const render::AudioData& b) {
-  return a.channels == b.channels && a.sampleRate == b.sampleRate;
-}
-
-double rms(const std::vector<float>& v) {
-  double s = 0;
-  for (float x : v) s += static_cast<double>(x) * x;
-  return v.empty() ? 0.0 : std::sqrt(s / static_cast<double>(v.size()));
-}
-
-std::vector<char> bytesOf(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using rendertest::bytesOf;
+using rendertest::rms;
+using rendertest::runTool;
+using rendertest::sameSamples;
+using rendertest::ToolRun;
+using RenderTool = rendertest::ToolTest;
 
 // --- command line --------------------------------------------------------------------------
 
