@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -24,6 +26,8 @@
 
 namespace render {
 namespace {
+
+constexpr int kBatchRingSlots = 4;
 
 void collect(const std::string& folder, bool recursive, std::vector<std::string>& files) {
   std::vector<std::string> names;
@@ -142,7 +146,15 @@ int renderBatch(const Options& o) {
               std::to_string(complete) + "/" + std::to_string(items.size()) + " files");
   };
 
+  // One library per plug-in for the whole batch: loading and unloading it for every file
+  // would cost more than many a file's render.
   std::mutex setupLock;
+  std::map<std::string, std::unique_ptr<host::PluginLibrary>> libraries;
+  const auto library = [&](const std::string& path, std::string& why) -> const host::PluginLibrary* {
+    auto& slot = libraries[path];
+    if (!slot) slot = host::PluginLibrary::open(path, why);
+    return slot.get();
+  };
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (;;) {
@@ -156,6 +168,13 @@ int renderBatch(const Options& o) {
         spec.input = items[i].input;
         spec.output = items[i].output;
         spec.setupLock = &setupLock;
+        spec.library = library;
+        // Files side by side are the batch's parallelism: each renders on one thread, through
+        // a ring of a few chunks.
+        if (workers > 1) {
+          spec.ringSlots = kBatchRingSlots;
+          if (o.threads <= 0) spec.threads = 1;
+        }
         spec.progress = [&, i](double fraction) { report(i, fraction); };
         Options single = o;
         single.mode = Mode::single;

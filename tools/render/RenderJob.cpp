@@ -51,12 +51,13 @@ struct PluginSide {
     std::unique_lock<std::mutex> hold;
     if (lock_) hold = std::unique_lock<std::mutex>(*lock_);
     rack.reset();  // instances close before their library goes
-    library.reset();
+    own.reset();
   }
   std::unique_lock<std::mutex> hold() {
     return lock_ ? std::unique_lock<std::mutex>(*lock_) : std::unique_lock<std::mutex>();
   }
-  std::unique_ptr<host::PluginLibrary> library;
+  std::unique_ptr<host::PluginLibrary> own;  // when the job opened it itself
+  const host::PluginLibrary* library = nullptr;
   std::unique_ptr<host::ChannelRack> rack;
 
  private:
@@ -129,7 +130,7 @@ JobResult renderFile(const Options& o, const JobSpec& spec) {
   AudioData input, output;
   input.sampleRate = output.sampleRate = r.sampleRate;
   const std::int32_t chunk = chunkFramesFor(o.blocks);
-  ChunkRing ring(r.channels, chunk, ringSlotsFor(chunk));
+  ChunkRing ring(r.channels, chunk, spec.ringSlots > 0 ? spec.ringSlots : ringSlotsFor(chunk));
   InputFeeder feeder(ring, *source, tailFrames, spec.plot.empty() ? nullptr : &input);
 
   // The plug-in, its instances and their settings.
@@ -140,7 +141,12 @@ JobResult renderFile(const Options& o, const JobSpec& spec) {
   std::string programNote;
   {
     auto hold = plugin.hold();
-    plugin.library = host::PluginLibrary::open(choice.path, error);
+    if (spec.library) {
+      plugin.library = spec.library(choice.path, error);
+    } else {
+      plugin.own = host::PluginLibrary::open(choice.path, error);
+      plugin.library = plugin.own.get();
+    }
     if (!plugin.library) return failed(r, kExitPluginLoad, error);
     // Every host answers alike; its time comes from its own copy of the transport.
     auto configure = [&](host::Host& h, const host::Transport& t) {
@@ -166,7 +172,7 @@ JobResult renderFile(const Options& o, const JobSpec& spec) {
   host::RenderSettings settings;
   settings.blockSizes = o.blocks;
   settings.accumulating = o.accumulate;
-  settings.threads = o.threads;
+  settings.threads = spec.threads >= 0 ? spec.threads : o.threads;
   rack.start(r.sampleRate, settings);
   host::RenderStats stats;
   const Clock::time_point renderBegin = Clock::now();
@@ -228,7 +234,7 @@ JobResult renderFile(const Options& o, const JobSpec& spec) {
     const double loop = sec(renderEnd - renderBegin);
     const double summed = stats.pluginSeconds, busiest = stats.busiestThreadSeconds;
     const int instances = rack.instances();
-    const int threads = o.threads <= 0 ? instances : std::min(o.threads, instances);
+    const int threads = settings.threads <= 0 ? instances : std::min(settings.threads, instances);
     char s[1024];
     std::snprintf(s, sizeof s,
                   "stats: %lld frames x %d channel%s in %lld blocks each, %d instance%s on %d thread%s\n"
