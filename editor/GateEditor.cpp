@@ -45,9 +45,10 @@ vst::intptr GateEditor::open(void* parent) {
   // Every column shows its own bar now; the first steady idle marks the one being played,
   // so every window, the first or a reopened one, shows the mark the same way.
   effect_.setShownStep(kNoStepShown);
-  // Lights the current pattern's button and fills the step grid (through setParameter);
-  // the host hears one automation, of that button.
+  // Lights the current pattern's button and fills the step grid; the host hears one
+  // automation, of that button.
   effect_.selectPattern(kFirstPatternButtonTag + effect_.getCurrentPattern());
+  applyEditView(drawsAtOnce());
   return 1;
 }
 
@@ -202,13 +203,16 @@ bool GateEditor::splashShown() const {
   return controls_.aboutSplash != nullptr && controls_.aboutSplash->value() != 0.0f;
 }
 
+// Nothing is drawn over an open about panel, nor before the repaint after a program change.
+bool GateEditor::drawsAtOnce() const { return effect_.editorUpToDate() && !splashShown(); }
+
 void GateEditor::setParameter(vst::int32 index, float value) {
   if (index < 0 || index >= PendingParameters::kCount) return;
   pending_.store(index, value);
   // Only the editor thread may touch the controls; everyone else leaves the value for idle.
   // Taking it back out (instead of using `value`) keeps the latest write of the index when
-  // another thread stored one meanwhile. Nothing is drawn over an open about panel.
-  if (onEditorThread() && isOpen()) applyPending(index, effect_.editorUpToDate() && !splashShown());
+  // another thread stored one meanwhile.
+  if (onEditorThread() && isOpen()) applyPending(index, drawsAtOnce());
 }
 
 void GateEditor::applyPending(int index, bool draw) {
@@ -218,6 +222,13 @@ void GateEditor::applyPending(int index, bool draw) {
 
 void GateEditor::applyAllPending(bool draw) {
   for (int index = 0; index < PendingParameters::kCount; ++index) applyPending(index, draw);
+}
+
+void GateEditor::applyEditView(bool draw) {
+  if (!effect_.takeEditViewChange()) return;
+  for (int i = 0; i < kStepSliderCount; ++i)
+    applyValue(kFirstStepTag + i, effect_.getParameter(kFirstStepTag + i), draw);
+  applyValue(kFirstPatternButtonTag + effect_.getCurrentPattern(), 1.0f, draw);
 }
 
 void GateEditor::applyValue(int index, float value, bool draw) {
@@ -248,6 +259,7 @@ void GateEditor::idle() {
   if (!isOpen()) return;
   if (splashShown()) {
     applyAllPending(false);
+    applyEditView(false);
     effect_.setEditorUpToDate(false);
     return;
   }
@@ -258,6 +270,7 @@ void GateEditor::idle() {
     return;
   }
   applyAllPending(true);
+  applyEditView(true);
   const std::int32_t playing = effect_.getCurrentStep();
   if (playing != effect_.shownStep()) {
     effect_.setShownStep(playing);
@@ -272,9 +285,9 @@ void GateEditor::repaintAll() {
   for (kit::ValueDisplay* display : controls_.displays) display->redrawNow();
   controls_.filterTypeSlider->redrawNow();
   for (kit::ToggleButton* button : controls_.patternButtons) button->redrawNow();
-  // Gives the 48 step sliders the current stored pattern and lights its button, each drawn
-  // at once through setParameter.
+  // The 48 step sliders take the current stored pattern and its button lights, each drawn.
   effect_.refreshEditView();
+  applyEditView(true);
 }
 
 void GateEditor::showPlayingStep(int step) {
@@ -312,27 +325,35 @@ void GateEditor::idleWhileTracking() {
 
 void GateEditor::controlEdited(kit::DrawContext* context, kit::KitControl& control) {
   const int tag = control.tag();
-  switch (tag) {
-    case kCopyTag: effect_.copyPattern(); return;
-    case kPasteTag: effect_.pastePattern(); return;
-    case kClearPatternTag: effect_.fillRow(kWholePattern, 0.0f); return;
-    default: break;
-  }
-  if (tag >= kFillRow0Tag && tag < kFillRow0Tag + 3 * kGridRows) {
-    const int row = (tag - kFillRow0Tag) / 3;
-    switch ((tag - kFillRow0Tag) % 3) {
-      case 0: effect_.fillRow(static_cast<std::uint8_t>(row), 1.0f); return;
-      case 1: effect_.fillRow(static_cast<std::uint8_t>(row), 0.0f); return;
-      default: invertRowOnce(row); return;
-    }
-  }
-  if (tag >= kFirstPatternButtonTag && tag < kFirstStepTag) {
-    effect_.selectPattern(tag);
+  if (runPatternCommand(tag)) {
+    applyEditView(drawsAtOnce());  // the changed pattern is shown at once
     return;
   }
   // Knobs, sliders, steps and the about panel (tag 12, which the effect does not store).
   effect_.automateParameter(tag, control.value());
   if (context != nullptr) control.drawIfNeeded(*context);
+}
+
+bool GateEditor::runPatternCommand(int tag) {
+  switch (tag) {
+    case kCopyTag: effect_.copyPattern(); return true;
+    case kPasteTag: effect_.pastePattern(); return true;
+    case kClearPatternTag: effect_.fillRow(kWholePattern, 0.0f); return true;
+    default: break;
+  }
+  if (tag >= kFillRow0Tag && tag < kFillRow0Tag + 3 * kGridRows) {
+    const int row = (tag - kFillRow0Tag) / 3;
+    switch ((tag - kFillRow0Tag) % 3) {
+      case 0: effect_.fillRow(static_cast<std::uint8_t>(row), 1.0f); return true;
+      case 1: effect_.fillRow(static_cast<std::uint8_t>(row), 0.0f); return true;
+      default: invertRowOnce(row); return true;
+    }
+  }
+  if (tag >= kFirstPatternButtonTag && tag < kFirstStepTag) {
+    effect_.selectPattern(tag);
+    return true;
+  }
+  return false;
 }
 
 // A momentary button reports its press and its release: the row is inverted on the first of

@@ -14,6 +14,9 @@
 // thread reaches its control, and is drawn, no later than the next idle. close runs on the
 // editor thread, so nothing else can be touching the controls it destroys. open forgets the
 // waiting values before it reads the effect's, so stale values never override what it shows.
+// A changed pattern does not come through setParameter: the effect raises its edit-view flag
+// (on whatever thread changed it), and the editor takes the flag after its own pattern
+// commands and at idle, reading the 48 steps from the effect.
 #pragma once
 
 #include <array>
@@ -114,10 +117,16 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
 
   bool onEditorThread() const;
   bool splashShown() const;
+  bool drawsAtOnce() const;
   // Hands the waiting value of `index` to its controls; draws them when `draw` is set.
   void applyPending(int index, bool draw);
   void applyAllPending(bool draw);
   void applyValue(int index, float value, bool draw);
+  // When the effect raised its edit-view flag: the step sliders take the current pattern and
+  // its button lights.
+  void applyEditView(bool draw);
+  // Runs the pattern command of a button tag; false for a tag that has none.
+  bool runPatternCommand(int tag);
   void repaintAll();
   void invertRowOnce(int row);
 

@@ -135,20 +135,15 @@ void GateEffect::switchOffPatternButtons() {
 }
 
 void GateEffect::refreshEditView() {
-  for (int step = 0; step < kStepsPerRow; ++step) {
-    for (int row = 0; row < kPatternRows; ++row) {
-      const int k = row * kStepsPerRow + step;
-      setParameter(kFirstEditViewStep + k, currentProgram().currentStoredPattern().get(k));
-    }
-  }
-  setParameter(kFirstPatternButton + getCurrentPattern(), 1.0f);
+  GateProgram& program = currentProgram();
+  program.livePattern.copyFrom(program.currentStoredPattern());
+  editViewChanged_.store(true, std::memory_order_relaxed);
 }
 
 void GateEffect::selectPattern(int parameterIndex) {
   if (parameterIndex < kFirstPatternButton || parameterIndex >= kFirstEditViewStep) return;
-  for (int index = kFirstPatternButton; index < kFirstEditViewStep; ++index)
-    setParameter(index, 0.0f);
-  automateParameter(parameterIndex, 1.0f);
+  switchOffPatternButtons();
+  automateParameter(parameterIndex, 1.0f);  // the pattern becomes current; the host is told
   refreshEditView();
 }
 

@@ -83,6 +83,9 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   void setEditorUpToDate(bool upToDate) override {
     editorUpToDate_.store(upToDate, std::memory_order_relaxed);
   }
+  bool takeEditViewChange() override {
+    return editViewChanged_.exchange(false, std::memory_order_relaxed);
+  }
   std::int32_t shownStep() const override { return shownStep_.load(std::memory_order_relaxed); }
   void setShownStep(std::int32_t step) override {
     shownStep_.store(step, std::memory_order_relaxed);
@@ -104,6 +107,8 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   std::atomic<std::int32_t> shownStep_{1};
   std::atomic<bool> patternChanged_{false};
   std::atomic<bool> editorUpToDate_{false};
+  // Raised by refreshEditView, taken by the editor (takeEditViewChange).
+  std::atomic<bool> editViewChanged_{false};
   std::array<GateProgram, kNumPrograms> programs_;
   StepPattern patternClipboard_;
   GateEngine engine_;

@@ -30,8 +30,12 @@ class EditedEffect {
   virtual void copyPattern() = 0;
   virtual void pastePattern() = 0;
   virtual void invertRow(std::uint8_t row) = 0;  // row 0..2
-  // Hands the current pattern's steps and its button to the editor again.
+  // Copies the current stored pattern into the one that plays and raises the edit-view
+  // flag; so do every pattern command above that changes the pattern.
   virtual void refreshEditView() = 0;
+  // True once after each raise of the edit-view flag (and clears it): the step sliders then
+  // take the current pattern's steps (getParameter) and its button lights.
+  virtual bool takeEditViewChange() = 0;
 
   // The step being played (0..15), and the step the editor marked last.
   virtual std::int32_t getCurrentStep() const = 0;

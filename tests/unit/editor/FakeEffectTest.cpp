@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/KitBitmap.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // Keeps the values the editor shows and notes every call; like the effect, it hands an
-// automated change and its refreshed pattern back to the editor.
+// automated change back to the editor and raises the edit-view flag when the pattern changes.
 class FakeEffect : public gw::EditedEffect {
  public:
   FakeEffect() {
@@ -25,37 +26,43 @@ class FakeEffect : public gw::EditedEffect {
     return index >= 0 && index < 80 ? values[index] : 0.0f;
   }
   void automateParameter(std::int32_t index, float value) override {
-    note("automate %d %.3f", index, value);
+    note("automate " + std::to_string(index) + " " + decimals(value, 3));
     if (index >= 0 && index < 80) values[index] = value;
     if (editor) editor->setParameter(index, value);
   }
-  void beginEdit(std::int32_t index) override { note("beginEdit %d", index); }
-  void endEdit(std::int32_t index) override { note("endEdit %d", index); }
+  void beginEdit(std::int32_t index) override { note("beginEdit " + std::to_string(index)); }
+  void endEdit(std::int32_t index) override { note("endEdit " + std::to_string(index)); }
   void hostIdle() override {}
   void selectPattern(int parameterIndex) override {
-    note("selectPattern %d", parameterIndex);
+    note("selectPattern " + std::to_string(parameterIndex));
     pattern = parameterIndex - 22;
     for (int index = 22; index < 32; ++index) editor->setParameter(index, 0.0f);
-    refreshSteps();
+    editor->setParameter(parameterIndex, 1.0f);
+    editViewChanged = true;
   }
   std::int32_t getCurrentPattern() const override { return pattern; }
-  void fillRow(std::uint8_t row, float value) override { note("fillRow %d %.1f", row, value); }
+  void fillRow(std::uint8_t row, float value) override { note("fillRow " + std::to_string(row) + " " + decimals(value, 1)); }
   void copyPattern() override { note("copyPattern"); }
   void pastePattern() override { note("pastePattern"); }
-  void invertRow(std::uint8_t row) override { note("invertRow %d", row); }
+  void invertRow(std::uint8_t row) override { note("invertRow " + std::to_string(row)); }
   void refreshEditView() override {
     note("refreshEditView");
-    refreshSteps();
+    editViewChanged = true;
+  }
+  bool takeEditViewChange() override {
+    const bool changed = editViewChanged;
+    editViewChanged = false;
+    return changed;
   }
   std::int32_t getCurrentStep() const override { return playing; }
   std::int32_t shownStep() const override { return shown; }
   void setShownStep(std::int32_t step) override {
-    note("setShownStep %d", step);
+    note("setShownStep " + std::to_string(step));
     shown = step;
   }
   bool editorUpToDate() const override { return upToDate; }
   void setEditorUpToDate(bool value) override {
-    if (value != upToDate) note("setEditorUpToDate %d", value ? 1 : 0);
+    if (value != upToDate) note(value ? "setEditorUpToDate 1" : "setEditorUpToDate 0");
     upToDate = value;
   }
 
@@ -72,17 +79,14 @@ class FakeEffect : public gw::EditedEffect {
   std::int32_t playing = 0;
   std::int32_t shown = 1;
   bool upToDate = false;
+  bool editViewChanged = false;
 
  private:
-  void refreshSteps() {
-    for (int k = 0; k < 48; ++k) editor->setParameter(32 + k, values[32 + k]);
-    editor->setParameter(22 + pattern, 1.0f);
-  }
-  template <class... Args>
-  void note(const char* format, Args... args) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, args...);
-    calls.push_back(text);
+  void note(std::string text) { calls.push_back(std::move(text)); }
+  static std::string decimals(float value, int count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", count, static_cast<double>(value));
+    return text;
   }
   std::vector<std::string> calls;
 };
@@ -157,7 +161,7 @@ TEST_F(FakeEffectTest, StepClickIsAnAutomatedEditBetweenBeginAndEnd) {
   host.window()->press({r.left + 4, r.top + 10, platform::kLeftButton, 0});
   const float expected = 1.0f - 10.0f / 41.0f;
   char automate[64];
-  std::snprintf(automate, sizeof automate, "automate 37 %.3f", expected);
+  std::snprintf(automate, sizeof automate, "automate 37 %.3f", static_cast<double>(expected));
   EXPECT_EQ(effect.take(), (std::vector<std::string>{"beginEdit 37", automate, "endEdit 37"}));
   EXPECT_FLOAT_EQ(editor.controls().stepSliders[5]->value(), expected);
 }
@@ -180,6 +184,21 @@ TEST_F(FakeEffectTest, IdleRepaintsOnceThenMarksThePlayingStep) {
   }
   editor.idle();  // the step has not moved: nothing asked
   EXPECT_TRUE(effect.take().empty());
+}
+
+TEST_F(FakeEffectTest, RaisedEditViewFlagIsTakenAtTheNextIdle) {
+  openSettled();
+  effect.values[32] = 0.5f;  // as a pattern change on the audio thread leaves them
+  effect.pattern = 6;
+  effect.editViewChanged = true;
+  EXPECT_EQ(editor.controls().stepSliders[0]->value(), 0.0f);
+  editor.idle();
+  EXPECT_FALSE(effect.editViewChanged);
+  EXPECT_EQ(editor.controls().stepSliders[0]->value(), 0.5f);
+  EXPECT_EQ(editor.controls().patternButtons[6]->value(), 1.0f);
+  effect.values[32] = 0.25f;  // no flag: the slider keeps what it showed
+  editor.idle();
+  EXPECT_EQ(editor.controls().stepSliders[0]->value(), 0.5f);
 }
 
 }  // namespace

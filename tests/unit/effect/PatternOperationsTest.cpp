@@ -15,19 +15,14 @@ class PatternOperations : public EffectTest {
     create(true);
     host.calls.clear();
     editorLog.clear();
+    effect->takeEditViewChange();  // raised by the construction
   }
   const gw::GateProgram& current() { return effect->program(effect->getProgram()); }
-  // The updates refreshEditView sends for the current stored pattern.
-  Updates refreshOf(const gw::StepPattern& p, int pattern) {
-    Updates u;
-    for (int s = 0; s < 16; ++s)
-      for (int r = 0; r < 3; ++r) u.push_back({32 + r * 16 + s, p.step(r, s)});
-    u.push_back({22 + pattern, 1.0f});
-    return u;
-  }
+  // The edit-view flag was raised once since the last take (and is now taken).
+  bool editViewRaisedOnce() { return effect->takeEditViewChange() && !effect->takeEditViewChange(); }
 };
 
-TEST_F(PatternOperations, ClearingARowRefreshesTheWholeEditViewAndTellsTheHostNothing) {
+TEST_F(PatternOperations, ClearingARowRaisesTheEditViewFlagAndTellsTheHostNothing) {
   effect->setParameter(25, 1.0f);
   editorLog.clear();
   effect->fillRow(1, 0.0f);
@@ -37,7 +32,8 @@ TEST_F(PatternOperations, ClearingARowRefreshesTheWholeEditViewAndTellsTheHostNo
     EXPECT_EQ(p.livePattern.step(1, s), 0.0f);
     EXPECT_EQ(p.livePattern.step(0, s), 1.0f);
   }
-  EXPECT_EQ(editorLog, refreshOf(p.storedPatterns[3], 3));
+  EXPECT_TRUE(editViewRaisedOnce());
+  EXPECT_TRUE(editorLog.empty()) << "the steps reach the editor through the flag alone";
   EXPECT_TRUE(host.automations().empty());
 }
 
@@ -66,6 +62,7 @@ TEST_F(PatternOperations, RowsOutsideTheContractChangeNothing) {
   effect->selectPattern(32);
   EXPECT_TRUE(editorLog.empty());
   EXPECT_TRUE(host.calls.empty());
+  EXPECT_FALSE(effect->takeEditViewChange());
 }
 
 TEST_F(PatternOperations, CopyInOneProgramPasteInAnother) {
@@ -93,23 +90,26 @@ TEST_F(PatternOperations, SelectingAPatternSwitchesButtonsTellsTheHostAndRefresh
   Updates expected;
   for (int i = 22; i < 32; ++i) expected.push_back({i, 0.0f});
   expected.push_back({25, 1.0f});
-  const Updates refresh = refreshOf(current().storedPatterns[3], 3);
-  expected.insert(expected.end(), refresh.begin(), refresh.end());
   EXPECT_EQ(editorLog, expected);
+  EXPECT_TRUE(editViewRaisedOnce());
   EXPECT_EQ(effect->getCurrentPattern(), 3);
   EXPECT_EQ(host.automations(), (std::vector<Call>{{vst::audioMasterAutomate, 25, 1.0f}}));
   EXPECT_EQ(current().livePattern.step(0, 5), 0.4f);
 }
 
 TEST_F(PatternOperations, APatternWriteIsFollowedAtTheEndOfTheNextBlock) {
+  effect->setParameter(80 + 4 * 48, 0.3f);  // stored pattern 4, row 0, step 0
   effect->setParameter(7, 0.5f);
   EXPECT_EQ(effect->getCurrentPattern(), 4);
   EXPECT_TRUE(effect->patternChanged());
   EXPECT_TRUE(host.automations().empty());
+  EXPECT_EQ(current().livePattern.get(0), 1.0f);
   float* none[2] = {nullptr, nullptr};
   effect->processReplacing(none, none, 0);  // a block of no samples still does it
   EXPECT_FALSE(effect->patternChanged());
   EXPECT_EQ(host.automations(), (std::vector<Call>{{vst::audioMasterAutomate, 26, 1.0f}}));
+  EXPECT_EQ(current().livePattern.get(0), 0.3f);
+  EXPECT_TRUE(editViewRaisedOnce());
   host.calls.clear();
   effect->processReplacing(none, none, 0);
   EXPECT_TRUE(host.automations().empty());
