@@ -206,6 +206,21 @@ TEST_F(InterruptedRender, AFullDiskLeavesNothingAndSaysSo) {
   EXPECT_TRUE(fs::is_empty(small));
 }
 
+TEST_F(InterruptedRender, AnInputUnreadableInMidFileLeavesNothing) {
+  if (!render::containerAvailable("flac")) GTEST_SKIP() << "no FLAC in this build";
+  // A FLAC file whose second half is garbage: its frames fail to decode there.
+  ASSERT_EQ(runTool("--quiet " + writeInput("long.wav", 2, 3.0) + " " + path("good.flac")).code, 0);
+  std::vector<char> bytes = bytesOf(path("good.flac"));
+  for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 20000 && i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(i * 7);
+  std::ofstream(path("bad.flac"), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  before_ = files();
+  const ToolRun r = runTool("--plot " + path("p.png") + " " + path("bad.flac") + " " + path("out.wav"));
+  EXPECT_EQ(r.code, render::kExitInputMissing) << r.out;
+  EXPECT_NE(r.out.find("cannot read " + path("bad.flac") + ": "), std::string::npos) << r.out;
+  EXPECT_EQ(added(), std::vector<std::string>{});
+}
+
 // The factory bank, numbers as a person reads them, and the summary's words.
 TEST_F(RenderSafety, SaysWhatPlaysAndCountsAsHostsDo) {
   fs::create_directories(path("nobank"));

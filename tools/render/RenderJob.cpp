@@ -38,12 +38,6 @@ int ringSlotsFor(std::int32_t chunkFrames) {
   return static_cast<int>(std::max<std::int64_t>(3, kRingFrames / chunkFrames));
 }
 
-JobResult failed(JobResult r, int code, const std::string& error) {
-  r.code = code;
-  r.error = error;
-  return r;
-}
-
 // The plug-in's library and instances, made and closed under the batch's setup lock.
 struct PluginSide {
   explicit PluginSide(std::mutex* lock) : lock_(lock) {}
@@ -75,166 +69,194 @@ std::string describeLayout(const host::ChannelRack& rack, const std::string& plu
                                      ", one per channel";
 }
 
-}  // namespace
+// One file's render, a step per method; each step answers kExitOk or a code with error_.
+// The members are declared in the order they must outlive one another: the file threads
+// stop (drain, feeder) before the ring, the sink and the source go, and the temporary files
+// go last.
+class FileRender {
+ public:
+  FileRender(const Options& o, const JobSpec& spec) : o_(o), spec_(spec), plugin_(spec.setupLock) {}
 
-JobResult renderFile(const Options& o, const JobSpec& spec) {
-  const Clock::time_point begin = Clock::now();
-  JobResult r;
-  const bool demo = o.mode == Mode::demo;
+  JobResult run() {
+    begin_ = Clock::now();
+    int code = checkDestinations();
+    if (code == kExitOk) code = openInput();
+    if (code == kExitOk) code = reserveOutputs();
+    if (code == kExitOk) code = setUpPlugin();
+    if (code == kExitOk) code = render();
+    if (code == kExitOk) code = drawPlot();
+    if (code == kExitOk && !files_.commit(error_)) code = kExitOutputUnwritable;
+    if (code != kExitOk) {
+      r_.code = code;
+      r_.error = error_;
+      return r_;
+    }
+    r_.seconds = std::chrono::duration<double>(Clock::now() - begin_).count();
+    summarise();
+    return r_;
+  }
+
+ private:
+  int fail(int code, const std::string& error) {
+    error_ = error;
+    return code;
+  }
 
   // Nothing is read or written before the outputs are known to be neither the input nor a
   // folder or device, and their folders are there.
-  std::vector<FileFacts> inputs;
-  if (!demo) inputs.push_back(inspectPath(spec.input));
-  for (const std::string& destination : {spec.output, spec.plot}) {
-    if (destination.empty()) continue;
-    const std::string problem = destinationProblem(destination, inputs);
-    if (!problem.empty()) return failed(r, kExitOutputUnwritable, problem);
+  int checkDestinations() {
+    if (!demo()) inputs_.push_back(inspectPath(spec_.input));
+    for (const std::string& destination : {spec_.output, spec_.plot}) {
+      if (destination.empty()) continue;
+      const std::string problem = destinationProblem(destination, inputs_);
+      if (!problem.empty()) return fail(kExitOutputUnwritable, problem);
+    }
+    return kExitOk;
   }
 
-  // The input, and the format of the output.
-  AudioData demoPad;
-  std::unique_ptr<AudioSource> source;
-  AudioFormat inFormat;
-  std::string error;
-  if (demo) {
-    demoPad = synthesiseDemoPad();
-    source = memorySource(demoPad);
-    inFormat = {"wav", Encoding::pcm24};
-  } else {
-    const AudioError e = openAudioSource(spec.input, source, inFormat, error);
-    if (e == AudioError::missing || e == AudioError::unreadable) return failed(r, kExitInputMissing, error);
-    if (e != AudioError::none) return failed(r, kExitUnsupported, error);
-  }
-  r.sampleRate = source->sampleRate();
-  r.channels = source->channels();
-  AudioFormat outFormat;
-  switch (chooseOutputFormat(spec.output, o.format, o.encoding, inFormat, r.sampleRate, outFormat, error)) {
-    case FormatChoice::ok: break;
-    case FormatChoice::disagrees: return failed(r, kExitUsage, error);
-    case FormatChoice::unsupported: return failed(r, kExitUnsupported, error);
-  }
-  OutputFiles files;
-  const std::string temporary = files.reserve(spec.output, inputs, error);
-  if (temporary.empty()) return failed(r, kExitOutputUnwritable, error);
-  std::string plotTemporary;
-  if (!spec.plot.empty()) {
-    plotTemporary = files.reserve(spec.plot, inputs, error);
-    if (plotTemporary.empty()) return failed(r, kExitOutputUnwritable, error);
+  int openInput() {
+    if (demo()) {
+      demoPad_ = synthesiseDemoPad();
+      source_ = memorySource(demoPad_);
+      inFormat_ = {"wav", Encoding::pcm24};
+    } else {
+      const AudioError e = openAudioSource(spec_.input, source_, inFormat_, error_);
+      if (e == AudioError::missing || e == AudioError::unreadable) return kExitInputMissing;
+      if (e != AudioError::none) return kExitUnsupported;
+    }
+    r_.sampleRate = source_->sampleRate();
+    r_.channels = source_->channels();
+    return kExitOk;
   }
 
-  // Reading starts now, while the plug-in loads, and runs ahead of the render. The plot
-  // needs all of the input and the output; the render itself holds only the ring.
-  const std::int64_t tailFrames = static_cast<std::int64_t>(o.tail * r.sampleRate + 0.5);
-  const std::int64_t expectedFrames = source->expectedFrames() + tailFrames;
-  AudioData input, output;
-  input.sampleRate = output.sampleRate = r.sampleRate;
-  const std::int32_t chunk = chunkFramesFor(o.blocks);
-  ChunkRing ring(r.channels, chunk, spec.ringSlots > 0 ? spec.ringSlots : ringSlotsFor(chunk));
-  InputFeeder feeder(ring, *source, tailFrames, spec.plot.empty() ? nullptr : &input);
+  // The output's format, and a temporary file for the output and the plot.
+  int reserveOutputs() {
+    switch (chooseOutputFormat(spec_.output, o_.format, o_.encoding, inFormat_, r_.sampleRate, outFormat_, error_)) {
+      case FormatChoice::ok: break;
+      case FormatChoice::disagrees: return kExitUsage;
+      case FormatChoice::unsupported: return kExitUnsupported;
+    }
+    temporary_ = files_.reserve(spec_.output, inputs_, error_);
+    if (temporary_.empty()) return kExitOutputUnwritable;
+    if (!spec_.plot.empty()) {
+      plotTemporary_ = files_.reserve(spec_.plot, inputs_, error_);
+      if (plotTemporary_.empty()) return kExitOutputUnwritable;
+    }
+    // Reading starts now, while the plug-in loads, and runs ahead of the render. The plot
+    // needs all of the input and the output; the render itself holds only the ring.
+    tailFrames_ = static_cast<std::int64_t>(o_.tail * r_.sampleRate + 0.5);
+    expectedFrames_ = source_->expectedFrames() + tailFrames_;
+    input_.sampleRate = output_.sampleRate = r_.sampleRate;
+    const std::int32_t chunk = chunkFramesFor(o_.blocks);
+    ring_ = std::make_unique<ChunkRing>(r_.channels, chunk, spec_.ringSlots > 0 ? spec_.ringSlots : ringSlotsFor(chunk));
+    feeder_ = std::make_unique<InputFeeder>(*ring_, *source_, tailFrames_, spec_.plot.empty() ? nullptr : &input_);
+    return kExitOk;
+  }
 
   // The plug-in, its instances and their settings.
-  const PluginChoice choice = choosePlugin(o, r.channels);
-  PluginSide plugin(spec.setupLock);
-  host::TransportScript transport = o.transport;
-  transport.sampleRate = r.sampleRate;
-  std::string programNote;
-  {
-    auto hold = plugin.hold();
-    if (spec.library) {
-      plugin.library = spec.library(choice.path, error);
+  int setUpPlugin() {
+    choice_ = choosePlugin(o_, r_.channels);
+    transport_ = o_.transport;
+    transport_.sampleRate = r_.sampleRate;
+    auto hold = plugin_.hold();
+    if (spec_.library) {
+      plugin_.library = spec_.library(choice_.path, error_);
     } else {
-      plugin.own = host::PluginLibrary::open(choice.path, error);
-      plugin.library = plugin.own.get();
+      plugin_.own = host::PluginLibrary::open(choice_.path, error_);
+      plugin_.library = plugin_.own.get();
     }
-    if (!plugin.library) return failed(r, kExitPluginLoad, error);
+    if (!plugin_.library) return kExitPluginLoad;
     // Every host answers alike; its time comes from its own copy of the transport.
     auto configure = [&](host::Host& h, const host::Transport& t) {
       h.setRecordAudioQueries(false);
-      h.answers.productString = o.product;
+      h.answers.productString = o_.product;
       h.answers.processLevel = 4;  // kVstProcessLevelOffline
-      host::configureTimeMode(h.answers, o.timeMode, &t);
+      host::configureTimeMode(h.answers, o_.timeMode, &t);
     };
-    plugin.rack = host::ChannelRack::create(*plugin.library, r.channels, choice.layout, transport, configure, error);
-    if (!plugin.rack) return failed(r, kExitPluginLoad, error);
-    const int code = applySettings(*plugin.rack, o, choice.path, programNote, error);
-    if (code != kExitOk) return failed(r, code, error);
+    plugin_.rack =
+        host::ChannelRack::create(*plugin_.library, r_.channels, choice_.layout, transport_, configure, error_);
+    if (!plugin_.rack) return kExitPluginLoad;
+    return applySettings(*plugin_.rack, o_, choice_.path, programNote_, error_);
   }
-  host::ChannelRack& rack = *plugin.rack;
 
-  // Render: the input and the tail of silence after it, written as it comes.
-  std::unique_ptr<AudioSink> sink;
-  const AudioError opened =
-      openAudioSink(temporary, outFormat, r.sampleRate, r.channels, expectedFrames, sink, error);
-  if (opened == AudioError::unsupported) return failed(r, kExitUnsupported, spec.output + ": " + error);
-  if (opened != AudioError::none) return failed(r, kExitOutputUnwritable, "cannot write " + spec.output + ": " + error);
-  OutputDrain drain(ring, *sink, spec.plot.empty() ? nullptr : &output);
-  host::RenderSettings settings;
-  settings.blockSizes = o.blocks;
-  settings.accumulating = o.accumulate;
-  settings.threads = spec.threads >= 0 ? spec.threads : o.threads;
-  rack.start(r.sampleRate, settings);
-  host::RenderStats stats;
-  const Clock::time_point renderBegin = Clock::now();
-  rack.render(ring, expectedFrames, &stats, [&](std::int64_t done) {
-    if (spec.progress) spec.progress(static_cast<double>(done) / static_cast<double>(std::max<std::int64_t>(expectedFrames, 1)));
-  });
-  const Clock::time_point renderEnd = Clock::now();
-  rack.stop();
-  if (!feeder.finish(error)) return failed(r, kExitInputMissing, error);
-  AudioError written = drain.finish(error);
-  if (written == AudioError::none) written = sink->finish(error);
-  if (written == AudioError::unsupported) return failed(r, kExitUnsupported, spec.output + ": " + error);
-  if (written != AudioError::none) return failed(r, kExitOutputUnwritable, "cannot write " + spec.output + ": " + error);
-  r.frames = stats.frames;
-  r.peakIn = feeder.peak();
-  r.peakOut = drain.peak();
-  if (source->declaredFrames() > feeder.inputFrames())
-    r.warnings.push_back(spec.input + " is shorter than its header says: the header declares " +
-                         std::to_string(source->declaredFrames()) + " frames, the file holds " +
-                         std::to_string(feeder.inputFrames()) + "; rendered those " +
-                         std::to_string(feeder.inputFrames()));
+  // The input and the tail of silence after it, written as it comes.
+  int render() {
+    const AudioError opened =
+        openAudioSink(temporary_, outFormat_, r_.sampleRate, r_.channels, expectedFrames_, sink_, error_);
+    if (opened != AudioError::none) return writeFailure(opened);
+    drain_ = std::make_unique<OutputDrain>(*ring_, *sink_, spec_.plot.empty() ? nullptr : &output_);
+    host::ChannelRack& rack = *plugin_.rack;
+    settings_.blockSizes = o_.blocks;
+    settings_.accumulating = o_.accumulate;
+    settings_.threads = spec_.threads >= 0 ? spec_.threads : o_.threads;
+    rack.start(r_.sampleRate, settings_);
+    renderBegin_ = Clock::now();
+    const double total = static_cast<double>(std::max<std::int64_t>(expectedFrames_, 1));
+    rack.render(*ring_, expectedFrames_, &stats_, [&](std::int64_t done) {
+      if (spec_.progress) spec_.progress(static_cast<double>(done) / total);
+    });
+    renderEnd_ = Clock::now();
+    rack.stop();
+    if (!feeder_->finish(error_)) return kExitInputMissing;
+    AudioError written = drain_->finish(error_);
+    if (written == AudioError::none) written = sink_->finish(error_);
+    if (written != AudioError::none) return writeFailure(written);
+    r_.frames = stats_.frames;
+    r_.peakIn = feeder_->peak();
+    r_.peakOut = drain_->peak();
+    if (source_->declaredFrames() > feeder_->inputFrames())
+      r_.warnings.push_back(spec_.input + " is shorter than its header says: the header declares " +
+                            std::to_string(source_->declaredFrames()) + " frames, the file holds " +
+                            std::to_string(feeder_->inputFrames()) + "; rendered those " +
+                            std::to_string(feeder_->inputFrames()));
+    return kExitOk;
+  }
 
-  host::Plugin& first = rack.instance(0);
-  if (!spec.plot.empty()) {
-    for (auto& ch : input.channels) ch.resize(static_cast<std::size_t>(r.frames), 0.0f);
+  int writeFailure(AudioError e) {
+    if (e == AudioError::unsupported) return fail(kExitUnsupported, spec_.output + ": " + error_);
+    return fail(kExitOutputUnwritable, "cannot write " + spec_.output + ": " + error_);
+  }
+
+  int drawPlot() {
+    if (spec_.plot.empty()) return kExitOk;
+    host::Plugin& first = plugin_.rack->instance(0);
+    for (auto& ch : input_.channels) ch.resize(static_cast<std::size_t>(r_.frames), 0.0f);
     PlotSpec plot;
-    plot.input = &input;
-    plot.output = &output;
-    plot.transport = transport;
+    plot.input = &input_;
+    plot.output = &output_;
+    plot.transport = transport_;
     plot.stepBeats = stepBeats(first);
     std::string effectName = first.effectName();
     if (effectName.empty()) effectName = first.productString();
-    if (effectName.empty()) effectName = nameOf(choice.path);
+    if (effectName.empty()) effectName = nameOf(choice_.path);
     char subtitle[512];
     std::snprintf(subtitle, sizeof subtitle, "%s  |  %s  |  %.0f bpm  |  %d channel%s, %.1f s", effectName.c_str(),
-                  programNote.c_str(), o.transport.bpm, r.channels, r.channels == 1 ? "" : "s",
-                  static_cast<double>(r.frames) / r.sampleRate);
+                  programNote_.c_str(), o_.transport.bpm, r_.channels, r_.channels == 1 ? "" : "s",
+                  static_cast<double>(r_.frames) / r_.sampleRate);
     plot.subtitle = subtitle;
     if (plot.stepBeats > 0)
       plot.subtitle += "  |  16 steps over " + std::to_string(static_cast<int>(plot.stepBeats * 16 + 0.5)) + " beats";
-    plot.title = (demo ? std::string("Gatewright demo: chord pad") : "gatewright-render: " + spec.input) + "  ->  " +
-                 spec.output;
-    if (!writePlot(plotTemporary, plot, error)) return failed(r, kExitOutputUnwritable, error);
+    plot.title = (demo() ? std::string("Gatewright demo: chord pad") : "gatewright-render: " + spec_.input) +
+                 "  ->  " + spec_.output;
+    return writePlot(plotTemporary_, plot, error_) ? kExitOk : kExitOutputUnwritable;
   }
-  if (!files.commit(error)) return failed(r, kExitOutputUnwritable, error);
-  const Clock::time_point end = Clock::now();
-  r.seconds = std::chrono::duration<double>(end - begin).count();
 
-  char line[1024];
-  std::snprintf(line, sizeof line, "wrote %s: %d channel%s, %.2f s at %.0f Hz, %s; ", spec.output.c_str(), r.channels,
-                r.channels == 1 ? "" : "s", static_cast<double>(r.frames) / r.sampleRate, r.sampleRate,
-                describeFormat(outFormat).c_str());
-  r.summary = line + (programNote.empty() ? "" : programNote + "; ") + describeLayout(rack, choice.path);
-  if (!spec.plot.empty()) r.summary += "\nwrote " + spec.plot;
-  if (o.stats) {
+  void summarise() {
+    const host::ChannelRack& rack = *plugin_.rack;
+    char line[1024];
+    std::snprintf(line, sizeof line, "wrote %s: %d channel%s, %.2f s at %.0f Hz, %s; ", spec_.output.c_str(),
+                  r_.channels, r_.channels == 1 ? "" : "s", static_cast<double>(r_.frames) / r_.sampleRate,
+                  r_.sampleRate, describeFormat(outFormat_).c_str());
+    r_.summary = line + (programNote_.empty() ? "" : programNote_ + "; ") + describeLayout(rack, choice_.path);
+    if (!spec_.plot.empty()) r_.summary += "\nwrote " + spec_.plot;
+    if (!o_.stats) return;
     // With a thread per instance the instances run side by side: their summed time is the
     // processing the samples cost, the busiest thread's is the least the loop can take.
     auto sec = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    const double loop = sec(renderEnd - renderBegin);
-    const double summed = stats.pluginSeconds, busiest = stats.busiestThreadSeconds;
+    const double loop = sec(renderEnd_ - renderBegin_);
+    const double summed = stats_.pluginSeconds, busiest = stats_.busiestThreadSeconds;
     const int instances = rack.instances();
-    const int threads = settings.threads <= 0 ? instances : std::min(settings.threads, instances);
+    const int threads = settings_.threads <= 0 ? instances : std::min(settings_.threads, instances);
     char s[1024];
     std::snprintf(s, sizeof s,
                   "stats: %lld frames x %d channel%s in %lld blocks each, %d instance%s on %d thread%s\n"
@@ -244,13 +266,44 @@ JobResult renderFile(const Options& o, const JobSpec& spec) {
                   "stats: whole run, start to renamed output (read, load, render, write) %.4f s = %.3f x summed "
                   "plug-in, %.3f x busiest thread\n"
                   "stats: before the render (open, load, settings) %.4f s, after it (last writes, rename) %.4f s",
-                  static_cast<long long>(r.frames), r.channels, r.channels == 1 ? "" : "s",
-                  static_cast<long long>(stats.blocks), instances, instances == 1 ? "" : "s", threads,
-                  threads == 1 ? "" : "s", summed, busiest, loop, loop / summed, loop / busiest, r.seconds,
-                  r.seconds / summed, r.seconds / busiest, sec(renderBegin - begin), sec(end - renderEnd));
-    r.stats = s;
+                  static_cast<long long>(r_.frames), r_.channels, r_.channels == 1 ? "" : "s",
+                  static_cast<long long>(stats_.blocks), instances, instances == 1 ? "" : "s", threads,
+                  threads == 1 ? "" : "s", summed, busiest, loop, loop / summed, loop / busiest, r_.seconds,
+                  r_.seconds / summed, r_.seconds / busiest, sec(renderBegin_ - begin_),
+                  r_.seconds - sec(renderEnd_ - begin_));
+    r_.stats = s;
   }
-  return r;
-}
+
+  bool demo() const { return o_.mode == Mode::demo; }
+
+  const Options& o_;
+  const JobSpec& spec_;
+  JobResult r_;
+  std::string error_;
+  Clock::time_point begin_, renderBegin_, renderEnd_;
+
+  OutputFiles files_;
+  std::vector<FileFacts> inputs_;
+  AudioData demoPad_;
+  std::unique_ptr<AudioSource> source_;
+  AudioFormat inFormat_, outFormat_;
+  std::string temporary_, plotTemporary_;
+  std::int64_t tailFrames_ = 0, expectedFrames_ = 0;
+  AudioData input_, output_;  // for the plot
+  std::unique_ptr<ChunkRing> ring_;
+  std::unique_ptr<InputFeeder> feeder_;
+  PluginChoice choice_;
+  host::TransportScript transport_;
+  std::string programNote_;
+  PluginSide plugin_;
+  host::RenderSettings settings_;
+  host::RenderStats stats_;
+  std::unique_ptr<AudioSink> sink_;
+  std::unique_ptr<OutputDrain> drain_;
+};
+
+}  // namespace
+
+JobResult renderFile(const Options& o, const JobSpec& spec) { return FileRender(o, spec).run(); }
 
 }  // namespace render
