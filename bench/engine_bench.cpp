@@ -1,5 +1,6 @@
-// Cost per sample of GateEngine::processBlock: the five filter types at steady state and
-// with the pattern moving cutoff and resonance every step, at three block sizes; the same
+// Cost per sample frame of GateEngine::processBlock, with one channel and with two: the five
+// filter types at steady state and with the pattern moving cutoff and resonance every step,
+// at three block sizes; the same
 // with the coefficients forced to be computed every sample; silence and an impulse followed
 // by silence, whose decaying tails would run into subnormal numbers without the flushing.
 #include <benchmark/benchmark.h>
@@ -30,11 +31,13 @@ enum class Scenario { kSteady, kMoving, kRecomputeEverySample, kSilence, kImpuls
 constexpr float kFilterValues[] = {0.9f, 0.7f, 0.5f, 0.3f, 0.1f};
 
 struct Setup {
+  explicit Setup(int channels) : engine(channels) {}
   gw::SoundParameters sound;
   gw::StepPattern pattern;
   gw::GateEngine engine;
   StoppedHost host;
-  std::vector<float> input;
+  std::vector<float> input0;
+  std::vector<float> input1;
   std::vector<float> output0;
   std::vector<float> output1;
 };
@@ -57,31 +60,38 @@ void prepare(Setup& s, Scenario scenario, int filterType, int blockSize) {
   }
   s.engine.setRecomputeCoefficientsEverySample(scenario == Scenario::kRecomputeEverySample);
 
-  s.input.assign(blockSize, 0.0f);
+  s.input0.assign(blockSize, 0.0f);
+  s.input1.assign(blockSize, 0.0f);
   s.output0.assign(blockSize, 0.0f);
   s.output1.assign(blockSize, 0.0f);
   if (scenario == Scenario::kSilence || scenario == Scenario::kImpulseThenSilence) return;
   std::uint32_t noise = 12345u;
-  for (float& sample : s.input) {
-    noise = noise * 1664525u + 1013904223u;
-    sample = static_cast<float>(static_cast<std::int32_t>(noise)) * (0.5f / 2147483648.0f);
+  for (std::vector<float>* input : {&s.input0, &s.input1}) {  // a different noise in each
+    for (float& sample : *input) {
+      noise = noise * 1664525u + 1013904223u;
+      sample = static_cast<float>(static_cast<std::int32_t>(noise)) * (0.5f / 2147483648.0f);
+    }
   }
 }
 
 void runBlock(Setup& s, int blockSize) {
-  s.engine.processBlock(s.sound, s.pattern, s.host, 44100.0f, s.input.data(), s.output0.data(),
-                        s.output1.data(), blockSize, true);
+  gw::BlockBuffers buffers;
+  buffers.inputs[0] = s.input0.data();
+  buffers.inputs[1] = s.input1.data();
+  buffers.outputs[0] = s.output0.data();
+  buffers.outputs[1] = s.output1.data();
+  s.engine.processBlock(s.sound, s.pattern, s.host, 44100.0f, buffers, blockSize, true);
 }
 
 void engineBench(benchmark::State& state, Scenario scenario) {
   const int filterType = static_cast<int>(state.range(0));
   const int blockSize = static_cast<int>(state.range(1));
-  Setup s;
+  Setup s(static_cast<int>(state.range(2)));
   prepare(s, scenario, filterType, blockSize);
   if (scenario == Scenario::kImpulseThenSilence) {
-    s.input[0] = 1.0f;
+    s.input0[0] = s.input1[0] = 1.0f;
     runBlock(s, blockSize);
-    s.input[0] = 0.0f;
+    s.input0[0] = s.input1[0] = 0.0f;
   }
   // Let the levels settle (a few steps) before measuring.
   for (int done = 0; done < 20000; done += blockSize) runBlock(s, blockSize);
@@ -91,7 +101,8 @@ void engineBench(benchmark::State& state, Scenario scenario) {
     benchmark::DoNotOptimize(s.output0.data());
     benchmark::ClobberMemory();
   }
-  // Seconds per sample, printed with an SI prefix (e.g. "9.8n" for 9.8 ns).
+  // Seconds per sample frame (one sample of every channel), printed with an SI prefix (e.g.
+  // "9.8n" for 9.8 ns).
   state.counters["per_sample"] = benchmark::Counter(
       static_cast<double>(blockSize),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -104,10 +115,12 @@ double fastest(const std::vector<double>& values) {
 }
 
 void typesAndBlocks(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"type", "block"});
+  b->ArgNames({"type", "block", "channels"});
   b->ComputeStatistics("min", fastest);
   for (int type = 0; type < 5; ++type) {
-    for (int block : {32, 512, 4096}) b->Args({type, block});
+    for (int block : {32, 512, 4096}) {
+      for (int channels : {1, 2}) b->Args({type, block, channels});
+    }
   }
 }
 

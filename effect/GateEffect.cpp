@@ -193,14 +193,16 @@ void GateEffect::processReplacing(float** inputs, float** outputs, vst::int32 sa
 void GateEffect::processBlock(float** inputs, float** outputs, vst::int32 sampleFrames,
                               bool replacing) {
   GateProgram& program = currentProgram();
-  // A block without its first input or output is processed as a block of no samples: the
-  // clock still follows the host and a pending pattern change is still carried out.
-  const float* input = inputs ? inputs[0] : nullptr;
-  float* output0 = outputs ? outputs[0] : nullptr;
-  float* output1 = outputs ? outputs[1] : nullptr;
-  if (!input || !output0) sampleFrames = 0;
-  engine_.processBlock(program.sound, program.livePattern, *this, sampleRate(), input, output0,
-                       output1, sampleFrames, replacing);
+  // Missing buffers are null: a block without its first input or output is processed as a
+  // block of no samples, so the clock still follows the host and a pending pattern change
+  // is still carried out.
+  BlockBuffers buffers;
+  for (int c = 0; c < kMaxChannels; ++c) {
+    buffers.inputs[c] = inputs ? inputs[c] : nullptr;
+    buffers.outputs[c] = outputs ? outputs[c] : nullptr;
+  }
+  engine_.processBlock(program.sound, program.livePattern, *this, sampleRate(), buffers,
+                       sampleFrames, replacing);
   if (patternChanged_.exchange(false, std::memory_order_relaxed))
     selectPattern(kFirstPatternButton + program.patternIndex());
 }

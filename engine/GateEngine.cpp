@@ -20,14 +20,16 @@ float slewStepFor(float slowness) { return (1.01f - clampUnit(slowness)) * 0.004
 
 }  // namespace
 
-GateEngine::GateEngine() { resetFilterState(); }
+GateEngine::GateEngine(int channels)
+    : channels_(channels < 1 ? 1 : (channels > kMaxChannels ? kMaxChannels : channels)) {
+  resetFilterState();
+}
 
 void GateEngine::resetFilterState() { filter_.resetState(); }
 
 void GateEngine::processBlock(const SoundParameters& sound, const StepPattern& live,
-                              HostTimeSource& time, float sampleRate, const float* input,
-                              float* output0, float* output1, std::int32_t sampleFrames,
-                              bool replacing) {
+                              HostTimeSource& time, float sampleRate, const BlockBuffers& buffers,
+                              std::int32_t sampleFrames, bool replacing) {
   transport_.update(capabilities_, time);
   if (isUsableSampleRate(sampleRate)) sampleRate_ = sampleRate;
 
@@ -41,23 +43,34 @@ void GateEngine::processBlock(const SoundParameters& sound, const StepPattern& l
   const float releaseStep = slewStepFor(sound.release.load());
   const float smoothStep = slewStepFor(sound.smooth.load());
 
-  // A block without samples, or without the buffers to hold them, only keeps time.
-  if (sampleFrames <= 0 || input == nullptr || output0 == nullptr) return;
-  const BlockContext block{sound,     live,        input,      output0,
-                           sampleFrames, replacing, releaseStep, smoothStep};
-  if (recomputeAlways_) {
-    runSamples<true>(block);
-  } else {
-    runSamples<false>(block);
+  // A block without samples, or without the buffers of its first channel, only keeps time.
+  if (sampleFrames <= 0 || buffers.inputs[0] == nullptr || buffers.outputs[0] == nullptr) return;
+  const bool twoChannels =
+      channels_ == 2 && buffers.inputs[1] != nullptr && buffers.outputs[1] != nullptr;
+  const BlockContext block{sound, live, buffers, sampleFrames, replacing, releaseStep, smoothStep};
+  if (twoChannels) {
+    if (recomputeAlways_) {
+      runSamples<true, 2>(block);
+    } else {
+      runSamples<false, 2>(block);
+    }
+    return;
   }
-  // The second output is silent in the replacing call. Written after the loop, which has
-  // read every input sample by then, so it also works when it shares a buffer with them.
+  if (recomputeAlways_) {
+    runSamples<true, 1>(block);
+  } else {
+    runSamples<false, 1>(block);
+  }
+  // A second output that no channel writes is silent in the replacing call. Written after
+  // the loop, which has read every input sample by then, so it also works when it shares a
+  // buffer with them.
+  float* const output1 = buffers.outputs[1];
   if (replacing && output1 != nullptr) std::fill(output1, output1 + sampleFrames, 0.0f);
 }
 
 // The sample loop is specialised for each filter type, so that its body has no branch on
 // the type; it leaves a type's loop when the Filter parameter selects another one.
-template <bool kRecomputeAlways>
+template <bool kRecomputeAlways, int kChannels>
 void GateEngine::runSamples(const BlockContext& block) {
   FilterType type = filterTypeFor(block.sound.filter.load());
   std::int32_t next = 0;
@@ -65,19 +78,19 @@ void GateEngine::runSamples(const BlockContext& block) {
     filter_.selectFamily(type);  // a change of family clears the memories
     switch (type) {
       case FilterType::kLowPass1:
-        next = runSpan<FilterType::kLowPass1, kRecomputeAlways>(block, next, type);
+        next = runSpan<FilterType::kLowPass1, kRecomputeAlways, kChannels>(block, next, type);
         break;
       case FilterType::kHighPass1:
-        next = runSpan<FilterType::kHighPass1, kRecomputeAlways>(block, next, type);
+        next = runSpan<FilterType::kHighPass1, kRecomputeAlways, kChannels>(block, next, type);
         break;
       case FilterType::kLowPass2:
-        next = runSpan<FilterType::kLowPass2, kRecomputeAlways>(block, next, type);
+        next = runSpan<FilterType::kLowPass2, kRecomputeAlways, kChannels>(block, next, type);
         break;
       case FilterType::kHighPass2:
-        next = runSpan<FilterType::kHighPass2, kRecomputeAlways>(block, next, type);
+        next = runSpan<FilterType::kHighPass2, kRecomputeAlways, kChannels>(block, next, type);
         break;
       case FilterType::kBand:
-        next = runSpan<FilterType::kBand, kRecomputeAlways>(block, next, type);
+        next = runSpan<FilterType::kBand, kRecomputeAlways, kChannels>(block, next, type);
         break;
     }
   }
@@ -86,27 +99,34 @@ void GateEngine::runSamples(const BlockContext& block) {
 // Parameters and step values are read for every sample (other threads may change them) and
 // limited to 0..1, NaN counting as 0; the Filter parameter needs no limit, as its type
 // thresholds take any value (NaN plays "band").
-template <FilterType kType, bool kRecomputeAlways>
+template <FilterType kType, bool kRecomputeAlways, int kChannels>
 std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
                                  FilterType& nextType) {
+  using Lanes = LanesFor<kChannels>;  // one value for every channel
   // Locals, so that stores to the output cannot make the compiler read them again.
   const SoundParameters& sound = block.sound;
   const StepPattern& live = block.live;
-  const float* const input = block.input;
-  float* const output0 = block.output0;
+  const float* input[kChannels];
+  float* output[kChannels];
+  for (int c = 0; c < kChannels; ++c) {
+    input[c] = block.buffers.inputs[c];
+    output[c] = block.buffers.outputs[c];
+  }
   const std::int32_t sampleFrames = block.sampleFrames;
   const bool replacing = block.replacing;
   const float releaseStep = block.releaseStep;
   const float smoothStep = block.smoothStep;
   // Work on local copies so the state stays in registers; written back after the loop.
   StepClock clock = clock_;
-  StepFilter filter = filter_;
+  FilterControl filter = filter_.control();
+  FilterState<Lanes> memory = filter_.lanes<kChannels>();
   GateStage gate = gate_;
 
   std::int32_t i = first;
   FilterType type = kType;
   do {
-    const float x = input[i];  // read before output0[i] is written: buffers may alias
+    // Every input sample is read before any output sample is written: buffers may alias.
+    const Lanes x = loadLanes<Lanes>(input, i);
 
     const int step = clock.advance(clampUnit(sound.shuffle.load()));
     currentStep_.store(step, std::memory_order_relaxed);
@@ -117,17 +137,18 @@ std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
     const float cutoffTarget = clampUnit(live.step(1, step) * sound.cutoff.load());
     const float rezTarget = clampUnit(live.step(2, step) * sound.rez.load()) * 0.92f + 0.08f;
 
-    const float filtered =
-        filter.process<kType, kRecomputeAlways>(x, cutoffTarget, rezTarget, smoothStep);
-    const float wet = gate.wet(filtered, gateTarget, releaseStep);
-    const float mixed = GateStage::mix(x, wet, clampUnit(sound.attack.load()));
+    const Lanes filtered =
+        filter.process<kType, kRecomputeAlways>(x, memory, cutoffTarget, rezTarget, smoothStep);
+    const float gateLevel = gate.advance(gateTarget, releaseStep);
+    const Lanes mixed =
+        GateStage::mix(x, GateStage::wet(gateLevel, filtered), clampUnit(sound.attack.load()));
 
     // No subnormal sample leaves the plug-in (they would slow down whatever the host does
     // with them); every other value is written unchanged.
     if (replacing) {
-      output0[i] = flushDenormal(mixed);
+      storeLanes(output, i, flushDenormal(mixed));
     } else {
-      output0[i] = flushDenormal(output0[i] + mixed);
+      storeLanes(output, i, flushDenormal(loadLanes<Lanes>(output, i) + mixed));
     }
     if (++i == sampleFrames) break;
     const float nextFilter = sound.filter.load();  // the next sample's type
@@ -138,7 +159,8 @@ std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
   } while (true);
 
   clock_ = clock;
-  filter_ = filter;
+  filter_.control() = filter;
+  filter_.setLanes<kChannels>(memory);
   gate_ = gate;
   nextType = type;
   return i;

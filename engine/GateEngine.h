@@ -1,6 +1,6 @@
 // The audio engine: tempo and transport, step clock, step filter, gate and mix, for one
-// channel. Pure DSP: it knows nothing of the plug-in interface; the effect hands it the
-// host's time information through HostTimeSource.
+// channel or two. Pure DSP: it knows nothing of the plug-in interface; the effect hands it
+// the host's time information through HostTimeSource.
 #pragma once
 
 #include <atomic>
@@ -16,9 +16,23 @@
 
 namespace gw {
 
+// The buffers of one block as the host hands them: two inputs and two outputs, any of
+// which may be null, and any of which may be the same buffer as another.
+struct BlockBuffers {
+  const float* inputs[kMaxChannels] = {};
+  float* outputs[kMaxChannels] = {};
+};
+
+// One engine processes `channels` channels (1 or 2). Everything that depends only on time
+// and parameters (the clock, the step, the slews, the coefficients) is computed once per
+// sample for all of them; each channel has its own filter memory. So each output is bit for
+// bit what a one-channel engine makes of that channel's input as its first.
 class GateEngine {
  public:
-  GateEngine();
+  // A count outside 1..2 is limited to it.
+  explicit GateEngine(int channels = 1);
+
+  int channels() const { return channels_; }
 
   void setHostCapabilities(const HostCapabilities& caps) { capabilities_ = caps; }
   const HostCapabilities& hostCapabilities() const { return capabilities_; }
@@ -26,11 +40,15 @@ class GateEngine {
   // Clears the memories of both filter families.
   void resetFilterState();
 
-  // Runs one block. `output1` receives silence in the replacing call and is left alone
-  // in the accumulating call. Buffers may alias (input == output0).
-  void processBlock(const SoundParameters& sound, const StepPattern& live,
-                    HostTimeSource& time, float sampleRate, const float* input,
-                    float* output0, float* output1, std::int32_t sampleFrames, bool replacing);
+  // Runs one block: channel c reads inputs[c] and writes outputs[c], replacing or adding to
+  // what they hold. Without its first input or first output a block only keeps time. A
+  // second output that no channel writes (one channel, or two without a second input)
+  // receives silence in the replacing call and is left alone in the accumulating call.
+  // Each sample of every input is read before that sample of any output is written, so
+  // buffers may be shared (in place, or one buffer as both inputs).
+  void processBlock(const SoundParameters& sound, const StepPattern& live, HostTimeSource& time,
+                    float sampleRate, const BlockBuffers& buffers, std::int32_t sampleFrames,
+                    bool replacing);
 
   // The step being played, 0..15, read by the editor from its own thread.
   std::int32_t currentStep() const { return currentStep_.load(std::memory_order_relaxed); }
@@ -51,21 +69,21 @@ class GateEngine {
   struct BlockContext {
     const SoundParameters& sound;
     const StepPattern& live;
-    const float* input;
-    float* output0;
+    const BlockBuffers& buffers;
     std::int32_t sampleFrames;
     bool replacing;
     float releaseStep;
     float smoothStep;
   };
 
-  template <bool kRecomputeAlways>
+  template <bool kRecomputeAlways, int kChannels>
   void runSamples(const BlockContext& block);
   // Runs samples from `first` on while the Filter parameter keeps selecting kType; returns
   // the index of the first sample not run and, in `nextType`, the type read for it.
-  template <FilterType kType, bool kRecomputeAlways>
+  template <FilterType kType, bool kRecomputeAlways, int kChannels>
   std::int32_t runSpan(const BlockContext& block, std::int32_t first, FilterType& nextType);
 
+  int channels_;
   HostCapabilities capabilities_;
   std::atomic<std::int32_t> currentStep_{0};
   TempoTransport transport_;

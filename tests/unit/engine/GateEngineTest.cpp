@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "EngineRig.h"
 #include "EngineTestSupport.h"
 #include "engine/GateEngine.h"
 
@@ -33,53 +34,12 @@ namespace gw {
 namespace {
 
 using test::bitsOf;
+using test::EngineRig;
 using test::FakeHost;
+using test::noise;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-std::vector<float> noise(int samples, float amplitude = 0.5f, std::uint32_t seed = 1) {
-  std::vector<float> out(samples);
-  for (float& v : out) {
-    seed = seed * 1664525u + 1013904223u;
-    v = static_cast<float>(static_cast<std::int32_t>(seed)) * (amplitude / 2147483648.0f);
-    if (v == 0.0f) v = amplitude * 0.25f;  // no zeros of either sign
-  }
-  return out;
-}
-
-// One engine with its program and a host that is stopped at position 0, tempo 120.
-struct EngineRig {
-  SoundParameters sound;
-  StepPattern pattern;
-  GateEngine engine;
-  FakeHost host;
-  float sampleRate = 44100.0f;
-
-  EngineRig() {
-    pattern.resetToDefault();
-    engine.setHostCapabilities({true, false, false});
-    host.stop(0.0);
-  }
-
-  void block(const float* in, float* out0, float* out1, int frames, bool replacing = true) {
-    engine.processBlock(sound, pattern, host, sampleRate, in, out0, out1, frames, replacing);
-  }
-
-  // Renders `in` in blocks of `blockSize` through the replacing call.
-  std::vector<float> render(const std::vector<float>& in, int blockSize = 512) {
-    std::vector<float> out(in.size()), silent(in.size());
-    for (std::size_t done = 0; done < in.size(); done += blockSize) {
-      const int frames = static_cast<int>(std::min<std::size_t>(blockSize, in.size() - done));
-      block(in.data() + done, out.data() + done, silent.data() + done, frames);
-    }
-    return out;
-  }
-
-  void setRow(int row, float value) {
-    for (int s = 0; s < kStepsPerRow; ++s) pattern.set(row * kStepsPerRow + s, value);
-  }
-};
 
 TEST(EngineProcessBlockTest, Attack0PassesTheInputExactlyAndSilencesTheSecondOutput) {
   EngineRig rig;
@@ -349,28 +309,15 @@ TEST_P(EngineRecoveryTest, SubnormalGateLevelsGiveNoSubnormalOutput) {
 
 INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineRecoveryTest, ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
 
-// A busy scenario: moving steps, Smooth, Shuffle, filter types changing within blocks.
+// A busy scenario: moving steps, Smooth, Shuffle, filter types changing between blocks.
 void playBusyScenario(EngineRig& rig, std::vector<float>& out) {
-  rig.sound.smooth.store(0.3f);
-  rig.sound.shuffle.store(0.6f);
-  rig.sound.rez.store(0.8f);
-  rig.sound.attack.store(0.9f);
-  for (int s = 0; s < kStepsPerRow; ++s) {
-    rig.pattern.set(s, (s % 3) / 2.0f);
-    rig.pattern.set(kStepsPerRow + s, (s * 5 % 16) / 15.0f);
-    rig.pattern.set(2 * kStepsPerRow + s, (s * 7 % 16) / 15.0f);
-  }
+  rig.setBusyProgram();
   const std::vector<float> in = noise(60000, 0.8f);
   out.assign(in.size(), 0.0f);
   std::vector<float> out1(in.size());
-  const float filters[] = {0.9f, 0.1f, 0.7f, 0.3f, 0.5f, 0.85f};
-  int block = 0;
-  for (std::size_t done = 0; done < in.size(); ++block) {
-    const int frames = static_cast<int>(std::min<std::size_t>(1 + block * 97 % 700, in.size() - done));
-    rig.sound.filter.store(filters[block % 6]);
+  rig.playVaryingBlocks(static_cast<int>(in.size()), [&](int done, int frames) {
     rig.block(in.data() + done, out.data() + done, out1.data() + done, frames);
-    done += frames;
-  }
+  });
 }
 
 TEST(EngineProcessBlockTest, CoefficientCacheGivesTheSameBitsAsComputingEverySample) {
@@ -383,19 +330,25 @@ TEST(EngineProcessBlockTest, CoefficientCacheGivesTheSameBitsAsComputingEverySam
 }
 
 TEST(EngineProcessBlockTest, ProcessBlockAllocatesNothing) {
-  EngineRig rig;
-  std::vector<float> warm;
-  playBusyScenario(rig, warm);
-  std::vector<float> in = noise(4096), out(4096), out1(4096);
-  gAllocations = 0;
-  gCountAllocations = true;
-  for (float filter : {0.9f, 0.7f, 0.5f, 0.3f, 0.1f}) {
-    rig.sound.filter.store(filter);
-    rig.block(in.data(), out.data(), out1.data(), 4096, true);
-    rig.block(in.data(), out.data(), out1.data(), 4096, false);
+  for (int channels : {1, 2}) {
+    EngineRig rig(channels);
+    std::vector<float> warm;
+    playBusyScenario(rig, warm);
+    std::vector<float> in = noise(4096), out(4096), out1(4096);
+    BlockBuffers buffers;
+    buffers.inputs[0] = buffers.inputs[1] = in.data();
+    buffers.outputs[0] = out.data();
+    buffers.outputs[1] = out1.data();
+    gAllocations = 0;
+    gCountAllocations = true;
+    for (float filter : {0.9f, 0.7f, 0.5f, 0.3f, 0.1f}) {
+      rig.sound.filter.store(filter);
+      rig.block(buffers, 4096, true);
+      rig.block(buffers, 4096, false);
+    }
+    gCountAllocations = false;
+    EXPECT_EQ(gAllocations.load(), 0) << channels << " channels";
   }
-  gCountAllocations = false;
-  EXPECT_EQ(gAllocations.load(), 0);
 }
 
 }  // namespace
