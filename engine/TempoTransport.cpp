@@ -22,6 +22,17 @@ float hostTempoAsFloat(double tempo) {
   return std::numeric_limits<float>::quiet_NaN();
 }
 
+// The tempo-at answer, tempo x 10000, as a tempo. The answer is a 32-bit integer; a 64-bit
+// host's answer beyond that range gives NaN (no usable tempo), never the tempo of its low
+// half.
+float tempoAtAsFloat(std::intptr_t answer) {
+  const std::int64_t wide = answer;
+  if (wide < std::numeric_limits<std::int32_t>::min() ||
+      wide > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(answer) / 10000.0f;
+}
+
 // Truncates toward zero; positions beyond the 32-bit range saturate at its ends.
 std::int32_t truncatePosition(double samplePos) {
   constexpr double kMax = static_cast<double>(std::numeric_limits<std::int32_t>::max());
@@ -44,7 +55,7 @@ void TempoTransport::update(const HostCapabilities& capabilities, HostTimeSource
   if (capabilities.sendsTimeInfo && gotRecord) {
     if ((time.flags & kTimeFlagTempoValid) != 0) tempo = hostTempoAsFloat(time.tempo);
   } else if (capabilities.answersTempoAt) {
-    tempo = static_cast<float>(source.tempoAt(1)) / 10000.0f;
+    tempo = tempoAtAsFloat(source.tempoAt(1));
   } else {
     tempo = kFallbackTempo;
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Long soak of the hostile-host suite: the native build, the Windows build under Wine (its own
-# Xvfb and a fresh prefix), the threads category under ThreadSanitizer, and the bank reader
-# fuzzer run longer than in the test command. Every failure prints the seed that replays it.
+# Long soak of the hostile-host suite: the native build, the 32-bit and 64-bit Windows builds
+# under Wine (its own Xvfb and a fresh prefix for each), the threads category under
+# ThreadSanitizer, and the bank reader fuzzer run longer than in the test command. Every
+# failure prints the seed that replays it.
 #
 #   bash scripts/soak.sh [MINUTES] [SEED]
 #
@@ -55,13 +56,19 @@ else
   echo "native build failed"; status=1
 fi
 
-if build build/soak/win32 -- -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake; then
-  start_xvfb
-  start_wine "$(mktemp -d)"
-  step "Windows suite under Wine" wine build/soak/win32/hostile_suite.exe --soak "$wine_minutes" --seed "$seed"
-else
-  echo "Windows build failed"; status=1
-fi
+start_xvfb
+# Each Windows build in a fresh prefix of its architecture.
+for entry in "win32 mingw-i686 32-bit" "win64 mingw-x86_64 64-bit"; do
+  read -r arch toolchain bits <<<"$entry"
+  if build "build/soak/$arch" -- -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake"; then
+    start_wine "$(mktemp -d)" "$arch"
+    step "$bits Windows suite under Wine" wine "build/soak/$arch/hostile_suite.exe" \
+      --soak "$wine_minutes" --seed "$seed"
+    stop_wine
+  else
+    echo "$bits Windows build failed"; status=1
+  fi
+done
 
 # Only the suite: the unit tests that count allocations replace operator new, as
 # ThreadSanitizer's runtime does too.

@@ -1,5 +1,6 @@
 #include "vst/EffectBase.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "vst/HostText.h"
@@ -47,6 +48,17 @@ float VSTCALLBACK getParameterEntry(AEffect* e, int32 index) {
 int32 modifierBits(float opt) {
   return (opt >= 0.0f && opt < 2147483648.0f) ? static_cast<int32>(opt) : 0;
 }
+
+// Whether a value the host passes (64 bits wide on x86-64) fits the 32 bits the effect
+// keeps. One that does not is no block size, key or mode at all: its low half would name
+// another one.
+bool fitsInt32(intptr value) {
+  const std::int64_t wide = value;
+  return wide >= INT32_MIN && wide <= INT32_MAX;
+}
+
+// The virtual key of a key event; a value beyond 32 bits carries no virtual key.
+int32 virtualKey(intptr value) { return fitsInt32(value) ? static_cast<int32>(value) : 0; }
 
 
 }  // namespace
@@ -128,10 +140,10 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
       sampleRate_.store(opt, std::memory_order_relaxed);
       return 0;
     case effSetBlockSize:
-      blockSize_.store(static_cast<int32>(value), std::memory_order_relaxed);
+      if (fitsInt32(value)) blockSize_.store(static_cast<int32>(value), std::memory_order_relaxed);
       return 0;
     case effSetBlockSizeAndSampleRate:
-      blockSize_.store(static_cast<int32>(value), std::memory_order_relaxed);
+      if (fitsInt32(value)) blockSize_.store(static_cast<int32>(value), std::memory_order_relaxed);
       sampleRate_.store(opt, std::memory_order_relaxed);
       return 1;
     case effMainsChanged:
@@ -183,11 +195,11 @@ intptr EffectBase::dispatchEditor(int32 opcode, int32 index, intptr value, void*
       editor_->idle();
       return 0;
     case effEditKeyDown:
-      return editor_->keyDown(index, static_cast<int32>(value), modifierBits(opt));
+      return editor_->keyDown(index, virtualKey(value), modifierBits(opt));
     case effEditKeyUp:
-      return editor_->keyUp(index, static_cast<int32>(value), modifierBits(opt));
+      return editor_->keyUp(index, virtualKey(value), modifierBits(opt));
     case effSetEditKnobMode:
-      return editor_->setKnobDragMode(static_cast<int32>(value));
+      return fitsInt32(value) ? editor_->setKnobDragMode(static_cast<int32>(value)) : 0;
   }
   return 0;
 }

@@ -1,8 +1,9 @@
 // The installation folder is the registry value "path" under
-// HKEY_LOCAL_MACHINE\SOFTWARE\brightloom\Gatewright Demo. A 32-bit plug-in on 64-bit
-// Windows reads the 32-bit view of the registry (WOW6432Node), where the installer's
-// .reg file puts it. The key is opened for reading only, so users without administrator
-// rights load the bank too.
+// HKEY_LOCAL_MACHINE\SOFTWARE\brightloom\Gatewright Demo, read in the process's own view of
+// the registry: the 64-bit DLL reads the 64-bit view, the 32-bit DLL on 64-bit Windows the
+// 32-bit view (WOW6432Node); the release's .reg file sets each view to its DLL's folder.
+// The key is opened for reading only, so users without administrator rights load the bank
+// too.
 #include <windows.h>
 
 #include "platform/LoadEnvironment.h"

@@ -1,8 +1,9 @@
 // Category 4: every dispatcher opcode from 0 to 2000 with random index, value and opt, once
 // with a null pointer and once with a guarded buffer; canDo with empty, long and random
-// texts. Afterwards every program holds what the host set, and the effect record is as
-// it was. effClose is left to category 1; effEditOpen is never sent here: its pointer is
-// a parent window, and only a real one may be handed over (the editor thread of category 8).
+// texts; on 64-bit hosts, values beyond 32 bits whose low half names a program, a knob
+// mode or a block size. Afterwards every program holds what the host set, and the effect
+// record is as it was. effClose is left to category 1; effEditOpen is never sent here: its pointer
+// is a parent window, and only a real one may be handed over (the editor thread of category 8).
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -184,6 +185,36 @@ void checkCanDo(host::Plugin& fx, Random& random, CaseLog& log) {
   }
 }
 
+// A 64-bit host's values beyond 32 bits where the effect keeps 32: whatever their low half
+// names (a program, a knob mode, a block size), they are ignored; the sample rate beside
+// them in opt is still taken. Nothing to send where the value is 32 bits wide.
+void checkWideValues(host::Plugin& fx, Random& random, CaseLog& log) {
+  if (sizeof(vst::intptr) < 8) return;
+  const std::int64_t highs[] = {
+      std::int64_t{1} << 32, -(std::int64_t{1} << 32), std::int64_t{0x7FFFFFFF} << 32,
+      static_cast<std::int64_t>(random.next() | (std::uint64_t{1} << 40))};
+  const int current = fx.program();
+  StereoBlock block(512);
+  for (const std::int64_t high64 : highs) {
+    const auto high = static_cast<vst::intptr>(high64 & ~std::int64_t{0xFFFFFFFF});
+    for (int program = 0; program < kPrograms; ++program) {
+      fx.dispatch(vst::effSetProgram, 0, high + program);
+      log.tried();
+      if (fx.program() != current)
+        return log.fail("effSetProgram with value " + std::to_string(high64) + " + " +
+                        std::to_string(program) + " chose program " + std::to_string(fx.program()));
+    }
+    const vst::intptr knob = fx.dispatch(vst::effSetEditKnobMode, 0, high + 2);
+    log.tried();
+    if (knob != 0)
+      log.fail("effSetEditKnobMode with a value beyond 32 bits answered " + std::to_string(knob));
+    fx.dispatch(vst::effSetBlockSizeAndSampleRate, 0, high + 512, nullptr, 44100.0f);
+    fx.dispatch(vst::effSetBlockSize, 0, high + 64);
+    fillNoise(block.in[0].data(), 512, random);
+    runBlock(fx, block, BlockRequest{}, "block after block sizes beyond 32 bits", log);
+  }
+}
+
 bool sameRecord(const vst::AEffect& a, const vst::AEffect& b) {
   return a.magic == b.magic && a.dispatcher == b.dispatcher && a.process == b.process &&
          a.setParameter == b.setParameter && a.getParameter == b.getParameter &&
@@ -216,6 +247,7 @@ void runOpcodes(std::uint64_t seed, const RunMode&, CaseLog& log) {
     if (log.failures().size() > 20) return;
   }
   checkCanDo(*fx, random, log);
+  checkWideValues(*fx, random, log);
 
   if (fx->program() != expected.current)
     log.fail("current program " + std::to_string(fx->program()) + ", the host last chose " +

@@ -19,8 +19,13 @@ constexpr std::uint64_t kFreeRunSeed = 5000;
 
 const double kTempos[] = {120.0, 0.0, -120.0, std::nan(""), INFINITY, -INFINITY, 1e6, 1e-3,
                           1e-30, 1e300, 3.5e38, 60.0, 999.0, 4.9e-324};
+// The last three are beyond 32 bits for a 64-bit host (low halves 1200000, 1200000, 0); a
+// 32-bit host sees only the low half.
 const vst::intptr kTempoAt[] = {0, 1200000, -1, -1200000, 1, 10000000000LL % 2147483647,
-                                static_cast<vst::intptr>(0x7FFFFFFF), 1400000};
+                                static_cast<vst::intptr>(0x7FFFFFFF), 1400000,
+                                static_cast<vst::intptr>(0x100000000LL + 1200000),
+                                static_cast<vst::intptr>(-0x100000000LL + 1200000),
+                                static_cast<vst::intptr>(0x7FFFFFFF00000000LL)};
 
 double fuzzPosition(double previous, Random& random) {
   switch (random.below(10)) {

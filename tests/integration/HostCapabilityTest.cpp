@@ -4,6 +4,7 @@
 // makes it take the tempo from the time record; a tempo-at answer is the fallback.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,22 @@ TEST(HostCapabilityTest, TempoSourceFollowsTheCapabilityAnswers) {
   HostSetup neither = record60;  // then the tempo is the fixed fallback, not 60
   neither.sendsTimeInfo = 0;
   EXPECT_NE(render(neither), at60);
+}
+
+// On x86-64 the tempo-at answer is 64 bits wide: one beyond 32 bits is no tempo, so the clock
+// keeps the tempo it started with (the fixed fallback's), never the tempo of the low half.
+TEST(HostCapabilityTest, TempoAtAnswerBeyond32BitsIsNoTempo) {
+  if (sizeof(vst::intptr) < 8) GTEST_SKIP() << "the answer is 32 bits wide here";
+  HostSetup neither;
+  neither.sendsTimeInfo = 0;
+  neither.tempo = 150.0;
+  HostSetup lowHalf = neither;
+  lowHalf.tempoAt = 600000;
+  HostSetup wide = neither;
+  wide.tempoAt = static_cast<vst::intptr>((std::int64_t{1} << 32) + 600000);
+  const std::vector<float> rendered = render(wide);
+  EXPECT_NE(rendered, render(lowHalf));
+  EXPECT_EQ(rendered, render(neither));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // changes that keep each program's values and tell the host nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "tests/integration/support/GuardedBuffer.h"
 #include "tests/integration/support/PluginFixture.h"
@@ -58,11 +60,16 @@ TEST_F(ProgramTest, ProgramNumbersOutOfRangeAreIgnored) {
   fx().setProgram(3);
   fx().setParameter(1, 0.4f);
   const std::vector<float> before = readProgram(fx(), 3);
-  for (vst::intptr p : {vst::intptr{-1}, vst::intptr{30}, vst::intptr{31}, vst::intptr{1000000},
-                        std::numeric_limits<vst::intptr>::min(),
-                        std::numeric_limits<vst::intptr>::max(),
-                        vst::intptr{std::numeric_limits<vst::int32>::min()},
-                        vst::intptr{std::numeric_limits<vst::int32>::max()}}) {
+  std::vector<vst::intptr> numbers = {vst::intptr{-1}, vst::intptr{30}, vst::intptr{31},
+                                      vst::intptr{1000000}, std::numeric_limits<vst::intptr>::min(),
+                                      std::numeric_limits<vst::intptr>::max(),
+                                      vst::intptr{std::numeric_limits<vst::int32>::min()},
+                                      vst::intptr{std::numeric_limits<vst::int32>::max()}};
+  if (sizeof(vst::intptr) == 8) {  // a 64-bit host: beyond 32 bits, whatever the low half
+    const auto k2p32 = static_cast<vst::intptr>(std::int64_t{1} << 32);
+    numbers.insert(numbers.end(), {k2p32 + 5, -k2p32 + 5, k2p32});
+  }
+  for (vst::intptr p : numbers) {
     fx().dispatch(vst::effSetProgram, 0, p);
     EXPECT_EQ(fx().program(), 3) << "program " << p;
     EXPECT_EQ(fx().programName(), "Init 4");

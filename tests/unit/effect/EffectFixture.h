@@ -58,21 +58,50 @@ class RecordingHost {
   const char* product = nullptr;
 };
 
-// Records every parameter update the effect passes to its editor.
+// A key event as the editor received it.
+struct KeyCall {
+  bool down;
+  int character;
+  int virtualKey;
+  int modifiers;
+  bool operator==(const KeyCall& o) const {
+    return down == o.down && character == o.character && virtualKey == o.virtualKey &&
+           modifiers == o.modifiers;
+  }
+};
+
+// What the effect passed to its editor besides parameter updates.
+struct EditorRequests {
+  std::vector<KeyCall> keys;
+  std::vector<int> knobModes;
+};
+
+// Records every parameter update, key and knob mode the effect passes to its editor.
 class RecordingEditor : public vst::EditorBase {
  public:
-  explicit RecordingEditor(std::vector<std::pair<int, float>>& log) : log_(log) {}
+  RecordingEditor(std::vector<std::pair<int, float>>& log, EditorRequests& requests)
+      : log_(log), requests_(requests) {}
   vst::intptr getRect(vst::ERect**) override { return 0; }
   vst::intptr open(void*) override { return 1; }
   void close() override {}
   void idle() override {}
-  vst::intptr keyDown(vst::int32, vst::int32, vst::int32) override { return -1; }
-  vst::intptr keyUp(vst::int32, vst::int32, vst::int32) override { return -1; }
-  vst::intptr setKnobDragMode(vst::int32) override { return 1; }
+  vst::intptr keyDown(vst::int32 character, vst::int32 key, vst::int32 modifiers) override {
+    requests_.keys.push_back({true, character, key, modifiers});
+    return -1;
+  }
+  vst::intptr keyUp(vst::int32 character, vst::int32 key, vst::int32 modifiers) override {
+    requests_.keys.push_back({false, character, key, modifiers});
+    return -1;
+  }
+  vst::intptr setKnobDragMode(vst::int32 mode) override {
+    requests_.knobModes.push_back(mode);
+    return 1;
+  }
   void setParameter(vst::int32 index, float value) override { log_.push_back({index, value}); }
 
  private:
   std::vector<std::pair<int, float>>& log_;
+  EditorRequests& requests_;
 };
 
 // A bank file the test writes, and the messages the loader shows.
@@ -118,11 +147,13 @@ class EffectTest : public ::testing::Test {
   // Builds the effect; with an editor, every update it receives lands in editorLog.
   void create(bool withEditor = false) {
     static std::vector<std::pair<int, float>>* log = nullptr;
+    static EditorRequests* requests = nullptr;
     log = &editorLog;
+    requests = &editorRequests;
     gw::EditorFactory factory = nullptr;
     if (withEditor)
       factory = [](gw::GateEffect&) -> std::unique_ptr<vst::EditorBase> {
-        return std::make_unique<RecordingEditor>(*log);
+        return std::make_unique<RecordingEditor>(*log, *requests);
       };
     effect = std::make_unique<gw::GateEffect>(&RecordingHost::callback, environment, factory);
   }
@@ -132,6 +163,7 @@ class EffectTest : public ::testing::Test {
   RecordingHost host;
   FakeLoadEnvironment environment;
   std::vector<std::pair<int, float>> editorLog;
+  EditorRequests editorRequests;
   std::unique_ptr<gw::GateEffect> effect;
   std::string bankFile;
 };

@@ -84,6 +84,36 @@ TEST_P(EngineTempoSourceTest, TakesTheTempoFromTheRightSource) {
 INSTANTIATE_TEST_SUITE_P(EngineCases, EngineTempoSourceTest, ::testing::ValuesIn(kTempoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// On x86-64 the tempo-at answer is 64 bits wide. One beyond the 32 bits of the answer is no
+// tempo: the last usable tempo stays, whatever its low half says; the largest 32-bit answer
+// still counts.
+TEST(EngineTempoTransportTest, TempoAtAnswerBeyond32BitsIsNoTempo) {
+  if (sizeof(std::intptr_t) < 8) GTEST_SKIP() << "the answer is 32 bits wide here";
+  constexpr std::int64_t k2p32 = std::int64_t{1} << 32;
+  const struct {
+    std::int64_t answer;
+    float expected;
+  } cases[] = {
+      {k2p32 + 1400000, 120.0f},
+      {-k2p32 + 1400000, 120.0f},
+      {k2p32, 120.0f},
+      {std::int64_t{2147483647} + 1, 120.0f},
+      {std::numeric_limits<std::int64_t>::max(), 120.0f},
+      {std::numeric_limits<std::int64_t>::min(), 120.0f},
+      {2147483647, 2147483647.0f / 10000.0f},
+  };
+  for (const auto& c : cases) {
+    TempoTransport transport;
+    FakeHost host;
+    host.hasRecord = false;
+    host.tempoAtAnswer = 1200000;
+    transport.update(kTempoAt, host);
+    host.tempoAtAnswer = static_cast<std::intptr_t>(c.answer);
+    transport.update(kTempoAt, host);
+    EXPECT_EQ(transport.tempoBpm(), c.expected) << "answer " << c.answer;
+  }
+}
+
 struct PositionCase {
   const char* name;
   double samplePos;
