@@ -27,9 +27,9 @@ std::vector<std::string>& registry() {
 }
 
 // Removes every registered file and ends the process; called with the registry locked.
+// Nothing else is locked here (no stdio flush: another thread may hold a stream's lock).
 [[noreturn]] void removeAndExit(int status) {
   for (const std::string& p : registry()) std::remove(p.c_str());
-  std::fflush(stdout);
 #if defined(_WIN32)
   ExitProcess(static_cast<UINT>(status));
 #else
