@@ -1,7 +1,8 @@
 #include "host/BankFile.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace host {
@@ -149,7 +150,7 @@ BankError parseBank(const std::vector<std::uint8_t>& bytes, BankFile& bank, std:
 BankError readBankFile(const std::string& path, BankFile& bank, std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    error = "cannot open bank " + path;
+    error = "cannot open bank " + path + ": " + std::strerror(errno);
     return BankError::unreadable;
   }
   std::vector<std::uint8_t> bytes;

@@ -1,5 +1,6 @@
 // gatewright-render: the command line parsed, then one function per mode.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -74,7 +75,7 @@ int drawEditor(const Options& o) {
   if (file) {
     bank.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   } else if (!o.bank.empty()) {
-    return fail(kExitInputMissing, "cannot read the bank " + o.bank);
+    return fail(kExitInputMissing, withSystemReason("cannot read the bank " + o.bank, errno));
   }
   const int program = o.program < 0 ? 0 : o.program;
   if (program >= 30) return fail(kExitOutOfRange, "--program must be 1..30 for the editor picture");
