@@ -9,8 +9,12 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
 targets=(gatewright gatewright-render)
-# The factory bank goes beside the plug-in, where every new instance loads it.
-if cmake --build build/native --target help | grep -q '^factory_bank:'; then targets+=(factory_bank); fi
+# The factory bank goes beside the plug-in, where every new instance loads it; the stereo
+# edition beside the renderer, which renders the (stereo) demo through it.
+available=$(cmake --build build/native --target help)
+for t in factory_bank gatewright-stereo; do
+  if grep -q "^$t:" <<<"$available"; then targets+=("$t"); fi
+done
 cmake --build build/native -j "$jobs" --target "${targets[@]}"
 
 echo
