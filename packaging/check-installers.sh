@@ -1,0 +1,304 @@
+#!/usr/bin/env bash
+# Checks the installers through their real use: the Windows setup program installed, loaded,
+# installed again and uninstalled in a fresh 64-bit Wine prefix; the Debian package's fields,
+# contents and lintian, and the package installed into a temporary root and loaded from
+# there; the tarball's install.sh into a temporary folder and back out. The installed
+# binaries are loaded by gatewright-info from the build folder of each (see binaries.txt).
+# Usage (from the top of the tree): check-installers.sh VERSION RELEASE_FOLDER
+# Ends with "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+source packaging/binaries.sh
+version=$1
+release=$2
+setup=$release/Gatewright-$version-windows-setup.exe
+deb=$release/gatewright_${version}_amd64.deb
+tarball=$release/Gatewright-$version-linux-x86_64.tar.gz
+bank=resources/factory/BLM-Gatewright-default.fxb
+guide_name="Gatewright User's Guide.html"
+passed=0
+failed=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@" >"$work/last.log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    echo "installer check failed: $what"
+    sed 's/^/    /' "$work/last.log" | head -n 20
+    failed=$((failed + 1))
+  fi
+}
+work=$(mktemp -d)
+source scripts/wine-env.sh
+trap 'wine_env_cleanup; rm -rf "$work"' EXIT
+
+sed -n 's/^program //p' resources/factory/programs.txt >"$work/factory-names"
+
+# loads_factory_bank HOST PLUGIN: the host loads the plug-in with no message box and no load
+# error, and lists the factory programs' names.
+loads_factory_bank() {
+  local host=$1 plugin=$2 info
+  info=$("${@:3}" "$host" "$plugin" </dev/null 2>&1 | tr -d '\r') || { echo "$info"; return 1; }
+  if grep -qiE "message box|load error" <<<"$info"; then echo "$info"; return 1; fi
+  sed -n '/^programs:/,$p' <<<"$info" | sed -n 's/^ \+[0-9]\+ //p' >"$work/names"
+  diff "$work/factory-names" "$work/names"
+}
+# same_files FOLDER NAME...: the folder holds exactly these files.
+same_files() {
+  local folder=$1
+  shift
+  diff <(cd "$folder" && find . -mindepth 1 | sed 's|^\./||' | sort) <(printf '%s\n' "$@" | sort)
+}
+names_of() { local f; for f in "$@"; do basename "$f"; done; }
+
+# ---- Windows -----------------------------------------------------------------------------
+mapfile -t dlls64 < <(binaries win64)
+mapfile -t dlls32 < <(binaries win32)
+
+# A display, so that a message box would appear and be caught by gatewright-info.
+[ -n "${DISPLAY:-}" ] || start_xvfb
+start_wine "$work/prefix" win64
+unix() { winepath -u "$1" 2>/dev/null; }
+wine_quiet() { wine "$@" </dev/null >/dev/null 2>&1; }
+# run_setup 'ARGUMENTS': the setup program with its arguments exactly as typed in a console
+# (NSIS wants /D= unquoted even with spaces, which Wine's own quoting of arguments would add).
+run_setup() {
+  printf '@"%s" %s\r\n@exit /b %%errorlevel%%\r\n' "$(winepath -w "$setup")" "$1" >"$work/setup.bat"
+  wine_quiet cmd /c "$(winepath -w "$work/setup.bat")"
+}
+reg_value() {  # reg_value KEY VALUE VIEW: the value's data, or failure
+  wine reg query "$1" /v "$2" "/reg:$3" </dev/null 2>/dev/null |
+    sed -nE "s/^ +$2 +REG_[A-Z_]+ +(.*)\r?$/\1/p" | tr -d '\r' | grep .
+}
+key_absent() { ! wine reg query "$1" "/reg:$2" </dev/null >/dev/null 2>&1; }
+product_key='HKLM\SOFTWARE\brightloom\Gatewright Demo'
+vendor_key='HKLM\SOFTWARE\brightloom'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gatewright'
+default64='C:\Program Files\VSTPlugins\Gatewright'
+default32='C:\Program Files (x86)\VSTPlugins\Gatewright'
+custom64='C:\Audio Plugins\Gatewright 64'
+custom32='C:\Audio Plugins\Gatewright 32'
+long_folder="C:\\$(printf 'x%.0s' $(seq 1 200))"
+
+# installed_as_built MAIN_FOLDER FOLDER32 [NAME...]: both folders hold exactly the built files
+# (and the named files of the user's).
+installed_as_built() {
+  local main32 main64 f
+  main64=$(unix "$1") main32=$(unix "$2")
+  shift 2
+  same_files "$main64" $(names_of "${dlls64[@]}") "$(basename "$bank")" "$guide_name" \
+    uninstall.exe "$@" &&
+    same_files "$main32" $(names_of "${dlls32[@]}") "$(basename "$bank")" "$@" || return 1
+  for f in "${dlls64[@]}" "$bank"; do cmp "$f" "$main64/$(basename "$f")" || return 1; done
+  for f in "${dlls32[@]}" "$bank"; do cmp "$f" "$main32/$(basename "$f")" || return 1; done
+}
+# registry_points_at MAIN_FOLDER FOLDER32: each view's value names its folder, which holds
+# the factory bank.
+registry_points_at() {
+  [ "$(reg_value "$product_key" path 64)" = "$1" ] &&
+    [ "$(reg_value "$product_key" path 32)" = "$2" ] &&
+    cmp "$bank" "$(unix "$(reg_value "$product_key" path 64)")/$(basename "$bank")" &&
+    cmp "$bank" "$(unix "$(reg_value "$product_key" path 32)")/$(basename "$bank")"
+}
+add_remove_entry() {  # add_remove_entry MAIN_FOLDER
+  [ "$(reg_value "$uninstall_key" DisplayName 64)" = Gatewright ] &&
+    [ "$(reg_value "$uninstall_key" DisplayVersion 64)" = "$version" ] &&
+    [ "$(reg_value "$uninstall_key" Publisher 64)" = brightloom ] &&
+    [ "$(reg_value "$uninstall_key" UninstallString 64)" = "\"$1\\uninstall.exe\"" ] &&
+    [ $(($(reg_value "$uninstall_key" EstimatedSize 64))) -gt 0 ]
+}
+installed_dlls_load() {  # installed_dlls_load MAIN_FOLDER FOLDER32
+  local dll
+  for dll in "${dlls64[@]}"; do
+    loads_factory_bank "$(dirname "$dll")/gatewright-info.exe" "$1\\$(basename "$dll")" wine || return 1
+  done
+  for dll in "${dlls32[@]}"; do
+    loads_factory_bank "$(dirname "$dll")/gatewright-info.exe" "$2\\$(basename "$dll")" wine || return 1
+  done
+}
+# uninstall MAIN_FOLDER: the silent uninstaller, which copies itself away and returns at
+# once; done when the Add/Remove entry, its last step, is gone and its process has ended.
+uninstall() {
+  wine_quiet "$1\\uninstall.exe" /S || return 1
+  local i
+  for i in $(seq 1 120); do
+    key_absent "$uninstall_key" 64 && break
+    sleep 0.25
+  done
+  key_absent "$uninstall_key" 64 && wait_for_setup_processes
+}
+# The uninstaller's copy runs as Un_A.exe (Au_.exe) from the temporary folder.
+wait_for_setup_processes() {
+  local i
+  for i in $(seq 1 120); do
+    uninstaller_running || return 0
+    sleep 0.25
+  done
+  return 1
+}
+uninstaller_running() {  # a process of this prefix runs the uninstaller's copy
+  local proc
+  for proc in /proc/[0-9]*; do
+    tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      tr '\0' ' ' <"$proc/cmdline" 2>/dev/null | grep -qiE 'un_a\.exe|au_\.exe' && return 0
+  done
+  return 1
+}
+nothing_left() {  # nothing_left FOLDER...: no folder, no value, no Add/Remove entry
+  local folder
+  for folder in "$@"; do [ ! -e "$(unix "$folder")" ] || { echo "$folder is left"; return 1; }; done
+  key_absent "$vendor_key" 64 && key_absent "$vendor_key" 32 && key_absent "$uninstall_key" 64
+}
+only_users_files_left() {  # only_users_files_left MAIN_FOLDER FOLDER32
+  same_files "$(unix "$1")" my-program.fxp && same_files "$(unix "$2")" my-program.fxp &&
+    key_absent "$vendor_key" 64 && key_absent "$vendor_key" 32 && key_absent "$uninstall_key" 64
+}
+# refused 'ARGUMENTS' CODE: setup ends with this exit code and installs nothing.
+refused() {
+  run_setup "$1"
+  local status=$?
+  [ "$status" -eq "$2" ] || { echo "exit code $status, not $2"; return 1; }
+  nothing_left "$default64" "$default32" "$custom64" "$custom32" "$long_folder"
+}
+reinstall_in_place() {  # reinstall_in_place MAIN_FOLDER FOLDER32: setup /S keeps the folders
+  run_setup /S && installed_as_built "$1" "$2" && [ ! -e "$(unix "$default64")" ] &&
+    [ ! -e "$(unix "$default32")" ]
+}
+with_windows_version() {  # with_windows_version VERSION COMMAND...
+  local status
+  wine_quiet winecfg -v "$1"
+  "${@:2}"
+  status=$?
+  wine_quiet winecfg -v win10
+  return $status
+}
+
+check "the setup program asks for administrator rights" grep -aq 'level="requireAdministrator"' "$setup"
+check "a silent install with the default folders succeeds" run_setup /S
+check "the default folders hold exactly the built files" installed_as_built "$default64" "$default32"
+check "both registry views point at folders holding the bank" \
+  registry_points_at "$default64" "$default32"
+check "Add/Remove Programs lists Gatewright" add_remove_entry "$default64"
+check "each installed DLL loads its factory bank without a message box" \
+  installed_dlls_load "$default64" "$default32"
+echo "user's bank" >"$(unix "$default64")/my-program.fxp"
+echo "user's bank" >"$(unix "$default32")/my-program.fxp"
+check "installing over the installation succeeds" run_setup /S
+check "the installation over it has the built files and the user's" \
+  installed_as_built "$default64" "$default32" my-program.fxp
+check "the silent uninstaller ends" uninstall "$default64"
+check "the uninstaller leaves only the user's files" only_users_files_left "$default64" "$default32"
+rm -rf "$(unix "$default64")" "$(unix "$default32")"
+
+check "a silent install into folders given on the command line succeeds" \
+  run_setup "/S /VST32=\"$custom32\" /D=$custom64"
+check "the given folders hold exactly the built files" installed_as_built "$custom64" "$custom32"
+check "both registry views point at the given folders" registry_points_at "$custom64" "$custom32"
+check "the DLLs installed there load their factory bank" installed_dlls_load "$custom64" "$custom32"
+check "a second install upgrades in place, in the folders of the first" \
+  reinstall_in_place "$custom64" "$custom32"
+check "the silent uninstaller ends" uninstall "$custom64"
+check "the uninstaller leaves no file, value or Add/Remove entry" \
+  nothing_left "$custom64" "$custom32"
+
+check "a folder too long for the plug-ins' registry value is refused" refused "/S /D=$long_folder" 5
+check "one folder for both architectures is refused" refused "/S /VST32=\"$custom64\" /D=$custom64" 5
+check "Windows older than 7 is refused" with_windows_version vista refused /S 3
+stop_wine
+
+# ---- Linux -------------------------------------------------------------------------------
+mapfile -t sos < <(binaries linux)
+lintian_log=$work/lintian.log
+deb_field() { dpkg-deb -f "$deb" "$1"; }
+deb_fields() {
+  [ "$(deb_field Package)" = gatewright ] && [ "$(deb_field Version)" = "$version" ] &&
+    [ "$(deb_field Architecture)" = amd64 ] && [ "$(deb_field Section)" = sound ] &&
+    [ "$(deb_field Installed-Size)" -gt 0 ] && deb_field Maintainer | grep -q '<.*@.*>' &&
+    deb_field Depends | grep -q 'libc6 (>=' && deb_field Depends | grep -q 'libstdc++6'
+}
+deb_contents() {
+  diff <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort) \
+    <({ names_of "${sos[@]}" "$bank" | sed 's|^|usr/lib/vst/gatewright/|'
+        printf '%s\n' usr/bin/gatewright-render usr/share/man/man1/gatewright-render.1.gz \
+          usr/share/doc/gatewright/copyright usr/share/doc/gatewright/changelog.gz \
+          usr/share/doc/gatewright/guide.html; } | sort)
+}
+lintian_no_errors() {
+  lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$lintian_log"
+  [ "${PIPESTATUS[0]}" -eq 0 ]
+}
+root=$work/root
+installed_sos_load() {
+  local so
+  cmp "$bank" "$root/usr/lib/vst/gatewright/$(basename "$bank")" || return 1
+  for so in "${sos[@]}"; do
+    loads_factory_bank "$(dirname "$so")/gatewright-info" \
+      "$root/usr/lib/vst/gatewright/$(basename "$so")" || return 1
+  done
+}
+installed_renderer_finds_plugin() {
+  local listing
+  listing=$("$root/usr/bin/gatewright-render" --list 2>&1) || { echo "$listing"; return 1; }
+  grep -q "$root/usr/lib/vst/gatewright/gatewright.so" <<<"$listing" &&
+    grep -q "Trance Gate 8ths" <<<"$listing"
+}
+man_page_lists_every_option() {
+  local page option missing=0
+  man --warnings -l "$root/usr/share/man/man1/gatewright-render.1.gz" 2>&1 >/dev/null | grep . && return 1
+  page=$(zcat "$root/usr/share/man/man1/gatewright-render.1.gz" | sed 's/\\-/-/g')
+  for option in $("$root/usr/bin/gatewright-render" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u); do
+    grep -qF -- "$option" <<<"$page" || { echo "the man page lacks $option"; missing=1; }
+  done
+  return $missing
+}
+dpkg_root_install_and_remove() {
+  local r=$work/dpkg-root
+  mkdir -p "$r/var/lib/dpkg/info" "$r/var/lib/dpkg/updates" && touch "$r/var/lib/dpkg/status" &&
+    dpkg --root="$r" --force-depends --force-script-chrootless -i "$deb" &&
+    loads_factory_bank "$(dirname "${sos[0]}")/gatewright-info" \
+      "$r/usr/lib/vst/gatewright/$(basename "${sos[0]}")" &&
+    dpkg --root="$r" --force-script-chrootless -r gatewright &&
+    [ ! -e "$r/usr/lib/vst/gatewright" ] && [ ! -e "$r/usr/bin/gatewright-render" ]
+}
+
+check "the package's control fields" deb_fields
+check "the package holds exactly the plug-ins, the bank, the renderer and its documents" deb_contents
+check "lintian reports no error" lintian_no_errors
+check "the package unpacks into a temporary root" dpkg-deb -x "$deb" "$root"
+check "the installed plug-ins load their factory bank" installed_sos_load
+check "the installed renderer finds the installed plug-in" installed_renderer_finds_plugin
+check "the man page is well formed and describes every option" man_page_lists_every_option
+check "dpkg installs the package into a root of its own and removes it again" \
+  dpkg_root_install_and_remove
+if [ -s "$lintian_log" ]; then
+  echo "lintian's findings:"
+  sed 's/^/    /' "$lintian_log"
+fi
+
+# ---- the tarball's install.sh ------------------------------------------------------------
+unpacked=$work/tarball
+mkdir -p "$unpacked" && tar -C "$unpacked" -xzf "$tarball"
+package=$unpacked/Gatewright
+target=$work/vst/gatewright
+installed_from_tarball() {
+  local so
+  for so in "${sos[@]}"; do
+    cmp "$package/$(basename "$so")" "$target/$(basename "$so")" &&
+      loads_factory_bank "$(dirname "$so")/gatewright-info" "$target/$(basename "$so")" || return 1
+  done
+  cmp "$bank" "$target/$(basename "$bank")" && [ -x "$target/uninstall.sh" ]
+}
+check "install.sh installs into a folder given" "$package/install.sh" "$target"
+check "the installed plug-ins load their factory bank" installed_from_tarball
+echo "user's bank" >"$target/my-program.fxp"
+check "uninstall.sh removes what install.sh put there" "$target/uninstall.sh"
+check "the user's own file stays in its folder" same_files "$target" my-program.fxp
+rm -f "$target/my-program.fxp"
+check "install.sh installs into ~/.vst/gatewright by default" \
+  env HOME="$work/home" "$package/install.sh"
+check "uninstall.sh without files of the user's removes the folder" \
+  bash -c "'$work/home/.vst/gatewright/uninstall.sh' && [ ! -e '$work/home/.vst/gatewright' ]"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

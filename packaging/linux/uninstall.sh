@@ -1,0 +1,25 @@
+#!/bin/sh
+# Removes a Gatewright installation made by install.sh: exactly the files it copied (listed in
+# the folder's .gatewright-files), then the folder if nothing else is left in it.
+# Usage: uninstall.sh [FOLDER]   (default: the folder this script is in)
+set -eu
+if [ $# -gt 1 ]; then
+  echo "usage: $0 [FOLDER]" >&2
+  exit 1
+fi
+dest=${1:-$(cd "$(dirname "$0")" && pwd)}
+manifest=.gatewright-files
+if [ ! -f "$dest/$manifest" ]; then
+  echo "uninstall.sh: no Gatewright installation in $dest (no $manifest)" >&2
+  exit 1
+fi
+while IFS= read -r name; do
+  case "$name" in
+    "" | */* | .*) echo "uninstall.sh: skipping the odd entry '$name'" >&2 ;;
+    *) if [ -f "$dest/$name" ] || [ -L "$dest/$name" ]; then rm -f "$dest/$name"; fi ;;
+  esac
+done <"$dest/$manifest"
+rm -f "$dest/$manifest"
+# Only when empty: a user's own files keep their folder.
+rmdir "$dest" 2>/dev/null || echo "uninstall.sh: $dest still holds other files; it stays"
+echo "Gatewright removed from $dest."

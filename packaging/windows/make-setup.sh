@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the Windows setup program with NSIS from Gatewright.nsi beside this script.
+# Usage: make-setup.sh --version V --bank FXB --guide HTML --out SETUP.exe
+#          [--dll64 DLL]... [--dll32 DLL]...
+# Each --dll64 goes into the 64-bit folder, each --dll32 into the 32-bit folder, under its
+# own file name; the uninstaller removes exactly those.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+version="" bank="" guide="" out=""
+dlls64=() dlls32=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --version) version=$2 ;;
+    --bank) bank=$2 ;;
+    --guide) guide=$2 ;;
+    --out) out=$2 ;;
+    --dll64) dlls64+=("$2") ;;
+    --dll32) dlls32+=("$2") ;;
+    *) echo "make-setup: unknown argument $1" >&2; exit 1 ;;
+  esac
+  shift 2
+done
+for required in version bank guide out; do
+  [ -n "${!required}" ] || { echo "make-setup: --$required is missing" >&2; exit 1; }
+done
+[ ${#dlls32[@]} -gt 0 ] || { echo "make-setup: no 32-bit DLL given" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# install_macros NAME DLL...: the install and remove macros of one folder.
+install_macros() {
+  local name=$1 dll base
+  shift
+  echo "!macro InstallFiles$name"
+  for dll in "$@"; do
+    [ -f "$dll" ] || { echo "make-setup: $dll does not exist" >&2; return 1; }
+    base=$(basename "$dll")
+    [[ "$base" =~ ^[A-Za-z0-9._-]+\.dll$ ]] || { echo "make-setup: unusual name $base" >&2; return 1; }
+    echo "  File \"/oname=$base\" \"$(realpath "$dll")\""
+  done
+  echo "!macroend"
+  echo "!macro RemoveFiles$name folder"
+  for dll in "$@"; do echo "  Delete \"\${folder}\\$(basename "$dll")\""; done
+  echo "!macroend"
+}
+{
+  install_macros 64 "${dlls64[@]}"
+  install_macros 32 "${dlls32[@]}"
+} >"$work/files.nsh"
+
+mkdir -p "$(dirname "$out")"
+makensis -V2 -WX -INPUTCHARSET UTF8 \
+  "-DVERSION=$version" "-DOUTFILE=$(realpath -m "$out")" "-DBANK=$(realpath "$bank")" \
+  "-DGUIDE=$(realpath "$guide")" "-DFILES=$work/files.nsh" "$here/Gatewright.nsi"
