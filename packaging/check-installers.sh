@@ -3,14 +3,16 @@
 # installed again and uninstalled in a fresh 64-bit Wine prefix; the Debian package's fields,
 # contents and lintian, and the package installed into a temporary root and loaded from
 # there; the tarball's install.sh into a temporary folder and back out. The installed
-# binaries are loaded by gatewright-info from the build folder of each (see binaries.txt).
-# Usage (from the top of the tree): check-installers.sh VERSION RELEASE_FOLDER
-# Ends with "N passed, N failed".
+# binaries are loaded by the gatewright-info built beside each.
+# Usage (from the top of the tree): check-installers.sh VERSION RELEASE_FOLDER KIND:FILE...
+# with the built plug-ins as make-installers.sh takes them. Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
-source packaging/binaries.sh
+source packaging/plugin-list.sh
 version=$1
 release=$2
+shift 2
+read_plugin_list "$@" || exit 1
 setup=$release/Gatewright-$version-windows-setup.exe
 deb=$release/gatewright_${version}_amd64.deb
 tarball=$release/Gatewright-$version-linux-x86_64.tar.gz
@@ -53,8 +55,8 @@ same_files() {
 names_of() { local f; for f in "$@"; do basename "$f"; done; }
 
 # ---- Windows -----------------------------------------------------------------------------
-mapfile -t dlls64 < <(binaries win64)
-mapfile -t dlls32 < <(binaries win32)
+dlls64=("${win64_plugins[@]}")
+dlls32=("${win32_plugins[@]}")
 
 # A display, so that a message box would appear and be caught by gatewright-info.
 [ -n "${DISPLAY:-}" ] || start_xvfb
@@ -111,10 +113,12 @@ add_remove_entry() {  # add_remove_entry MAIN_FOLDER
 installed_dlls_load() {  # installed_dlls_load MAIN_FOLDER FOLDER32
   local dll
   for dll in "${dlls64[@]}"; do
-    loads_factory_bank "$(dirname "$dll")/gatewright-info.exe" "$1\\$(basename "$dll")" wine || return 1
+    loads_factory_bank "$(dirname "$dll")/gatewright-info.exe" "$1\\$(basename "$dll")" wine ||
+      return 1
   done
   for dll in "${dlls32[@]}"; do
-    loads_factory_bank "$(dirname "$dll")/gatewright-info.exe" "$2\\$(basename "$dll")" wine || return 1
+    loads_factory_bank "$(dirname "$dll")/gatewright-info.exe" "$2\\$(basename "$dll")" wine ||
+      return 1
   done
 }
 # uninstall MAIN_FOLDER: the silent uninstaller, which copies itself away and returns at
@@ -174,9 +178,11 @@ with_windows_version() {  # with_windows_version VERSION COMMAND...
   return $status
 }
 
-check "the setup program asks for administrator rights" grep -aq 'level="requireAdministrator"' "$setup"
+check "the setup program asks for administrator rights" \
+  grep -aq 'level="requireAdministrator"' "$setup"
 check "a silent install with the default folders succeeds" run_setup /S
-check "the default folders hold exactly the built files" installed_as_built "$default64" "$default32"
+check "the default folders hold exactly the built files" \
+  installed_as_built "$default64" "$default32"
 check "both registry views point at folders holding the bank" \
   registry_points_at "$default64" "$default32"
 check "Add/Remove Programs lists Gatewright" add_remove_entry "$default64"
@@ -203,12 +209,40 @@ check "the uninstaller leaves no file, value or Add/Remove entry" \
   nothing_left "$custom64" "$custom32"
 
 check "a folder too long for the plug-ins' registry value is refused" refused "/S /D=$long_folder" 5
-check "one folder for both architectures is refused" refused "/S /VST32=\"$custom64\" /D=$custom64" 5
+check "one folder for both architectures is refused" \
+  refused "/S /VST32=\"$custom64\" /D=$custom64" 5
 check "Windows older than 7 is refused" with_windows_version vista refused /S 3
 stop_wine
 
+# 32-bit Windows: one folder, that of the 32-bit DLLs, and one registry view.
+start_wine "$work/prefix32" win32
+only32='C:\Program Files\VSTPlugins\Gatewright'
+installed_on_32_bit_windows() {
+  local folder f
+  folder=$(unix "$only32")
+  same_files "$folder" $(names_of "${dlls32[@]}") "$(basename "$bank")" "$guide_name" \
+    uninstall.exe || return 1
+  for f in "${dlls32[@]}" "$bank"; do cmp "$f" "$folder/$(basename "$f")" || return 1; done
+  [ "$(reg_value "$product_key" path 32)" = "$only32" ] && add_remove_entry "$only32"
+}
+installed_32_bit_dlls_load() {
+  local dll
+  for dll in "${dlls32[@]}"; do
+    loads_factory_bank "$(dirname "$dll")/gatewright-info.exe" "$only32\\$(basename "$dll")" wine ||
+      return 1
+  done
+}
+check "32-bit Windows: a silent install succeeds" run_setup /S
+check "32-bit Windows: one folder holds the DLLs, the bank and the guide, and is registered" \
+  installed_on_32_bit_windows
+check "32-bit Windows: the installed DLLs load their factory bank" installed_32_bit_dlls_load
+check "32-bit Windows: the silent uninstaller ends" uninstall "$only32"
+check "32-bit Windows: the uninstaller leaves no file, value or Add/Remove entry" \
+  nothing_left "$only32"
+stop_wine
+
 # ---- Linux -------------------------------------------------------------------------------
-mapfile -t sos < <(binaries linux)
+sos=("${linux_plugins[@]}")
 lintian_log=$work/lintian.log
 deb_field() { dpkg-deb -f "$deb" "$1"; }
 deb_fields() {
@@ -245,9 +279,11 @@ installed_renderer_finds_plugin() {
 }
 man_page_lists_every_option() {
   local page option missing=0
-  man --warnings -l "$root/usr/share/man/man1/gatewright-render.1.gz" 2>&1 >/dev/null | grep . && return 1
-  page=$(zcat "$root/usr/share/man/man1/gatewright-render.1.gz" | sed 's/\\-/-/g')
-  for option in $("$root/usr/bin/gatewright-render" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u); do
+  local man_page=$root/usr/share/man/man1/gatewright-render.1.gz
+  man --warnings -l "$man_page" 2>&1 >/dev/null | grep . && return 1
+  page=$(zcat "$man_page" | sed 's/\\-/-/g')
+  for option in $("$root/usr/bin/gatewright-render" --help | grep -oE -- '--[a-z][a-z-]+' |
+      sort -u); do
     grep -qF -- "$option" <<<"$page" || { echo "the man page lacks $option"; missing=1; }
   done
   return $missing
@@ -263,7 +299,8 @@ dpkg_root_install_and_remove() {
 }
 
 check "the package's control fields" deb_fields
-check "the package holds exactly the plug-ins, the bank, the renderer and its documents" deb_contents
+check "the package holds exactly the plug-ins, the bank, the renderer and its documents" \
+  deb_contents
 check "lintian reports no error" lintian_no_errors
 check "the package unpacks into a temporary root" dpkg-deb -x "$deb" "$root"
 check "the installed plug-ins load their factory bank" installed_sos_load

@@ -31,7 +31,8 @@ while read -r picture; do
   [ -f "$folder/$picture" ] || { echo "make-guide: missing picture $picture" >&2; exit 1; }
   data="data:image/png;base64,$(base64 -w0 "$folder/$picture")"
   body=${body//src=\"$picture\"/src=\"$data\"}
-done < <(grep -oE 'src="docs/[A-Za-z0-9._-]+\.png"' <<<"$body" | sed -E 's/^src="(.*)"$/\1/' | sort -u)
+done < <(grep -oE 'src="docs/[A-Za-z0-9._-]+\.png"' <<<"$body" | sed -E 's/^src="(.*)"$/\1/' |
+  sort -u)
 
 {
   cat <<'HEAD'
@@ -41,7 +42,8 @@ done < <(grep -oE 'src="docs/[A-Za-z0-9._-]+\.png"' <<<"$body" | sed -E 's/^src=
 <meta charset="utf-8">
 <title>Gatewright: user's guide</title>
 <style>
-body { font-family: sans-serif; max-width: 52em; margin: 2em auto; padding: 0 1em; line-height: 1.45; }
+body { font-family: sans-serif; max-width: 52em; margin: 2em auto; padding: 0 1em;
+  line-height: 1.45; }
 table { border-collapse: collapse; margin: 1em 0; }
 th, td { border: 1px solid #bbb; padding: 0.25em 0.5em; text-align: left; vertical-align: top; }
 code, pre { background: #f3f3f3; }

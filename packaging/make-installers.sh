@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Makes the installers from the built binaries that binaries.txt lists: the Windows setup
-# program and the Debian package, with the user's guide made from the README.
-# Usage (from the top of the tree): make-installers.sh VERSION OUT_FOLDER
+# Makes the installers from the built plug-ins: the Windows setup program and the Debian
+# package, with the user's guide made from the README.
+# Usage (from the top of the tree): make-installers.sh VERSION OUT_FOLDER KIND:FILE...
+# where KIND says where the built FILE goes: win64 (the setup's 64-bit folder), win32 (its
+# 32-bit folder) or linux (the package's /usr/lib/vst/gatewright).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source packaging/binaries.sh
+source packaging/plugin-list.sh
 version=$1
 out=$2
+shift 2
+read_plugin_list "$@"
 bank=resources/factory/BLM-Gatewright-default.fxb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,12 +18,13 @@ trap 'rm -rf "$work"' EXIT
 bash packaging/make-guide.sh README.md "$work/guide.html"
 
 setup_args=()
-for dll in $(binaries win64); do setup_args+=(--dll64 "$dll"); done
-for dll in $(binaries win32); do setup_args+=(--dll32 "$dll"); done
-bash packaging/windows/make-setup.sh --version "$version" --bank "$bank" --guide "$work/guide.html" \
-  --out "$out/Gatewright-$version-windows-setup.exe" "${setup_args[@]}"
+for dll in "${win64_plugins[@]}"; do setup_args+=(--dll64 "$dll"); done
+for dll in "${win32_plugins[@]}"; do setup_args+=(--dll32 "$dll"); done
+bash packaging/windows/make-setup.sh --version "$version" --bank "$bank" \
+  --guide "$work/guide.html" --out "$out/Gatewright-$version-windows-setup.exe" "${setup_args[@]}"
 
 deb_args=()
-for so in $(binaries linux); do deb_args+=(--plugin "$so"); done
+for so in "${linux_plugins[@]}"; do deb_args+=(--plugin "$so"); done
 bash packaging/debian/make-deb.sh --version "$version" --bank "$bank" --guide "$work/guide.html" \
-  --renderer build/native/gatewright-render --out "$out/gatewright_${version}_amd64.deb" "${deb_args[@]}"
+  --renderer build/native/gatewright-render --out "$out/gatewright_${version}_amd64.deb" \
+  "${deb_args[@]}"

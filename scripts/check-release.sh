@@ -35,8 +35,9 @@ same_files() {  # same_files FOLDER NAME...
 }
 check "the zip holds the 32-bit and 64-bit folders, the .reg file and the install text" \
   same_files "$win" 32-bit 64-bit Gatewright.reg INSTALL.txt
-check "the tarball holds the .so, the bank, the renderer and the install text" \
-  same_files "$lin" gatewright.so BLM-Gatewright-default.fxb gatewright-render INSTALL.txt
+check "the tarball holds the .so, the bank, the renderer, the install text and scripts" \
+  same_files "$lin" gatewright.so BLM-Gatewright-default.fxb gatewright-render INSTALL.txt \
+  install.sh uninstall.sh
 
 # Each Windows architecture: its folder in the zip, its objdump, its object format and the
 # build folder of its gatewright-info.exe; and the plug-in DLLs each folder holds.

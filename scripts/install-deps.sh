@@ -11,6 +11,7 @@ packages=(
   wine wine32:i386 wine64
   libsndfile1-dev libpng-dev libfreetype-dev libx11-dev fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick zip unzip clang-format
+  nsis dpkg-dev lintian man-db cmark-gfm
 )
 
 # VST 2 plug-ins from Debian: test subjects of the offline host. Optional: where one cannot be

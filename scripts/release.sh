@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the plug-ins and packs the release: a Windows zip (32-bit/ and 64-bit/ folders, each
-# with its DLL and the bank) and a Linux tarball in build/release/. Each package is then
-# checked by scripts/check-release.sh.
+# with its DLL and the bank) and a Linux tarball in build/release/, and the installers made
+# from the same files: the Windows setup program and the Debian package. The packages are
+# then checked by scripts/check-release.sh, the installers by packaging/check-installers.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,7 +10,10 @@ bash scripts/install-deps.sh
 version=$(sed -nE 's/^project\(Gatewright VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 jobs=$(nproc)
 cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
-cmake --build build/native -j "$jobs" --target gatewright gatewright-render
+# The Linux plug-ins (CMake target and file name).
+linux_plugins=(gatewright)
+cmake --build build/native -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
+  gatewright-info
 # Each Windows architecture: its build folder, its toolchain and its folder in the zip; and
 # the plug-ins every architecture folder holds (CMake target, then DLL name).
 windows_builds=("win32 mingw-i686 32-bit" "win64 mingw-x86_64 64-bit")
@@ -40,11 +44,34 @@ cp resources/release/Gatewright.reg "$out/win/Gatewright/"
 cp resources/release/INSTALL-windows.txt "$out/win/Gatewright/INSTALL.txt"
 (cd "$out/win" && zip -q -X -r "../Gatewright-$version-windows.zip" Gatewright)
 
-cp build/native/gatewright.so build/native/gatewright-render "$bank" "$out/linux/Gatewright/"
+for plugin in "${linux_plugins[@]}"; do cp "build/native/$plugin.so" "$out/linux/Gatewright/"; done
+cp build/native/gatewright-render "$bank" packaging/linux/install.sh packaging/linux/uninstall.sh \
+  "$out/linux/Gatewright/"
 cp resources/release/INSTALL-linux.txt "$out/linux/Gatewright/INSTALL.txt"
 tar -C "$out/linux" --owner=0 --group=0 --sort=name -czf "$out/Gatewright-$version-linux-x86_64.tar.gz" Gatewright
 
 rm -rf "$out/win" "$out/linux"
+
+# The installers: each built plug-in as KIND:FILE (see packaging/make-installers.sh).
+installed_plugins=()
+for entry in "${windows_builds[@]}"; do
+  read -r build _ <<<"$entry"
+  for plugin in "${windows_plugins[@]}"; do
+    installed_plugins+=("$build:build/$build/${plugin##* }.dll")
+  done
+done
+for plugin in "${linux_plugins[@]}"; do installed_plugins+=("linux:build/native/$plugin.so"); done
+bash packaging/make-installers.sh "$version" "$out" "${installed_plugins[@]}"
+
 echo "release packages:"
-ls -1 "$out"/*.zip "$out"/*.tar.gz
-bash scripts/check-release.sh "$out/Gatewright-$version-windows.zip" "$out/Gatewright-$version-linux-x86_64.tar.gz"
+ls -1 "$out"/*.zip "$out"/*.tar.gz "$out"/*.exe "$out"/*.deb
+# Both checks run; the last line sums them.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+{
+  bash scripts/check-release.sh "$out/Gatewright-$version-windows.zip" \
+    "$out/Gatewright-$version-linux-x86_64.tar.gz" || true
+  bash packaging/check-installers.sh "$version" "$out" "${installed_plugins[@]}" || true
+} 2>&1 | tee "$log"
+awk '/^[0-9]+ passed, [0-9]+ failed$/ { p += $1; f += $3; n++ }
+  END { if (n < 2) f++; print p " passed, " f " failed"; exit (f > 0) }' "$log"

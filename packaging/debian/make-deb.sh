@@ -36,7 +36,8 @@ install -d -m 755 "$lib" "$root/usr/bin" "$doc" "$root/usr/share/man/man1" "$roo
 # Stripped as Debian strips binaries; the entry points are dynamic symbols and stay.
 for plugin in "${plugins[@]}"; do
   install -m 644 "$plugin" "$lib/"
-  strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/$(basename "$plugin")"
+  strip --strip-unneeded --remove-section=.comment --remove-section=.note \
+    "$lib/$(basename "$plugin")"
 done
 install -m 644 "$bank" "$lib/"
 install -m 755 "$renderer" "$root/usr/bin/gatewright-render"

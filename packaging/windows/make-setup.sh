@@ -36,7 +36,10 @@ install_macros() {
   for dll in "$@"; do
     [ -f "$dll" ] || { echo "make-setup: $dll does not exist" >&2; return 1; }
     base=$(basename "$dll")
-    [[ "$base" =~ ^[A-Za-z0-9._-]+\.dll$ ]] || { echo "make-setup: unusual name $base" >&2; return 1; }
+    if [[ ! "$base" =~ ^[A-Za-z0-9._-]+\.dll$ ]]; then
+      echo "make-setup: unusual name $base" >&2
+      return 1
+    fi
     echo "  File \"/oname=$base\" \"$(realpath "$dll")\""
   done
   echo "!macroend"

@@ -1,0 +1,21 @@
+# Sourced by the installer scripts: read_plugin_list KIND:FILE... fills the arrays
+# win64_plugins, win32_plugins and linux_plugins with the built files of each kind.
+read_plugin_list() {
+  win64_plugins=() win32_plugins=() linux_plugins=()
+  local entry
+  for entry in "$@"; do
+    case "$entry" in
+      win64:*) win64_plugins+=("${entry#*:}") ;;
+      win32:*) win32_plugins+=("${entry#*:}") ;;
+      linux:*) linux_plugins+=("${entry#*:}") ;;
+      *)
+        echo "unknown plug-in entry $entry (KIND:FILE, KIND win64, win32 or linux)" >&2
+        return 1
+        ;;
+    esac
+  done
+  if [ ${#win32_plugins[@]} -eq 0 ] || [ ${#linux_plugins[@]} -eq 0 ]; then
+    echo "no 32-bit Windows or no Linux plug-in given" >&2
+    return 1
+  fi
+}
