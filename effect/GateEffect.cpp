@@ -7,6 +7,7 @@
 #include <new>
 
 #include "effect/BankReader.h"
+#include "effect/ChunkFormat.h"
 #include "effect/ParameterDisplay.h"
 
 namespace gw {
@@ -31,6 +32,9 @@ GateEffect::GateEffect(vst::audioMasterCallback host, platform::LoadEnvironment&
   setFlag(vst::effFlagsCanMono, true);
   setFlag(vst::effFlagsCanReplacing, true);
   setFlag(vst::effFlagsHasVu, false);
+  // The host saves every program in its song (effGetChunk), not only the current one.
+  setFlag(vst::effFlagsProgramChunks, true);
+  chunkBuffer_.reset(new std::uint8_t[kBankChunkSize]);
   callHost(vst::audioMasterNeedIdle);
   setEditor(editorFactory ? editorFactory(*this) : nullptr);
 
@@ -121,6 +125,26 @@ void GateEffect::getParameterName(vst::int32 index, char* text) {
 bool GateEffect::getVendorString(char* text) {
   vst::copyHostText(text, "brightloom", vst::kVstMaxVendorStrLen);
   return true;
+}
+
+// --- chunks ------------------------------------------------------------------------------
+
+vst::int32 GateEffect::getChunk(void** data, bool program) {
+  const ChunkKind kind = program ? ChunkKind::program : ChunkKind::bank;
+  *data = chunkBuffer_.get();
+  return static_cast<vst::int32>(
+      writeChunk(kind, aeffect()->uniqueID, programs_, getProgram(), chunkBuffer_.get()));
+}
+
+vst::int32 GateEffect::setChunk(const void* data, std::size_t size, bool program) {
+  const ChunkKind kind = program ? ChunkKind::program : ChunkKind::bank;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  int savedCurrent = 0;
+  if (!checkChunk(kind, aeffect()->uniqueID, bytes, size, savedCurrent)) return 0;
+  restoreChunk(kind, bytes, programs_, getProgram());
+  // A program change shows the restored state in the editor.
+  setProgram(kind == ChunkKind::bank ? savedCurrent : getProgram());
+  return 1;
 }
 
 // --- patterns --------------------------------------------------------------------------
@@ -245,6 +269,9 @@ class ApplyToEffect : public BankVisitor {
 }  // namespace
 
 bool GateEffect::loadBank(const std::uint8_t* data, std::size_t size) {
+  std::size_t chunkBytes = 0;
+  if (const std::uint8_t* chunk = bankChunkInFile(aeffect()->uniqueID, data, size, chunkBytes))
+    return setChunk(chunk, chunkBytes, false) == 1;
   ApplyToEffect apply(*this);
   return readBank(data, size, swapBytes_, kNumPrograms, apply) == BankStatus::loaded;
 }

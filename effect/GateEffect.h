@@ -44,6 +44,8 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   void getParameterDisplay(vst::int32 index, char* text) override;
   void getParameterName(vst::int32 index, char* text) override;
   bool getVendorString(char* text) override;
+  vst::int32 getChunk(void** data, bool program) override;
+  vst::int32 setChunk(const void* data, std::size_t size, bool program) override;
 
   // Own operations, in this order (those the editor uses also override EditedEffect's).
   virtual void resetFilterState();
@@ -69,7 +71,8 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   void hostIdle() override { EffectBase::hostIdle(); }
 
   // Applies a bank file's image program by program, as the default bank is applied;
-  // false when the image is corrupted (the records before the damage stay applied).
+  // false when the image is corrupted (the records before the damage stay applied). An
+  // 'FBCh' image whose chunk is this effect's bank chunk is restored whole instead.
   bool loadBank(const std::uint8_t* data, std::size_t size);
 
   // State shared with the editor and tests.
@@ -111,6 +114,8 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   std::atomic<bool> editViewChanged_{false};
   std::array<GateProgram, kNumPrograms> programs_;
   StepPattern patternClipboard_;
+  // What effGetChunk hands the host: made with the effect, never on the audio thread.
+  std::unique_ptr<std::uint8_t[]> chunkBuffer_;
   GateEngine engine_;
 };
 

@@ -147,6 +147,35 @@ BankError parseBank(const std::vector<std::uint8_t>& bytes, BankFile& bank, std:
   return BankError::none;
 }
 
+std::vector<std::uint8_t> encodeChunkFile(const std::vector<std::uint8_t>& chunk, bool isBank,
+                                          std::int32_t uniqueId, std::int32_t effectVersion,
+                                          std::int32_t count, std::int32_t currentProgram,
+                                          const std::string& programName) {
+  std::vector<std::uint8_t> out;
+  auto word = [&out](std::uint32_t w) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(w >> shift));
+  };
+  const std::size_t headerBytes = isBank ? 156 : 56;
+  word(kCcnK);
+  word(static_cast<std::uint32_t>(headerBytes - 8 + 4 + chunk.size()));
+  word(isBank ? kFBCh : kFPCh);
+  word(isBank ? 2 : 1);
+  word(static_cast<std::uint32_t>(uniqueId));
+  word(static_cast<std::uint32_t>(effectVersion));
+  word(static_cast<std::uint32_t>(count));
+  if (isBank) {
+    word(static_cast<std::uint32_t>(currentProgram));
+  } else {
+    char name[28] = {};
+    std::memcpy(name, programName.data(), std::min(programName.size(), sizeof name - 1));
+    out.insert(out.end(), name, name + sizeof name);
+  }
+  out.resize(headerBytes, 0);
+  word(static_cast<std::uint32_t>(chunk.size()));
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  return out;
+}
+
 BankError readBankFile(const std::string& path, BankFile& bank, std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
@@ -175,8 +204,10 @@ bool restoreBank(Plugin& plugin, const BankFile& bank, std::string& error) {
       error = "the file holds a chunk, and the plug-in does not take chunks";
       return false;
     }
-    plugin.dispatch(vst::effSetChunk, bank.isBank ? 0 : 1, static_cast<vst::intptr>(bank.chunk.size()),
-                    const_cast<std::uint8_t*>(bank.chunk.data()));
+    if (plugin.setChunk(bank.chunk, !bank.isBank) == 0) {
+      error = "the plug-in refused the file's chunk";
+      return false;
+    }
     return true;
   }
   auto apply = [&](const BankProgram& p) {

@@ -31,9 +31,17 @@ enum class BankError { none, unreadable, badFormat };
 BankError readBankFile(const std::string& path, BankFile& bank, std::string& error);
 BankError parseBank(const std::vector<std::uint8_t>& bytes, BankFile& bank, std::string& error);
 
+// The file a host saves for a plug-in that declares chunks: a bank ('FBCh', format version 2,
+// with the current program) or a program ('FPCh', named `programName`) holding `chunk`.
+std::vector<std::uint8_t> encodeChunkFile(const std::vector<std::uint8_t>& chunk, bool isBank,
+                                          std::int32_t uniqueId, std::int32_t effectVersion,
+                                          std::int32_t count, std::int32_t currentProgram,
+                                          const std::string& programName = "");
+
 // Restores the bank into the instance. A bank's programs go into programs 0, 1, ...; then
 // the bank's current program is selected. A single program goes into the current program.
-// False with a reason when the plug-in cannot take it (chunks without chunk support).
+// False with a reason when the plug-in cannot take it (chunks without chunk support, or a
+// chunk the plug-in refuses).
 bool restoreBank(Plugin& plugin, const BankFile& bank, std::string& error);
 
 }  // namespace host

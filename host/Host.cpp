@@ -175,6 +175,21 @@ std::string Plugin::text(vst::int32 opcode, vst::int32 index, std::size_t size) 
   return buffer.data();
 }
 
+std::vector<std::uint8_t> Plugin::chunk(bool program) {
+  void* data = nullptr;
+  const vst::intptr size = dispatch(vst::effGetChunk, program ? 1 : 0, 0, &data);
+  if (size <= 0 || !data) return {};
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  return std::vector<std::uint8_t>(bytes, bytes + size);
+}
+
+vst::intptr Plugin::setChunk(const std::vector<std::uint8_t>& bytes, bool program) {
+  // A copy of the host's own, as a host hands over the bytes it read from its song file.
+  std::vector<std::uint8_t> copy(bytes);
+  return dispatch(vst::effSetChunk, program ? 1 : 0, static_cast<vst::intptr>(copy.size()),
+                  copy.empty() ? nullptr : copy.data());
+}
+
 std::string Plugin::parameterName(vst::int32 i) { return text(vst::effGetParamName, i, 9); }
 std::string Plugin::parameterLabel(vst::int32 i) { return text(vst::effGetParamLabel, i, 9); }
 std::string Plugin::parameterDisplay(vst::int32 i) { return text(vst::effGetParamDisplay, i, 9); }

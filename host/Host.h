@@ -2,6 +2,7 @@
 // can be set to mimic different hosts) and records what the plug-in sends.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -114,6 +115,11 @@ class Plugin {
   std::string effectName();
   std::string productString();
   void setProgram(vst::int32 program) { dispatch(vst::effSetProgram, 0, program); }
+  // effGetChunk: a copy of the plug-in's chunk, of the whole bank or, with `program`, of the
+  // current program; empty when the plug-in gives none.
+  std::vector<std::uint8_t> chunk(bool program = false);
+  // effSetChunk with a copy of `bytes`: the plug-in's answer (1 taken, 0 refused).
+  vst::intptr setChunk(const std::vector<std::uint8_t>& bytes, bool program = false);
   vst::int32 program() { return static_cast<vst::int32>(dispatch(vst::effGetProgram)); }
 
   // The lifecycle as real hosts drive it: effOpen, sample rate and block size, then

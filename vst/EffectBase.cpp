@@ -98,6 +98,8 @@ void EffectBase::getParameterLabel(int32, char* text) { text[0] = '\0'; }
 void EffectBase::getParameterDisplay(int32, char* text) { text[0] = '\0'; }
 void EffectBase::getParameterName(int32, char* text) { text[0] = '\0'; }
 bool EffectBase::getVendorString(char*) { return false; }
+int32 EffectBase::getChunk(void**, bool) { return 0; }
+int32 EffectBase::setChunk(const void*, std::size_t, bool) { return 0; }
 
 void EffectBase::automateParameter(int32 index, float value) {
   setParameter(index, value);
@@ -175,8 +177,19 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
       copyHostText(text, vendor, sizeof vendor);
       return 1;
     }
+    case effGetChunk: {
+      if (!ptr) return 0;
+      void* data = nullptr;
+      const int32 size = getChunk(&data, index != 0);
+      if (size <= 0 || !data) return 0;
+      *static_cast<void**>(ptr) = data;
+      return size;
+    }
+    case effSetChunk:
+      if (!ptr || value <= 0) return 0;
+      return setChunk(ptr, static_cast<std::size_t>(value), index != 0);
     default:
-      // effOpen, effGetChunk, effCanDo, effGetEffectName, effGetProductString and every
+      // effOpen, effCanDo, effGetEffectName, effGetProductString and every
       // other opcode: 0, with nothing written.
       return 0;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 #include "vst/EditorBase.h"
@@ -35,6 +36,12 @@ class EffectBase {
   virtual void getParameterName(int32 index, char* text);
   // `text` holds at least kVstMaxVendorStrLen bytes; answer true when written.
   virtual bool getVendorString(char* text);
+  // effGetChunk: points `data` at a buffer the effect owns, valid until the next call or
+  // effClose, and answers its size; 0 when there is none. `program`: the current program
+  // only (any index but 0), else the whole bank.
+  virtual int32 getChunk(void** data, bool program);
+  // effSetChunk: restores `size` bytes from getChunk; answers 1 when taken, 0 when refused.
+  virtual int32 setChunk(const void* data, std::size_t size, bool program);
 
   // setParameter, then audioMasterAutomate with the same index and value.
   void automateParameter(int32 index, float value);

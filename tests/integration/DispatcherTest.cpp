@@ -99,7 +99,6 @@ TEST_F(DispatcherTest, TextRequestsTheEffectDoesNotAnswerLeaveTheBufferUntouched
       {"GetOutputProperties", vst::effGetOutputProperties},
       {"GetParameterProperties", vst::effGetParameterProperties},
       {"GetMidiKeyName", vst::effGetMidiKeyName},
-      {"GetChunk", vst::effGetChunk},
   };
   for (const auto& row : table) {
     GuardedBuffer buffer;
@@ -158,6 +157,7 @@ std::size_t promisedTextSize(vst::int32 opcode) {
     case vst::effGetProgramName: return vst::kVstMaxProgNameLen;
     case vst::effGetVendorString: return vst::kVstMaxVendorStrLen;
     case vst::effEditGetRect: return sizeof(vst::ERect*);  // the editor's rectangle
+    case vst::effGetChunk: return sizeof(void*);             // the chunk's address
     default: return 0;  // nothing else writes text
   }
 }

@@ -41,7 +41,7 @@ TEST_F(RecordTest, FieldsAreAsTheEntryPointPromises) {
   EXPECT_EQ(std::memcmp(r.future, zeros, sizeof zeros), 0) << "the future area is not zero";
 }
 
-TEST_F(RecordTest, FlagsSayMonoReplacingAndEditorOnly) {
+TEST_F(RecordTest, FlagsSayMonoReplacingChunksAndEditorOnly) {
   const vst::int32 flags = fx().initialRecord().flags;
   struct Bit {
     vst::int32 mask;
@@ -53,7 +53,7 @@ TEST_F(RecordTest, FlagsSayMonoReplacingAndEditorOnly) {
       {vst::effFlagsCanReplacing, true, "CanReplacing"},
       {vst::effFlagsHasVu, false, "HasVu"},
       {vst::effFlagsHasClip, false, "HasClip"},
-      {vst::effFlagsProgramChunks, false, "ProgramChunks"},
+      {vst::effFlagsProgramChunks, true, "ProgramChunks"},
       {vst::effFlagsIsSynth, false, "IsSynth"},
       {vst::effFlagsNoSoundInStop, false, "NoSoundInStop"},
       {vst::effFlagsHasEditor, true, "HasEditor"},

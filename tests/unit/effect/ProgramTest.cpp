@@ -19,7 +19,7 @@ std::string programName(gw::GateEffect& effect) {
 TEST_F(EffectTest, ConstructionDescribesTheEffectAndAsksTheHostInOrder) {
   create();
   const vst::AEffect* e = effect->aeffect();
-  EXPECT_EQ(e->flags, 0x18);
+  EXPECT_EQ(e->flags, 0x38);
   EXPECT_EQ(e->uniqueID, 0x424C6777);
   EXPECT_EQ(effect->getProgram(), 0);
   std::vector<int> asked;
@@ -39,7 +39,7 @@ TEST_F(EffectTest, ConstructionDescribesTheEffectAndAsksTheHostInOrder) {
 
 TEST_F(EffectTest, WithAnEditorTheFlagsSaySo) {
   create(true);
-  EXPECT_EQ(effect->aeffect()->flags, 0x19);
+  EXPECT_EQ(effect->aeffect()->flags, 0x39);
 }
 
 TEST_F(EffectTest, HostCapabilitiesFromTheAnswersToTheProbes) {
