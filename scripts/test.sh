@@ -61,24 +61,27 @@ windows_stage win32 mingw-i686 win32
 echo "== 64-bit Windows build, tests under Wine in a 64-bit prefix"
 windows_stage win64 mingw-x86_64 win64
 
-echo "== sanitizer build (address, undefined): tests, then bank reader fuzzing"
+echo "== sanitizer build (address, undefined): tests, then bank and chunk reader fuzzing"
 fuzz_seconds=${GW_FUZZ_SECONDS:-30}
 if build build/sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_FUZZ=ON \
     -DGATEWRIGHT_TESTS=ON -DGATEWRIGHT_SANITIZE=address,undefined; then
   run_ctest build/sanitize
-  corpus=$(mktemp -d)
-  build/sanitize/tests/fuzz/write_seed_banks "$corpus"
-  if build/sanitize/tests/fuzz/bank_reader_fuzz -max_total_time="$fuzz_seconds" -max_len=20000 \
-      -print_final_stats=1 "$corpus" >"$log" 2>&1; then
-    runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
-    echo "bank reader fuzzing: ${runs:-?} inputs in ${fuzz_seconds} s, no crash"
-    passed=$((passed + 1))
-  else
-    tail -n 40 "$log"
-    echo "bank reader fuzzing found a crash"
-    failed=$((failed + 1))
-  fi
-  rm -rf "$corpus"
+  # The chunk fuzzer edits the effect's own chunks, so it needs no seeds.
+  for reader in bank chunk; do
+    corpus=$(mktemp -d)
+    [ "$reader" = bank ] && build/sanitize/tests/fuzz/write_seed_banks "$corpus"
+    if build/sanitize/tests/fuzz/${reader}_reader_fuzz -max_total_time="$fuzz_seconds" -max_len=20000 \
+        -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+      runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+      echo "$reader reader fuzzing: ${runs:-?} inputs in ${fuzz_seconds} s, no crash"
+      passed=$((passed + 1))
+    else
+      tail -n 40 "$log"
+      echo "$reader reader fuzzing found a crash"
+      failed=$((failed + 1))
+    fi
+    rm -rf "$corpus"
+  done
 fi
 
 echo "== release packages: packed and checked"
@@ -93,12 +96,12 @@ else
 fi
 
 echo "== thread sanitizer build: the editor and the audio path under concurrent threads"
-tsan_targets=(gatewright editor_tests editor_thread_stress_tests hostile_suite)
+tsan_targets=(gatewright editor_tests editor_thread_stress_tests hostile_suite chunk_thread_tests)
 if cmake -S . -B build/tsan -G Ninja -DGATEWRIGHT_TESTS=ON -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_SANITIZE=thread >/dev/null &&
   cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"; then
   for program in tests/unit/editor/editor_tests tests/editor/editor_thread_stress_tests \
-      "hostile_suite --only 8"; do
+      "hostile_suite --only 8" chunk_thread_tests; do
     if GW_EDITOR_STRESS_SECONDS=10 TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
         build/tsan/$program >"$log" 2>&1; then
       echo "thread sanitizer: $program passed"
