@@ -3,28 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "effect/GateEffect.h"
-
-namespace {
-
-vst::intptr VSTCALLBACK silentHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
-                                   void*, float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
-gw::GateEffect& effect() {
-  static platform::SilentLoadEnvironment environment;
-  static gw::GateEffect instance(&silentHost, environment);
-  return instance;
-}
-
-}  // namespace
+#include "tests/fuzz/FuzzedEffect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  gw::GateEffect& e = effect();
+  gw::GateEffect& e = fuzz::fuzzedEffect();
   e.loadBank(data, size);
-  for (int index = -2; index < 562; ++index) e.getParameter(index);
-  char name[vst::kVstMaxProgNameLen];
-  e.getProgramName(name);
+  fuzz::readEverything(e);
   return 0;
 }

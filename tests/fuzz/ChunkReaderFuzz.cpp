@@ -9,26 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "effect/GateEffect.h"
+#include "tests/fuzz/FuzzedEffect.h"
 
 namespace {
-
-vst::intptr VSTCALLBACK silentHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
-                                   void*, float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
-gw::GateEffect& effect() {
-  static platform::SilentLoadEnvironment environment;
-  static gw::GateEffect instance(&silentHost, environment);
-  return instance;
-}
-
-void readEverything(gw::GateEffect& e) {
-  for (int index = -2; index < 562; ++index) e.getParameter(index);
-  char name[vst::kVstMaxProgNameLen];
-  e.getProgramName(name);
-}
 
 // A chunk the effect gives, cut to a length from the input when its first byte is odd, then
 // edited: each following group of six bytes is an offset (two bytes, scaled to the chunk)
@@ -61,7 +44,7 @@ std::vector<std::uint8_t> chunkBankFile(const std::vector<std::uint8_t>& chunk) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  gw::GateEffect& e = effect();
+  gw::GateEffect& e = fuzz::fuzzedEffect();
   e.setChunk(data, size, false);
   e.setChunk(data, size, true);
   for (bool program : {false, true}) {
@@ -72,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       e.loadBank(file.data(), file.size());
     }
   }
-  readEverything(e);
+  fuzz::readEverything(e);
   return 0;
 }

@@ -100,17 +100,13 @@ void editSession(host::Plugin& plugin) {
 
 class ChunkTest : public PluginFixture {
  protected:
-  void SetUp() override {
-    PluginFixture::SetUp();
-    other.writeBank(emptyBank());
-  }
-  // A second instance in an installation of its own, with every program at its defaults.
+  // A second instance of the installation (one at a time: on Windows the registry names only
+  // one folder), with every program at its defaults while the bank declares none.
   std::unique_ptr<host::Plugin> freshInstance() {
-    CreatedInstance created = other.instantiate(otherHost);
+    CreatedInstance created = installation.instantiate(otherHost);
     EXPECT_TRUE(created.messages.empty());
     return std::move(created.plugin);
   }
-  TestInstallation other;
   host::Host otherHost;
 };
 
@@ -181,6 +177,7 @@ struct Damage {
   bool program;                       // to the program chunk, else to the bank chunk
   std::function<void(Bytes&)> apply;
   bool refused = true;                // the fields that are not read change nothing
+  bool givenAsTheOtherKind = false;   // a bank chunk handed over as a program or the reverse
 };
 
 void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
@@ -241,11 +238,8 @@ const Damage kDamages[] = {
     {"program: trailer version 2", true, setWord(kProgramTrailer + 4, 2)},
     {"program: current program 30", true, setWord(kProgramTrailer + 8, 30)},
     // A bank handed over as a program and the other way round.
-    {"bank chunk given as a program", true,
-     [](Bytes& b) {
-       Bytes bank(kBankChunk, 0);
-       b.swap(bank);
-     }},
+    {"the bank chunk given as a program", false, [](Bytes&) {}, true, true},
+    {"a program chunk given as the bank", true, [](Bytes&) {}, true, true},
     // Fields that are not read: a later release of the plug-in writes its own version.
     {"effect version 2", false, setWord(20, 2), false},
     {"record 17 effect version 2", false, setWord(kRecord17 + 20, 2), false},
@@ -271,7 +265,8 @@ TEST_P(DamagedChunkTest, RefusedWholeAndNothingChanges) {
   const Observed before = observe(*target);
   const Bytes chunkBefore = target->chunk();
 
-  const vst::intptr answer = target->setChunk(chunk, GetParam().program);
+  const vst::intptr answer =
+      target->setChunk(chunk, GetParam().program != GetParam().givenAsTheOtherKind);
   if (GetParam().refused) {
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(differences(observe(*target), before), "");
@@ -401,8 +396,8 @@ TEST_P(ChunkBankTest, LoadsOnlyThisPluginsChunk) {
   saved.current = 0;  // construction ends with program 0, whatever the bank says
   const Observed defaults = observe(*freshInstance());
 
-  other.writeBank(GetParam().file(chunk));
-  CreatedInstance created = other.instantiate(otherHost);
+  installation.writeBank(GetParam().file(chunk));
+  CreatedInstance created = installation.instantiate(otherHost);
   ASSERT_NE(created.plugin, nullptr);
   host::Plugin& loaded = *created.plugin;
   EXPECT_EQ(loaded.program(), 0);
