@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint32_t kChunkBankMagic = 0x46424368;  // 'FBCh': a bank file holding a chunk
 constexpr std::uint32_t kFormatVersion = 1;
 constexpr std::uint32_t kEffectVersion = 1;
-constexpr std::size_t kTrailerHeaderSize = 12;  // tag, version, current program
+constexpr std::size_t kTrailerHeaderSize = 12;                 // tag, version, current program
 constexpr std::size_t kFileChunkOffset = kBankHeaderSize + 4;  // after the chunk's size word
 
 static_assert(kChunkRecordSize == kProgramHeaderSize + 4 * kNumParameters, "record layout");
@@ -64,7 +64,8 @@ bool recordIsWhole(std::int32_t uniqueId, const std::uint8_t* at) {
   return wordAt(at) == static_cast<std::uint32_t>(kChunkMagic) &&
          wordAt(at + 4) == kChunkRecordSize - 8 &&
          wordAt(at + 8) == static_cast<std::uint32_t>(kProgramMagic) &&
-         wordAt(at + 12) == kFormatVersion && wordAt(at + 16) == static_cast<std::uint32_t>(uniqueId) &&
+         wordAt(at + 12) == kFormatVersion &&
+         wordAt(at + 16) == static_cast<std::uint32_t>(uniqueId) &&
          wordAt(at + 24) == static_cast<std::uint32_t>(kNumParameters);
 }
 
@@ -103,7 +104,8 @@ std::size_t writeChunk(ChunkKind kind, std::int32_t uniqueId,
   std::uint8_t* trailer = out;
   if (kind == ChunkKind::bank) {
     putWord(out, static_cast<std::uint32_t>(kChunkMagic));
-    putWord(out + 4, static_cast<std::uint32_t>(kBankHeaderSize - 8 + kNumPrograms * kChunkRecordSize));
+    putWord(out + 4,
+            static_cast<std::uint32_t>(kBankHeaderSize - 8 + kNumPrograms * kChunkRecordSize));
     putWord(out + 8, static_cast<std::uint32_t>(kBankMagic));
     putWord(out + 12, kFormatVersion);
     putWord(out + 16, static_cast<std::uint32_t>(uniqueId));
@@ -172,12 +174,14 @@ const std::uint8_t* bankChunkInFile(std::int32_t uniqueId, const std::uint8_t* f
                                     std::size_t size, std::size_t& chunkBytes) {
   chunkBytes = 0;
   if (!file || size < kFileChunkOffset) return nullptr;
-  if (wordAt(file) != static_cast<std::uint32_t>(kChunkMagic) || wordAt(file + 8) != kChunkBankMagic)
+  if (wordAt(file) != static_cast<std::uint32_t>(kChunkMagic) ||
+      wordAt(file + 8) != kChunkBankMagic)
     return nullptr;
   const std::uint32_t declared = wordAt(file + kBankHeaderSize);
   if (declared > size - kFileChunkOffset) return nullptr;
   int current = 0;
-  if (!checkChunk(ChunkKind::bank, uniqueId, file + kFileChunkOffset, declared, current)) return nullptr;
+  if (!checkChunk(ChunkKind::bank, uniqueId, file + kFileChunkOffset, declared, current))
+    return nullptr;
   chunkBytes = declared;
   return file + kFileChunkOffset;
 }

@@ -3,11 +3,11 @@
 //
 // A bank chunk is a bank file image exactly as the default-bank loader reads it (big-endian,
 // the factory bank's header: 'CcnK', 'FxBk', version 1, the effect's unique ID, 30 records of
-// 559 parameter values as getParameter reads them), followed by a trailer: the tag 'GwSt', the trailer
-// version 1, the current program, and the last stored value of each program (pattern 9,
-// row 2, step 15), which has no parameter index. A program chunk is one such record with
-// the same trailer (its current program is the program it was taken from; the last value is
-// that program's).
+// 559 parameter values as getParameter reads them), followed by a trailer: the tag 'GwSt',
+// the trailer version 1, the current program, and the last stored value of each program
+// (pattern 9, row 2, step 15), which has no parameter index. A program chunk is one such
+// record with the same trailer (its current program is the program it was taken from; the
+// last value is that program's).
 //
 // A chunk whose structure is damaged or foreign is refused whole: every size, magic, count,
 // format version, the unique ID, the tag, the trailer version and the current program (0 to
@@ -30,7 +30,7 @@ constexpr std::uint32_t kChunkTrailerTag = 0x47775374;  // 'GwSt'
 constexpr std::uint32_t kChunkTrailerVersion = 1;
 constexpr std::size_t kChunkRecordSize = 56 + 4 * kNumParameters;  // 2292
 constexpr std::size_t kBankChunkSize =
-    156 + kNumPrograms * kChunkRecordSize + 12 + 4 * kNumPrograms;  // 69048
+    156 + kNumPrograms * kChunkRecordSize + 12 + 4 * kNumPrograms;    // 69048
 constexpr std::size_t kProgramChunkSize = kChunkRecordSize + 12 + 4;  // 2308
 
 std::size_t chunkSize(ChunkKind kind);

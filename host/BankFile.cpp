@@ -153,7 +153,8 @@ std::vector<std::uint8_t> encodeChunkFile(const std::vector<std::uint8_t>& chunk
                                           const std::string& programName) {
   std::vector<std::uint8_t> out;
   auto word = [&out](std::uint32_t w) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(w >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out.push_back(static_cast<std::uint8_t>(w >> shift));
   };
   const std::size_t headerBytes = isBank ? 156 : 56;
   word(kCcnK);

@@ -22,10 +22,12 @@ std::vector<std::uint8_t> editedChunk(gw::GateEffect& e, bool program, const std
   const vst::int32 n = e.getChunk(&data, program);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::vector<std::uint8_t> chunk(bytes, bytes + n);
-  if (size >= 3 && (in[0] & 1)) chunk.resize((std::size_t{in[1]} << 8 | in[2]) * chunk.size() / 65536);
+  if (size >= 3 && (in[0] & 1))
+    chunk.resize((std::size_t{in[1]} << 8 | in[2]) * chunk.size() / 65536);
   for (std::size_t at = 3; at + 6 <= size && !chunk.empty(); at += 6) {
     const std::size_t offset = (std::size_t{in[at]} << 8 | in[at + 1]) * chunk.size() / 65536;
-    for (std::size_t b = 0; b < 4 && offset + b < chunk.size(); ++b) chunk[offset + b] = in[at + 2 + b];
+    for (std::size_t b = 0; b < 4 && offset + b < chunk.size(); ++b)
+      chunk[offset + b] = in[at + 2 + b];
   }
   return chunk;
 }
@@ -35,8 +37,10 @@ std::vector<std::uint8_t> chunkBankFile(const std::vector<std::uint8_t>& chunk) 
   std::vector<std::uint8_t> file(160, 0);
   const std::uint32_t words[] = {0x43636E4B, 0, 0x46424368, 2, 0x424C6777, 1, 30};
   for (std::size_t w = 0; w < 7; ++w)
-    for (int b = 0; b < 4; ++b) file[4 * w + b] = static_cast<std::uint8_t>(words[w] >> (24 - 8 * b));
-  for (int b = 0; b < 4; ++b) file[156 + b] = static_cast<std::uint8_t>(chunk.size() >> (24 - 8 * b));
+    for (int b = 0; b < 4; ++b)
+      file[4 * w + b] = static_cast<std::uint8_t>(words[w] >> (24 - 8 * b));
+  for (int b = 0; b < 4; ++b)
+    file[156 + b] = static_cast<std::uint8_t>(chunk.size() >> (24 - 8 * b));
   file.insert(file.end(), chunk.begin(), chunk.end());
   return file;
 }

@@ -6,8 +6,8 @@
 
 namespace fuzz {
 
-inline vst::intptr VSTCALLBACK silentHost(vst::AEffect*, vst::int32 opcode, vst::int32,
-                                          vst::intptr, void*, float) {
+inline vst::intptr VSTCALLBACK silentHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
+                                          void*, float) {
   return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
 

@@ -82,18 +82,18 @@ void rename(host::Plugin& plugin, const char* name) {
 void editSession(host::Plugin& plugin) {
   plugin.setProgram(3);
   rename(plugin, "Bass Chop");
-  plugin.setParameter(0, 0.25f);                 // Attack
-  plugin.setParameter(3, 0.5f);                  // Factor
+  plugin.setParameter(0, 0.25f);                  // Attack
+  plugin.setParameter(3, 0.5f);                   // Factor
   plugin.setParameter(80 + 2 * 48 + 17, 0.125f);  // pattern 2, row 1, step 1
-  plugin.setParameter(7, 5.0f / 9.0f);           // pattern 5 current
-  plugin.setParameter(32 + 4, 0.0f);             // through the edit view: pattern 5 step 4
-  plugin.setParameter(6, 1.75f);                 // Rez beyond the knob's range
+  plugin.setParameter(7, 5.0f / 9.0f);            // pattern 5 current
+  plugin.setParameter(32 + 4, 0.0f);              // through the edit view: pattern 5 step 4
+  plugin.setParameter(6, 1.75f);                  // Rez beyond the knob's range
   plugin.setProgram(17);
   rename(plugin, "Lead stutter with a very long name");  // cut after 23 characters
-  plugin.setParameter(8, 0.3f);                  // Filter
-  plugin.setParameter(7, 1.0f);                  // pattern 9: its last step through the view
+  plugin.setParameter(8, 0.3f);                          // Filter
+  plugin.setParameter(7, 1.0f);  // pattern 9: its last step through the view
   plugin.setParameter(79, 0.375f);
-  plugin.setParameter(7, 4.0f / 9.0f);           // then pattern 4 current
+  plugin.setParameter(7, 4.0f / 9.0f);  // then pattern 4 current
   plugin.setParameter(558, -0.5f);
   plugin.setParameter(100, std::numeric_limits<float>::quiet_NaN());
 }
@@ -174,10 +174,10 @@ std::function<void(Bytes&)> addWord(std::uint32_t w) {
 
 struct Damage {
   const char* name;
-  bool program;                       // to the program chunk, else to the bank chunk
+  bool program;  // to the program chunk, else to the bank chunk
   std::function<void(Bytes&)> apply;
-  bool refused = true;                // the fields that are not read change nothing
-  bool givenAsTheOtherKind = false;   // a bank chunk handed over as a program or the reverse
+  bool refused = true;               // the fields that are not read change nothing
+  bool givenAsTheOtherKind = false;  // a bank chunk handed over as a program or the reverse
 };
 
 void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
@@ -376,8 +376,8 @@ const ChunkBankCase kChunkBanks[] = {
        return f;
      },
      false},
-    {"another plug-in's opaque chunk",
-     [](const Bytes&) { return savedByHost(Bytes(5000, 0x11)); }, false},
+    {"another plug-in's opaque chunk", [](const Bytes&) { return savedByHost(Bytes(5000, 0x11)); },
+     false},
     {"the header alone",
      [](const Bytes& c) {
        Bytes f = savedByHost(c);

@@ -57,7 +57,8 @@ TEST(ChunkThreadTest, ChunksTakenWhileTheAudioThreadProcessesAndTheEditorIdles) 
     std::minstd_rand random(1);
     while (!stop.load(std::memory_order_relaxed)) {
       for (int i = 0; i < 8; ++i)
-        fx.setParameter(static_cast<int>(random() % 559), static_cast<float>(random() % 1001) / 1000.0f);
+        fx.setParameter(static_cast<int>(random() % 559),
+                        static_cast<float>(random() % 1001) / 1000.0f);
       if (random() % 4 == 0) fx.setParameter(7, static_cast<float>(random() % 10) / 9.0f);
       fx.processReplacing(inputs, outputs, kFrames);
       blocks.fetch_add(1, std::memory_order_relaxed);

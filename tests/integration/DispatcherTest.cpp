@@ -157,7 +157,7 @@ std::size_t promisedTextSize(vst::int32 opcode) {
     case vst::effGetProgramName: return vst::kVstMaxProgNameLen;
     case vst::effGetVendorString: return vst::kVstMaxVendorStrLen;
     case vst::effEditGetRect: return sizeof(vst::ERect*);  // the editor's rectangle
-    case vst::effGetChunk: return sizeof(void*);             // the chunk's address
+    case vst::effGetChunk: return sizeof(void*);           // the chunk's address
     default: return 0;  // nothing else writes text
   }
 }

@@ -43,10 +43,11 @@ TEST_P(ChunkRestoreTest, EditorRefreshedAsByAProgramChangeAndTheLivePatternFollo
 
   std::vector<std::uint8_t> copy = chunk;
   EXPECT_EQ(effect->dispatch(vst::effSetChunk, program ? 1 : 0,
-                             static_cast<vst::intptr>(copy.size()), copy.data(), 0.0f), 1);
+                             static_cast<vst::intptr>(copy.size()), copy.data(), 0.0f),
+            1);
   EXPECT_EQ(effect->getProgram(), 6);
-  Updates expected = {{0, 1.0f}, {1, 0.0f}, {2, 0.25f}, {3, 0.0f}, {4, 0.0f},
-                      {5, 1.0f}, {6, 0.0f}, {8, 1.0f}};
+  Updates expected = {{0, 1.0f}, {1, 0.0f}, {2, 0.25f}, {3, 0.0f},
+                      {4, 0.0f}, {5, 1.0f}, {6, 0.0f},  {8, 1.0f}};
   for (int i = 22; i < 32; ++i) expected.push_back({i, 0.0f});
   expected.push_back({25, 1.0f});
   EXPECT_EQ(editorLog, expected);
