@@ -286,6 +286,13 @@ TEST_F(ChunkTest, NoBytesOrNoPointerIsRefused) {
   EXPECT_EQ(fx().dispatch(vst::effSetChunk, 0, -1, &byte), 0);
   EXPECT_EQ(fx().dispatch(vst::effSetChunk, 0, static_cast<vst::intptr>(kBankChunk), nullptr), 0);
   EXPECT_EQ(fx().dispatch(vst::effGetChunk, 0, 0, nullptr), 0);
+  if (sizeof(vst::intptr) > 4) {
+    // A 64-bit host's size whose low 32 bits alone would be the chunk's size.
+    Bytes chunk = before;
+    const auto wide =
+        static_cast<vst::intptr>((std::int64_t{1} << 32) + static_cast<std::int64_t>(chunk.size()));
+    EXPECT_EQ(fx().dispatch(vst::effSetChunk, 0, wide, chunk.data()), 0);
+  }
   EXPECT_EQ(fx().chunk(), before);
 }
 
