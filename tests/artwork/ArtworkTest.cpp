@@ -158,8 +158,41 @@ TEST(Artwork, StepBarsHaveTheirExactRowsAndColours) {
   }
 }
 
-// Two-state buttons: the lower image must differ from the upper one; the pattern buttons'
-// lower (on) image frames the digit with a dark one-pixel border that the off image lacks.
+// Behind every step column, exactly under its slider, the same quiet well: a ground that is
+// neither the panel nor a bar, and a mark on the row under the column. A well that is
+// shifted against its column shows as a differing pixel at its edges.
+TEST(Artwork, EveryStepColumnHasTheSameWellUnderIt) {
+  const BmpImage img = load("118-background.bmp");
+  ASSERT_EQ(img.width(), 600);
+  const Rgb well = img.at(62, 40), mark = img.at(62, 71);
+  for (const Rgb& taken : {kPanel, Rgb{134, 150, 142}, Rgb{143, 161, 152}, Rgb{153, 173, 163}}) {
+    EXPECT_FALSE(well == taken);
+    EXPECT_FALSE(mark == taken);
+  }
+  for (int i = 0; i < 48; ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    const int left = 60 + 19 * (i % 16), top = 30 + 50 * (i / 16);
+    for (int y = top + 1; y < top + 41; ++y)
+      for (int x = left + 1; x < left + 17; ++x)
+        ASSERT_EQ(img.at(x, y), well) << "(" << x << ", " << y << ")";
+    for (int x = left; x < left + 17; ++x) ASSERT_EQ(img.at(x, top + 41), mark) << x;
+    // The column's own edges frame the well; the panel shows beside it.
+    EXPECT_FALSE(img.at(left, top + 20) == well);
+    EXPECT_FALSE(img.at(left - 1, top + 20) == well);
+  }
+}
+
+double brightness(const BmpImage& img, int x0, int y0, int x1, int y1) {
+  double sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) sum += img.at(x, y).r + img.at(x, y).g + img.at(x, y).b;
+  return sum / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
+// Two-state buttons: the lower image must differ from the upper one and read as the active
+// state at a glance: its face dark where the upper one is light. The pattern buttons' lower
+// (on) image frames the digit with a dark one-pixel border that the off image lacks, and the
+// digit shows light on it.
 TEST(Artwork, ButtonsShowTwoDistinctStates) {
   std::set<std::vector<std::uint8_t>> offDigits;
   for (const Resource& r : kResources) {
@@ -175,7 +208,15 @@ TEST(Artwork, ButtonsShowTwoDistinctStates) {
         lower.insert(lower.end(), {l.r, l.g, l.b});
       }
     EXPECT_NE(upper, lower);
+    const int w = img.width();
+    EXPECT_GT(brightness(img, 1, 1, w - 1, 8), 120) << "released or off face not light";
+    EXPECT_LT(brightness(img, 1, 10, w - 1, 17), 100) << "pressed or on face not dark";
     if (r.id < 147) continue;
+    double lightest = 0;
+    for (int y = 10; y < 17; ++y)
+      for (int x = 1; x < 8; ++x)
+        lightest = std::max(lightest, brightness(img, x, y, x + 1, y + 1));
+    EXPECT_GT(lightest, 170) << "no light digit on the on face";
     offDigits.insert(upper);
     const Rgb frame = img.at(0, 9);
     EXPECT_LT(frame.r + frame.g + frame.b, 3 * 110) << "frame not dark";

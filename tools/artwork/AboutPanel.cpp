@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "tools/artwork/Font.h"
 #include "tools/artwork/Layout.h"
 #include "tools/artwork/Palette.h"
+#include "tools/artwork/PixelFont.h"
 #include "tools/artwork/Shading.h"
 
 namespace artwork {
@@ -26,10 +26,11 @@ void drawBadge(Canvas& c, double cx, double cy, double radius) {
                 return lerp(colourOf(palette::kPanelLight), colourOf(palette::kPanel),
                             0.5 + 0.5 * (dx + dy) / (radius * 1.4142));
               });
-  static const Font mark(Weight::bold, 96);
+  // The question mark of the panel's small badge, each of its pixels a square.
+  const pixelfont::Style mark{pixelfont::Face::heading, 1, 8};
   const std::string q = "?";
-  mark.draw(c, static_cast<int>(cx) - mark.width(q) / 2, static_cast<int>(cy + 34), q,
-            palette::kPanelInk);
+  pixelfont::draw(c, static_cast<int>(cx) - pixelfont::width(q, mark) / 2,
+                  static_cast<int>(cy) - pixelfont::height(mark) / 2, q, palette::kPanelInk, mark);
 }
 
 }  // namespace
@@ -44,19 +45,21 @@ Canvas drawAboutPanel() {
 
   drawBadge(c, 82, 82, 58);
 
-  static const Font title(Weight::bold, 34);
-  static const Font heading(Weight::bold, 12);
-  static const Font body(Weight::regular, 11);
-  static const Font small(Weight::regular, 10);
+  // The editor's type family throughout: the name in the heading face drawn three times
+  // over, the rest in its two faces at their own size.
+  const pixelfont::Style title{pixelfont::Face::heading, 1, 3};
+  const pixelfont::Style heading{pixelfont::Face::heading, 2};
+  const pixelfont::Style body{pixelfont::Face::small, 1};
   const int x = 166;
-  const Rgb ink = palette::kPanelInk, quiet = palette::kDisplayText;
-  title.draw(c, x, 52, "Gatewright", ink);
-  body.draw(c, x + 2, 72, "Tempo-synchronised 16-step gate with resonant filter", quiet);
-  c.horizontalLine(x + 2, kWidth - 24, 84, palette::kPanelRule);
-  heading.draw(c, x + 2, 104, "brightloom", ink);
-  body.draw(c, x + 2, 120, "Version 1.0 - VST 2 effect", quiet);
-  body.draw(c, x + 2, 135, "Sound, code and artwork by the brightloom studio", quiet);
-  small.draw(c, x + 2, 154, "Click to close", quiet);
+  const Rgb ink = palette::kPanelInk, quiet = mix(palette::kDisplayText, ink, 0.35);
+  pixelfont::draw(c, x, 34, "GATEWRIGHT", ink, title);
+  pixelfont::draw(c, x + 1, 62, "TEMPO-SYNCHRONISED 16-STEP GATE WITH RESONANT FILTER", quiet,
+                  body);
+  c.horizontalLine(x + 1, kWidth - 24, 76, palette::kPanelRule);
+  pixelfont::draw(c, x + 1, 90, "BRIGHTLOOM", ink, heading);
+  pixelfont::draw(c, x + 1, 104, "VERSION 1.0 - VST 2 EFFECT", quiet, body);
+  pixelfont::draw(c, x + 1, 115, "SOUND, CODE AND ARTWORK BY THE BRIGHTLOOM STUDIO", quiet, body);
+  pixelfont::draw(c, x + 1, 142, "CLICK TO CLOSE", quiet, body);
   return c;
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "tools/artwork/Font.h"
 #include "tools/artwork/Knob.h"
 #include "tools/artwork/Layout.h"
 #include "tools/artwork/Metal.h"
@@ -20,6 +19,11 @@ using namespace layout;
 
 const char* const kFilterTypeNames[5] = {"LP1", "HP1", "LP2", "HP2", "BAND"};
 
+// Section headings and the brand: the family's heading face; everything else its small face.
+const pixelfont::Style kHeading{pixelfont::Face::heading};
+const pixelfont::Style kBrand{pixelfont::Face::heading, 2};
+const pixelfont::Style kMaker{pixelfont::Face::small, 2};
+
 // Handle top, in rows below the slider's top, for each filter type from top to bottom: the
 // values 1, 0.7, 0.5, 0.3 and 0.1 placed as the slider places them (single precision,
 // truncated).
@@ -28,17 +32,23 @@ int filterTypeHandleTop(int type) {
   return static_cast<int>((1.0f - values[type]) * static_cast<float>(kFilterTravel));
 }
 
-// Section headings of the panel.
-const Font& headingFont() {
-  static const Font font(Weight::bold, 9);
-  return font;
-}
+// The metal's lit edges, softened: the light falls on them at a slant, so they are a brighter
+// metal rather than white.
+Rgb litEdge(Rgb metal) { return mix(metal, palette::kMetalLight, 0.45); }
 
 void drawFrameAndPanel(Canvas& c) {
   brushMetal(c);
   bevel(c, {0, 0, kWidth, kHeight}, false);
   c.fill(kPanel, palette::kPanel);
-  bevel(c, {kPanel.left - 1, kPanel.top - 1, kPanel.right + 1, kPanel.bottom + 1}, true);
+  // The panel lies in a recess: its upper and left walls in shadow, the metal's lower and
+  // right lips catching some light.
+  const Rect recess{kPanel.left - 1, kPanel.top - 1, kPanel.right + 1, kPanel.bottom + 1};
+  c.horizontalLine(recess.left, recess.right - 1, recess.top, palette::kMetalShadow);
+  c.verticalLine(recess.left, recess.top, recess.bottom - 1, palette::kMetalShadow);
+  for (int x = recess.left + 1; x < recess.right; ++x)
+    c.set(x, recess.bottom - 1, litEdge(c.at(x, recess.bottom - 1)));
+  for (int y = recess.top + 1; y < recess.bottom - 1; ++y)
+    c.set(recess.right - 1, y, litEdge(c.at(recess.right - 1, y)));
   // The recess throws a soft shadow one pixel onto the panel's top and left.
   c.horizontalLine(kPanel.left, kPanel.right - 1, kPanel.top, palette::kPanelShadow);
   c.verticalLine(kPanel.left, kPanel.top, kPanel.bottom - 1, palette::kPanelShadow);
@@ -52,33 +62,41 @@ void dashedRule(Canvas& c, int x0, int x1, int y, Rgb colour) {
     if ((x - x0) % 4 < 2) c.set(x, y, colour);
 }
 
-// Each band of the step grid: its heading above it, with a dashed rule running on to the
-// grid's right edge, and a short mark under every step column where its bar stands.
+// Behind every step column a quiet inset well, so the grid reads as a grid at any value: its
+// upper and left inner edges in shadow, and its lit lower lip, just under the column, the
+// step's mark.
+void drawStepWell(Canvas& c, const Rect& r) {
+  c.fill(r, palette::kWell);
+  c.horizontalLine(r.left, r.right - 1, r.top, palette::kWellShadow);
+  c.verticalLine(r.left, r.top, r.bottom - 1, palette::kWellShadow);
+  c.horizontalLine(r.left, r.right - 1, r.bottom, palette::kWellLip);
+  c.verticalLine(r.right, r.top + 1, r.bottom, mix(palette::kPanel, palette::kWellLip, 0.5));
+}
+
+// Each band of the step grid: its heading above it, a dashed rule running on to the grid's
+// right edge, and the wells.
 void drawStepGrid(Canvas& c) {
   static const char* const captions[kStepRows] = {"VOLUMES", "CUTOFFS", "REZOS"};
-  const Font& font = headingFont();
   const int gridRight = stepRect(0, kStepColumns - 1).right - 1;
+  const int headingHeight = pixelfont::height(kHeading);
   for (int row = 0; row < kStepRows; ++row) {
     const Rect first = stepRect(row, 0);
-    // Capitals end one row above the band, clear of the marks of the band above.
-    const int baseline = first.top - 1;
+    // One clear row between the heading and the band below it.
+    const int top = first.top - 1 - headingHeight;
     const int x = kFillRowButtons[row].left;
-    font.draw(c, x, baseline, captions[row], palette::kPanelInk);
-    const int ruleStart = x + font.width(captions[row]) + 4;
-    dashedRule(c, ruleStart, gridRight, baseline - font.capHeight() / 2, palette::kPanelRule);
-    for (int step = 0; step < kStepColumns; ++step) {
-      const Rect r = stepRect(row, step);
-      c.horizontalLine(r.left + 4, r.right - 5, r.bottom, palette::kPanelRule);
-    }
+    pixelfont::draw(c, x, top, captions[row], palette::kPanelInk, kHeading);
+    const int ruleStart = x + pixelfont::width(captions[row], kHeading) + 4;
+    dashedRule(c, ruleStart, gridRight, top + headingHeight / 2, palette::kPanelRule);
+    for (int step = 0; step < kStepColumns; ++step) drawStepWell(c, stepRect(row, step));
   }
 }
 
 void drawPatternHeading(Canvas& c) {
-  const Font& font = headingFont();
   const int left = kPatternButtons[0].left, right = kPatternButtons[4].right;
   const std::string text = "PATTERN";
-  font.draw(c, left + (right - left - font.width(text)) / 2, kPatternButtons[0].top - 4, text,
-            palette::kPanelInk);
+  const int top = kPatternButtons[0].top - 3 - pixelfont::height(kHeading);
+  pixelfont::draw(c, left + (right - left - pixelfont::width(text, kHeading)) / 2, top, text,
+                  palette::kPanelInk, kHeading);
 }
 
 // STATUS over the list of value captions, each on its display's row and ending before the
@@ -95,7 +113,8 @@ void drawStatusList(Canvas& c) {
     pixelfont::draw(c, captionRight - w + 1, y, captions[i], palette::kPanelInk);
     listLeft = std::min(listLeft, captionRight - w + 1);
   }
-  headingFont().draw(c, listLeft, kDisplays[0].top - 4, "STATUS", palette::kPanelInk);
+  pixelfont::draw(c, listLeft, kDisplays[0].top - 3 - pixelfont::height(kHeading), "STATUS",
+                  palette::kPanelInk, kHeading);
 }
 
 // The about panel's click area: a round badge with a question mark.
@@ -111,11 +130,13 @@ void drawQuestionMark(Canvas& c) {
     return lerp(colourOf(palette::kPanelLight), colourOf(palette::kPanel),
                 0.5 + 0.5 * (dx + dy) / (outer * 1.4142));
   });
-  static const Font font(Weight::bold, 12);
   const std::string mark = "?";
-  font.draw(c, static_cast<int>(cx) - font.width(mark) / 2, r.top + 13, mark, palette::kPanelInk);
+  pixelfont::draw(c, r.left + (r.width() - pixelfont::width(mark, kHeading)) / 2,
+                  r.top + (r.height() - pixelfont::height(kHeading)) / 2, mark, palette::kPanelInk,
+                  kHeading);
 }
 
+// Every knob's caption right under its own socket, at the same distance for all seven.
 void drawKnobSockets(Canvas& c) {
   static const char* const captions[7] = {"MIX",    "VSMTH",  "FSMTH", "FACTOR",
                                           "SHUFFLE", "CUTOFF", "RESO"};
@@ -123,43 +144,50 @@ void drawKnobSockets(Canvas& c) {
     const Rect& r = kKnobs[k];
     drawKnobSocket(c, r.left, r.top);
     const int w = pixelfont::width(captions[k]);
-    engrave(c, r.left + (r.width() - w + 1) / 2, r.bottom + 4, captions[k]);
+    engrave(c, r.left + (r.width() - w + 1) / 2, r.top + kKnobCaptionOffset, captions[k]);
   }
 }
 
-// The slot the filter-type cap slides in, and the five types beside it. The scale's marks
-// sit on the cap's grip line for each type; the names alternate between two columns since
-// the lower positions lie only five or six rows apart.
+// The slot the filter-type cap slides in, and the five types beside it in one column, evenly
+// spaced: each name's leader starts on the cap's grip line for its type and bends to the
+// middle of its name, so no line runs under another name.
 void drawFilterScale(Canvas& c) {
   const Rect& s = kFilterSlider;
   const int slotLeft = s.left + s.width() / 2 - 2;
   const Rect slot{slotLeft, s.top + 2, slotLeft + 5, s.bottom - 2};
   c.fill(slot, palette::kTrack);
   bevel(c, {slot.left - 1, slot.top - 1, slot.right + 1, slot.bottom + 1}, true);
+  constexpr int kNamePitch = 7;
+  const int middleGrip = s.top + filterTypeHandleTop(2) + kSliderCapHeight / 2 - 1;
+  const int nameLeft = s.right + 11;
   for (int type = 0; type < 5; ++type) {
     const int grip = s.top + filterTypeHandleTop(type) + kSliderCapHeight / 2 - 1;
-    const bool far = type % 2 == 1;
-    const int nameLeft = s.right + (far ? 22 : 6);
-    // A short mark by the slot, and for the far column a fainter line on to the name.
-    for (int x = s.right + 1; x < nameLeft - 1; ++x)
-      c.set(x, grip, x < s.right + 4 ? palette::kMetalInk
-                                     : mix(c.at(x, grip), palette::kMetalInk, 0.45));
-    engrave(c, nameLeft, grip - 2, kFilterTypeNames[type]);
+    const int centre = middleGrip + (type - 2) * kNamePitch;
+    // Out from the slot along the grip line, a slant of one row per column to the name's
+    // row, then on to the name.
+    const int bend = s.right + 2;
+    const int rise = centre - grip;
+    int x = s.right + 1, y = grip;
+    for (; x <= bend; ++x) c.set(x, y, palette::kMetalInk);
+    for (int i = 0; i < std::abs(rise); ++i, ++x) {
+      y += rise > 0 ? 1 : -1;
+      c.set(x, y, palette::kMetalInk);
+    }
+    for (; x < nameLeft - 2; ++x) c.set(x, y, palette::kMetalInk);
+    engrave(c, nameLeft, centre - pixelfont::kHeight / 2, kFilterTypeNames[type]);
   }
 }
 
-// The maker's mark on the frame below the panel.
+// The brand on the frame below the panel: the product's name flush with the panel's left
+// edge, the maker's flush with its right edge, on one baseline, centred in the strip.
 void drawNameplate(Canvas& c) {
-  static const Font name(Weight::bold, 11);
-  static const Font maker(Weight::regular, 9);
-  const int baseline = kHeight - 6;
-  const int x = kPanel.left + 2;
-  name.draw(c, x + 1, baseline + 1, "Gatewright", palette::kMetalLight);
-  name.draw(c, x, baseline, "Gatewright", palette::kMetalInk);
-  const std::string by = "brightloom";
-  const int right = kPanel.right - 2;
-  maker.draw(c, right - maker.width(by) + 1, baseline + 1, by, palette::kMetalLight);
-  maker.draw(c, right - maker.width(by), baseline, by, palette::kMetalInk);
+  const int stripTop = kPanel.bottom + 1, stripBottom = kHeight - 1;  // the frame's lit edge
+  const int baseline =
+      stripTop + (stripBottom - stripTop + pixelfont::height(kBrand)) / 2;  // last ink row
+  engrave(c, kPanel.left, baseline - pixelfont::height(kBrand) + 1, "GATEWRIGHT", kBrand);
+  const std::string maker = "BRIGHTLOOM";
+  engrave(c, kPanel.right - pixelfont::width(maker, kMaker),
+          baseline - pixelfont::height(kMaker) + 1, maker, kMaker);
 }
 
 }  // namespace

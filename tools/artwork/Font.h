@@ -1,5 +1,5 @@
-// Text in Liberation Sans through FreeType, for the captions large enough to be drawn from an
-// outline font (the tiny ones use PixelFont).
+// Text in Liberation Sans through FreeType, for the preview's value texts, which stand in for
+// what the editor's displays write at run time. The artwork's own captions use PixelFont.
 #pragma once
 
 #include <memory>

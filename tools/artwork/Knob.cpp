@@ -15,11 +15,15 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kCentre = layout::kKnobSize / 2.0;  // 15.5
 // The knob's edge pixels blend into the socket's dark, which reaches a little further out
 // than the knob so that no light ground shows between them.
-constexpr double kKnobRadius = 14.0;
-constexpr double kSocketHoleRadius = 16.0;
-constexpr double kFaceRadius = 10.2;                 // flat top of the cap
-constexpr double kChamferRadius = 11.0;              // bright bevel round the top
-constexpr double kPointerInner = 3.0, kPointerOuter = 9.6, kPointerHalfWidth = 0.95;
+// The knob leaves a margin in its square, so that its socket, its range dots and its caption
+// close round it, clear of the knobs above and below.
+constexpr double kKnobRadius = 12.5;
+constexpr double kSocketHoleRadius = 13.6;
+constexpr double kSocketRimRadius = 15.0;
+constexpr double kRangeDotRadius = 16.9;  // the dots at both ends of the travel
+constexpr double kFaceRadius = 8.9;       // flat top of the cap
+constexpr double kChamferRadius = 9.7;    // bright bevel round the top
+constexpr double kPointerInner = 2.6, kPointerOuter = 8.4, kPointerHalfWidth = 0.95;
 
 // Light from the top left and somewhat in front (y grows downward).
 struct Vec3 {
@@ -106,9 +110,8 @@ Canvas drawKnobStrip() {
 
 void drawKnobSocket(Canvas& background, int left, int top) {
   const double cx = left + kCentre, cy = top + kCentre;
-  const double rimOuter = kSocketHoleRadius + 1.6;
-  renderShape(background, {left - 3, top - 3, left + layout::kKnobSize + 3,
-                           top + layout::kKnobSize + 3},
+  const double rimOuter = kSocketRimRadius;
+  renderShape(background, {left, top, left + layout::kKnobSize, top + layout::kKnobSize},
               [&](double x, double y) -> std::optional<Colour> {
                 const double dx = x - cx, dy = y - cy;
                 const double d = std::sqrt(dx * dx + dy * dy);
@@ -122,7 +125,7 @@ void drawKnobSocket(Canvas& background, int left, int top) {
   // Engraved dots at both ends of the pointer's travel.
   for (int end : {0, layout::kKnobFrames - 1}) {
     const double a = knobPointerAngle(end) * kPi / 180.0;
-    const double dx = cx + std::sin(a) * 19.6, dy = cy - std::cos(a) * 19.6;
+    const double dx = cx + std::sin(a) * kRangeDotRadius, dy = cy - std::cos(a) * kRangeDotRadius;
     renderShape(background, {int(dx) - 2, int(dy) - 2, int(dx) + 3, int(dy) + 3},
                 [&](double x, double y) -> std::optional<Colour> {
                   if (std::hypot(x - dx, y - dy) > 1.1) return std::nullopt;

@@ -12,6 +12,9 @@ double knobPointerAngle(int frame);
 
 Canvas drawKnobStrip();
 
+// Rows from a knob's top to the top of its caption, just under its socket.
+constexpr int kKnobCaptionOffset = 32;
+
 // The socket the knob sits in, drawn onto the background with the knob's top left at
 // (left, top): a dark hole a little larger than the knob, with a sunken rim.
 void drawKnobSocket(Canvas& background, int left, int top);

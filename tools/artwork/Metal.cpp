@@ -61,15 +61,15 @@ void drawScrew(Canvas& canvas, double cx, double cy) {
   });
 }
 
-void engrave(Canvas& canvas, int x, int y, const std::string& text) {
+void engrave(Canvas& canvas, int x, int y, const std::string& text, const pixelfont::Style& style) {
   // The lit edge is the glyphs' own shape moved one pixel down and right, under the ink.
-  Canvas lit(pixelfont::width(text) + 1, pixelfont::kHeight + 1, kTransparent);
-  pixelfont::draw(lit, 1, 1, text, Rgb{0, 0, 0});
+  Canvas lit(pixelfont::width(text, style) + 1, pixelfont::height(style) + 1, kTransparent);
+  pixelfont::draw(lit, 1, 1, text, Rgb{0, 0, 0}, style);
   for (int ly = 0; ly < lit.height(); ++ly)
     for (int lx = 0; lx < lit.width(); ++lx)
       if (lit.at(lx, ly) != kTransparent && canvas.inside(x + lx, y + ly))
         canvas.set(x + lx, y + ly, mix(canvas.at(x + lx, y + ly), palette::kMetalLight, 0.6));
-  pixelfont::draw(canvas, x, y, text, palette::kMetalInk);
+  pixelfont::draw(canvas, x, y, text, palette::kMetalInk, style);
 }
 
 }  // namespace artwork

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/artwork/Canvas.h"
+#include "tools/artwork/PixelFont.h"
 
 namespace artwork {
 
@@ -15,6 +16,7 @@ void bevel(Canvas& canvas, const Rect& r, bool sunken);
 // A slotted screw head centred at (cx, cy).
 void drawScrew(Canvas& canvas, double cx, double cy);
 // Engraved capitals of the pixel font: dark letters with a lit lower right edge.
-void engrave(Canvas& canvas, int x, int y, const std::string& text);
+void engrave(Canvas& canvas, int x, int y, const std::string& text,
+             const pixelfont::Style& style = {});
 
 }  // namespace artwork

@@ -13,6 +13,11 @@ constexpr Rgb kPanelInk{36, 43, 40};        // captions printed on the panel
 constexpr Rgb kPanelRule{104, 119, 112};    // dashed rules and step marks, quieter than ink
 constexpr Rgb kPanelShadow{128, 146, 137};  // the panel's recess under the metal's edge
 constexpr Rgb kPanelLight{176, 195, 186};   // lit edges of raised buttons on the panel
+constexpr Rgb kWell{147, 166, 157};         // the slot behind every step column
+constexpr Rgb kWellShadow{130, 148, 139};   // its upper and left inner edge
+constexpr Rgb kWellLip{172, 191, 182};      // its lit lower edge: the step's mark
+constexpr Rgb kKeyInk{28, 34, 31};          // face of a selected or pressed button
+constexpr Rgb kKeyLight{200, 216, 208};     // caption on such a face
 
 constexpr Rgb kStepLine{83, 92, 87};        // top line and side edges of every step bar
 constexpr Rgb kStepOdd{134, 150, 142};

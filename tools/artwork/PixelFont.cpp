@@ -6,13 +6,15 @@ namespace artwork::pixelfont {
 
 namespace {
 
+constexpr int kMaxRows = kHeadingHeight;
+
 struct Glyph {
   char ch;
-  const char* rows[kHeight];  // '#' is ink; every row has the glyph's width
+  const char* rows[kMaxRows];  // '#' is ink; every row has the glyph's width
 };
 
 // Most letters are three columns wide; M, N and W need more to be told apart from H.
-constexpr Glyph kGlyphs[] = {
+constexpr Glyph kSmall[] = {
     {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
     {'B', {"##.", "#.#", "##.", "#.#", "##."}},
     {'C', {".##", "#..", "#..", "#..", ".##"}},
@@ -49,35 +51,77 @@ constexpr Glyph kGlyphs[] = {
     {'9', {"###", "#.#", "###", "..#", "##."}},
     {':', {".", "#", ".", "#", "."}},
     {'.', {".", ".", ".", ".", "#"}},
+    {',', {".", ".", ".", "#", "#"}},
     {'-', {"...", "...", "###", "...", "..."}},
+    {'?', {"##.", "..#", ".#.", "...", ".#."}},
 };
 
-const Glyph* find(char ch) {
-  for (const Glyph& g : kGlyphs)
+// The same letters with two-pixel stems and one-pixel counters.
+constexpr Glyph kHeading[] = {
+    {'A', {".###.", "##.##", "##.##", "#####", "##.##", "##.##"}},
+    {'B', {"####.", "##.##", "####.", "##.##", "##.##", "####."}},
+    {'C', {".####", "##...", "##...", "##...", "##...", ".####"}},
+    {'D', {"####.", "##.##", "##.##", "##.##", "##.##", "####."}},
+    {'E', {"#####", "##...", "####.", "##...", "##...", "#####"}},
+    {'F', {"#####", "##...", "####.", "##...", "##...", "##..."}},
+    {'G', {".####", "##...", "##...", "##.##", "##.##", ".####"}},
+    {'H', {"##.##", "##.##", "#####", "##.##", "##.##", "##.##"}},
+    {'I', {"##", "##", "##", "##", "##", "##"}},
+    {'K', {"##.##", "##.##", "####.", "####.", "##.##", "##.##"}},
+    {'L', {"##...", "##...", "##...", "##...", "##...", "#####"}},
+    {'M', {"##...##", "###.###", "##.#.##", "##.#.##", "##...##", "##...##"}},
+    {'N', {"##..##", "###.##", "######", "##.###", "##..##", "##..##"}},
+    {'O', {".###.", "##.##", "##.##", "##.##", "##.##", ".###."}},
+    {'P', {"####.", "##.##", "##.##", "####.", "##...", "##..."}},
+    {'R', {"####.", "##.##", "##.##", "####.", "##.##", "##.##"}},
+    {'S', {".####", "##...", ".###.", "...##", "...##", "####."}},
+    {'T', {"######", "..##..", "..##..", "..##..", "..##..", "..##.."}},
+    {'U', {"##.##", "##.##", "##.##", "##.##", "##.##", ".###."}},
+    {'V', {"##.##", "##.##", "##.##", "##.##", ".###.", "..#.."}},
+    {'W', {"##...##", "##...##", "##.#.##", "##.#.##", "###.###", "##...##"}},
+    {'Y', {"##..##", "##..##", ".####.", "..##..", "..##..", "..##.."}},
+    {'Z', {"#####", "...##", "..##.", ".##..", "##...", "#####"}},
+    {'?', {".###.", "##.##", "...##", "..##.", ".....", "..##."}},
+};
+
+template <std::size_t N>
+const Glyph* find(const Glyph (&glyphs)[N], char ch) {
+  for (const Glyph& g : glyphs)
     if (g.ch == ch) return &g;
   return nullptr;
 }
 
-int glyphWidth(char ch) {
-  const Glyph* g = find(ch);
-  return g ? static_cast<int>(std::strlen(g->rows[0])) : 3;
+const Glyph* find(Face face, char ch) {
+  return face == Face::heading ? find(kHeading, ch) : find(kSmall, ch);
+}
+
+int glyphWidth(Face face, char ch) {
+  const Glyph* g = find(face, ch);
+  return g ? static_cast<int>(std::strlen(g->rows[0])) : (face == Face::heading ? 4 : 3);
 }
 
 }  // namespace
 
-int width(const std::string& text) {
-  int w = 0;
-  for (char ch : text) w += glyphWidth(ch) + kSpacing;
-  return text.empty() ? 0 : w - kSpacing;
+int height(const Style& style) {
+  return (style.face == Face::heading ? kHeadingHeight : kHeight) * style.scale;
 }
 
-void draw(Canvas& canvas, int x, int y, const std::string& text, Rgb ink) {
+int width(const std::string& text, const Style& style) {
+  int w = 0;
+  for (char ch : text) w += (glyphWidth(style.face, ch) + style.tracking) * style.scale;
+  return text.empty() ? 0 : w - style.tracking * style.scale;
+}
+
+void draw(Canvas& canvas, int x, int y, const std::string& text, Rgb ink, const Style& style) {
+  const int rows = style.face == Face::heading ? kHeadingHeight : kHeight;
+  const int s = style.scale;
   for (char ch : text) {
-    if (const Glyph* g = find(ch))
-      for (int row = 0; row < kHeight; ++row)
+    if (const Glyph* g = find(style.face, ch))
+      for (int row = 0; row < rows; ++row)
         for (int col = 0; g->rows[row][col]; ++col)
-          if (g->rows[row][col] == '#') canvas.set(x + col, y + row, ink);
-    x += glyphWidth(ch) + kSpacing;
+          if (g->rows[row][col] == '#')
+            canvas.fill({x + col * s, y + row * s, x + (col + 1) * s, y + (row + 1) * s}, ink);
+    x += (glyphWidth(style.face, ch) + style.tracking) * s;
   }
 }
 
