@@ -208,7 +208,63 @@ check "the silent uninstaller ends" uninstall "$custom64"
 check "the uninstaller leaves no file, value or Add/Remove entry" \
   nothing_left "$custom64" "$custom32"
 
-check "a folder too long for the plug-ins' registry value is refused" refused "/S /D=$long_folder" 5
+# The setup's pages, driven through the display: a folder typed on each.
+typed64='C:\Typed Folders\Gatewright 64'
+typed32='C:\Typed Folders\Gatewright 32'
+setup_window() {  # setup_window TITLE_PATTERN: waits until the setup shows a window so named
+  local i
+  for i in $(seq 1 80); do
+    xdotool search --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  echo "no window named $1"
+  return 1
+}
+install_through_pages() {
+  local status
+  wine "$setup" </dev/null >/dev/null 2>&1 &
+  local pid=$!
+  setup_window "Setup: Installation Folder" &&
+    xdotool key ctrl+a type --delay 5 "$typed64" && xdotool key Return && sleep 0.5 &&
+    xdotool key ctrl+a type --delay 5 "$typed32" && xdotool key Return &&
+    setup_window "Setup: Completed" && xdotool key Return
+  status=$?
+  wait "$pid" && [ "$status" -eq 0 ]
+}
+check "the setup's pages install into the folders typed on them" install_through_pages
+check "the typed folders hold exactly the built files" installed_as_built "$typed64" "$typed32"
+check "both registry views point at the typed folders" registry_points_at "$typed64" "$typed32"
+check "the silent uninstaller ends" uninstall "$typed64"
+check "the uninstaller leaves no file, value or Add/Remove entry" nothing_left "$typed64" "$typed32"
+
+# An earlier version with a DLL that this one no longer has: installing this one over it
+# leaves none of the earlier files.
+make_earlier_setup() {
+  mkdir -p "$work/earlier" && cp "${dlls32[0]}" "$work/earlier/GatewrightRetired.dll" &&
+    echo "<p>earlier guide</p>" >"$work/earlier/guide.html" &&
+    bash packaging/windows/make-setup.sh --version 0.9.0 --bank "$bank" \
+      --guide "$work/earlier/guide.html" --out "$work/earlier/Gatewright-0.9.0-windows-setup.exe" \
+      --dll32 "${dlls32[0]}" --dll32 "$work/earlier/GatewrightRetired.dll"
+}
+upgrades_earlier_version() {
+  local current_setup=$setup
+  setup=$work/earlier/Gatewright-0.9.0-windows-setup.exe
+  run_setup /S
+  local status=$?
+  setup=$current_setup
+  [ "$status" -eq 0 ] && [ -f "$(unix "$default32")/GatewrightRetired.dll" ] &&
+    [ "$(reg_value "$uninstall_key" DisplayVersion 64)" = 0.9.0 ] &&
+    run_setup /S && installed_as_built "$default64" "$default32" && add_remove_entry "$default64"
+}
+check "an earlier version's setup program is made" make_earlier_setup
+check "installing over an earlier version leaves only this version's files" \
+  upgrades_earlier_version
+check "the silent uninstaller ends" uninstall "$default64"
+check "the uninstaller leaves no file, value or Add/Remove entry" \
+  nothing_left "$default64" "$default32"
+
+check "a folder too long for the plug-ins' registry value is refused" \
+  refused "/S /D=$long_folder" 5
 check "one folder for both architectures is refused" \
   refused "/S /VST32=\"$custom64\" /D=$custom64" 5
 check "Windows older than 7 is refused" with_windows_version vista refused /S 3
