@@ -24,11 +24,14 @@ constexpr const char* kCorruptedMessage = "Preset file BLM-Gatewright-default.fx
 }  // namespace
 
 GateEffect::GateEffect(vst::audioMasterCallback host, platform::LoadEnvironment& loadEnvironment,
-                       EditorFactory editorFactory)
-    : EffectBase(host, kNumPrograms, kNumParameters), loadEnvironment_(loadEnvironment) {
+                       EditorFactory editorFactory, const Edition& edition)
+    : EffectBase(host, kNumPrograms, kNumParameters),
+      edition_(edition),
+      loadEnvironment_(loadEnvironment),
+      engine_(edition.channels) {
   setNumInputs(2);
   setNumOutputs(2);
-  setUniqueID(kUniqueId);
+  setUniqueID(edition.uniqueId);
   setFlag(vst::effFlagsCanMono, true);
   setFlag(vst::effFlagsCanReplacing, true);
   setFlag(vst::effFlagsHasVu, false);
@@ -124,6 +127,18 @@ void GateEffect::getParameterName(vst::int32 index, char* text) {
 
 bool GateEffect::getVendorString(char* text) {
   vst::copyHostText(text, "brightloom", vst::kVstMaxVendorStrLen);
+  return true;
+}
+
+bool GateEffect::getEffectName(char* text) {
+  if (!edition_.name) return false;
+  vst::copyHostText(text, edition_.name, vst::kVstMaxEffectNameLen);
+  return true;
+}
+
+bool GateEffect::getProductString(char* text) {
+  if (!edition_.name) return false;
+  vst::copyHostText(text, edition_.name, vst::kVstMaxProductStrLen);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "effect/Edition.h"
 #include "effect/GateProgram.h"
 #include "effect/ParameterMap.h"
 #include "engine/GateEngine.h"
@@ -22,14 +23,12 @@ class GateEffect;
 // Creates the editor of an effect, or null when there is none.
 using EditorFactory = std::unique_ptr<vst::EditorBase> (*)(GateEffect& effect);
 
-constexpr vst::int32 kUniqueId = vst::fourCharCode('B', 'L', 'g', 'w');
-
 // The effect is also the editor's view of it (EditedEffect): its own operations below serve
 // as that view's pattern commands.
 class GateEffect : public vst::EffectBase, public EditedEffect, private HostTimeSource {
  public:
   GateEffect(vst::audioMasterCallback host, platform::LoadEnvironment& loadEnvironment,
-             EditorFactory editorFactory = nullptr);
+             EditorFactory editorFactory = nullptr, const Edition& edition = kMonoEdition);
   ~GateEffect() override;
 
   // Host operations.
@@ -46,6 +45,8 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   bool getVendorString(char* text) override;
   vst::int32 getChunk(void** data, bool program) override;
   vst::int32 setChunk(const void* data, std::size_t size, bool program) override;
+  bool getEffectName(char* text) override;
+  bool getProductString(char* text) override;
 
   // Own operations, in this order (those the editor uses also override EditedEffect's).
   virtual void resetFilterState();
@@ -105,6 +106,7 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   bool fetchTime(HostTime& time) override;
   std::intptr_t tempoAt(std::int32_t samplePosition) override;
 
+  const Edition edition_;
   platform::LoadEnvironment& loadEnvironment_;
   bool swapBytes_ = false;
   std::atomic<std::int32_t> shownStep_{1};

@@ -11,8 +11,10 @@ namespace {
 
 #if defined(_WIN32)
 constexpr const char* kPluginFileName = "\\Gatewright.dll";
+constexpr const char* kStereoPluginFileName = "\\GatewrightStereo.dll";
 #else
 constexpr const char* kPluginFileName = "/gatewright.so";
+constexpr const char* kStereoPluginFileName = "/gatewright-stereo.so";
 #endif
 
 }  // namespace
@@ -47,5 +49,7 @@ std::string pluginFolder() {
 }
 
 std::string defaultPluginPath() { return pluginFolder() + kPluginFileName; }
+
+std::string stereoPluginPath() { return pluginFolder() + kStereoPluginFileName; }
 
 }  // namespace host

@@ -11,4 +11,6 @@ std::string executableFolder();
 std::string pluginFolder();
 // The Gatewright plug-in in pluginFolder(): gatewright.so or Gatewright.dll.
 std::string defaultPluginPath();
+// Gatewright Stereo beside it: gatewright-stereo.so or GatewrightStereo.dll.
+std::string stereoPluginPath();
 }  // namespace host

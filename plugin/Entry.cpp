@@ -15,13 +15,21 @@
 namespace gw {
 namespace {
 
+// The edition this module is: the build of Gatewright Stereo defines GW_STEREO_EDITION.
+#if defined(GW_STEREO_EDITION)
+constexpr const Edition& kModuleEdition = kStereoEdition;
+#else
+constexpr const Edition& kModuleEdition = kMonoEdition;
+#endif
+
 // Asks the host's version (0 means no host) and builds one effect with its editor.
 vst::AEffect* createPluginInstance(vst::audioMasterCallback host,
                                    platform::LoadEnvironment& environment) {
   if (!host) return nullptr;
   try {
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    GateEffect* effect = new (std::nothrow) GateEffect(host, environment, &createGateEditor);
+    GateEffect* effect =
+        new (std::nothrow) GateEffect(host, environment, &createGateEditor, kModuleEdition);
     return effect ? effect->aeffect() : nullptr;
   } catch (...) {
     return nullptr;

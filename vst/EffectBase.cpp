@@ -8,6 +8,18 @@
 namespace vst {
 namespace {
 
+// A text query: the text `query` writes into a buffer of kSize bytes, copied into the
+// host's buffer, answers 1; a query that writes nothing answers 0 and leaves the host's
+// buffer alone.
+template <std::size_t kSize, typename Query>
+intptr answerTextQuery(char* hostText, Query query) {
+  if (!hostText) return 0;
+  char text[kSize] = {};
+  if (!query(text)) return 0;
+  copyHostText(hostText, text, kSize);
+  return 1;
+}
+
 // The entry functions the host calls through the AEffect record. No exception may cross
 // the interface: the dispatcher catches everything and answers 0.
 intptr VSTCALLBACK dispatcherEntry(AEffect* e, int32 opcode, int32 index, intptr value, void* ptr,
@@ -100,6 +112,8 @@ void EffectBase::getParameterName(int32, char* text) { text[0] = '\0'; }
 bool EffectBase::getVendorString(char*) { return false; }
 int32 EffectBase::getChunk(void**, bool) { return 0; }
 int32 EffectBase::setChunk(const void*, std::size_t, bool) { return 0; }
+bool EffectBase::getEffectName(char*) { return false; }
+bool EffectBase::getProductString(char*) { return false; }
 
 void EffectBase::automateParameter(int32 index, float value) {
   setParameter(index, value);
@@ -170,13 +184,15 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
       return -1;
     case effGetVstVersion:
       return 2200;
-    case effGetVendorString: {
-      if (!text) return 0;
-      char vendor[kVstMaxVendorStrLen] = {};
-      if (!getVendorString(vendor)) return 0;
-      copyHostText(text, vendor, sizeof vendor);
-      return 1;
-    }
+    case effGetVendorString:
+      return answerTextQuery<kVstMaxVendorStrLen>(text,
+                                                  [this](char* t) { return getVendorString(t); });
+    case effGetEffectName:
+      return answerTextQuery<kVstMaxEffectNameLen>(text,
+                                                   [this](char* t) { return getEffectName(t); });
+    case effGetProductString:
+      return answerTextQuery<kVstMaxProductStrLen>(text,
+                                                   [this](char* t) { return getProductString(t); });
     case effGetChunk: {
       if (!ptr) return 0;
       void* data = nullptr;
@@ -189,8 +205,7 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
       if (!ptr || value <= 0) return 0;
       return setChunk(ptr, static_cast<std::size_t>(value), index != 0);
     default:
-      // effOpen, effCanDo, effGetEffectName, effGetProductString and every
-      // other opcode: 0, with nothing written.
+      // effOpen, effCanDo and every other opcode: 0, with nothing written.
       return 0;
   }
 }

@@ -42,6 +42,10 @@ class EffectBase {
   virtual int32 getChunk(void** data, bool program);
   // effSetChunk: restores `size` bytes from getChunk; answers 1 when taken, 0 when refused.
   virtual int32 setChunk(const void* data, std::size_t size, bool program);
+  // `text` holds at least kVstMaxEffectNameLen and kVstMaxProductStrLen bytes; answer true
+  // when written. A plain effect answers neither.
+  virtual bool getEffectName(char* text);
+  virtual bool getProductString(char* text);
 
   // setParameter, then audioMasterAutomate with the same index and value.
   void automateParameter(int32 index, float value);

@@ -20,9 +20,10 @@ std::string temporaryRoot();
 unsigned long processId();
 char pathSeparator();
 
-// Makes `folder` the installation folder of the plug-in and gives the library to load so that
-// its instances look there.
-std::shared_ptr<host::PluginLibrary> install(const std::string& folder);
+// Makes `folder` the installation folder of the plug-in built at `pluginPath` and gives the
+// library to load so that its instances look there.
+std::shared_ptr<host::PluginLibrary> install(const std::string& folder,
+                                             const std::string& pluginPath);
 // Undoes install: nothing points at the folder any more.
 void uninstall(const std::string& folder);
 // Leaves the plug-in no way to find its installation folder; false where that cannot be

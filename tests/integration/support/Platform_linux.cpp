@@ -48,10 +48,10 @@ std::string temporaryRoot() {
 unsigned long processId() { return static_cast<unsigned long>(getpid()); }
 char pathSeparator() { return '/'; }
 
-std::shared_ptr<host::PluginLibrary> install(const std::string& folder) {
-  const std::string copy = folder + "/gatewright.so";
-  std::filesystem::copy_file(host::defaultPluginPath(), copy,
-                             std::filesystem::copy_options::overwrite_existing);
+std::shared_ptr<host::PluginLibrary> install(const std::string& folder,
+                                             const std::string& pluginPath) {
+  const std::string copy = folder + "/" + std::filesystem::path(pluginPath).filename().string();
+  std::filesystem::copy_file(pluginPath, copy, std::filesystem::copy_options::overwrite_existing);
   std::string error;
   std::shared_ptr<host::PluginLibrary> library = host::PluginLibrary::open(copy, error);
   if (!library) throw std::runtime_error("cannot load the plug-in copy: " + error);

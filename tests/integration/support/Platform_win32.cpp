@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "host/ExecutablePath.h"
@@ -51,16 +52,18 @@ std::string temporaryRoot() {
 unsigned long processId() { return GetCurrentProcessId(); }
 char pathSeparator() { return '\\'; }
 
-std::shared_ptr<host::PluginLibrary> install(const std::string& folder) {
+std::shared_ptr<host::PluginLibrary> install(const std::string& folder,
+                                             const std::string& pluginPath) {
   setRegistryFolder(folder);
-  // Every instance reads the registry afresh, so one loaded module serves all installations.
-  static std::shared_ptr<host::PluginLibrary> library = [] {
+  // Every instance reads the registry afresh, so one loaded module of each binary serves
+  // all installations.
+  static std::map<std::string, std::shared_ptr<host::PluginLibrary>> loaded;
+  std::shared_ptr<host::PluginLibrary>& library = loaded[pluginPath];
+  if (!library) {
     std::string error;
-    std::shared_ptr<host::PluginLibrary> opened =
-        host::PluginLibrary::open(host::defaultPluginPath(), error);
-    if (!opened) throw std::runtime_error("cannot load the plug-in: " + error);
-    return opened;
-  }();
+    library = host::PluginLibrary::open(pluginPath, error);
+    if (!library) throw std::runtime_error("cannot load the plug-in: " + error);
+  }
   return library;
 }
 

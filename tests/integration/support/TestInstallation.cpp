@@ -25,9 +25,10 @@ std::string freshFolder() {
 
 }  // namespace
 
-TestInstallation::TestInstallation() : folder_(freshFolder()), bankFolder_(folder_) {
+TestInstallation::TestInstallation(PluginEdition edition)
+    : folder_(freshFolder()), bankFolder_(folder_) {
   try {
-    library_ = platform::install(folder_);
+    library_ = platform::install(folder_, pluginPathOf(edition));
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -11,6 +11,7 @@
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
 #include "tests/integration/support/LoadMessage.h"
+#include "tests/integration/support/PluginEdition.h"
 
 namespace gwit {
 
@@ -21,7 +22,7 @@ struct CreatedInstance {
 
 class TestInstallation {
  public:
-  TestInstallation();
+  explicit TestInstallation(PluginEdition edition = PluginEdition::kMono);
   ~TestInstallation();
   TestInstallation(const TestInstallation&) = delete;
   TestInstallation& operator=(const TestInstallation&) = delete;

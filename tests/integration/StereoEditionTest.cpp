@@ -1,0 +1,114 @@
+// Gatewright Stereo as a host sees it: the mono plug-in's record, parameters, programs,
+// editor and answers, under an identity of its own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/integration/support/TestInstallation.h"
+
+namespace gwit {
+namespace {
+
+// An instance of each edition, both in installations whose bank declares no programs.
+class StereoEditionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (PluginEdition edition : kEditions) {
+      Side& side = sides_[static_cast<int>(edition)];
+      side.installation = std::make_unique<TestInstallation>(edition);
+      side.installation->writeBank(emptyBank());
+      CreatedInstance created = side.installation->instantiate(side.host);
+      ASSERT_NE(created.plugin, nullptr) << editionName(edition);
+      side.plugin = std::move(created.plugin);
+    }
+  }
+
+  host::Plugin& mono() { return *sides_[0].plugin; }
+  host::Plugin& stereo() { return *sides_[1].plugin; }
+
+ private:
+  struct Side {
+    std::unique_ptr<TestInstallation> installation;
+    host::Host host;
+    std::unique_ptr<host::Plugin> plugin;
+  };
+  Side sides_[2];
+};
+
+TEST_F(StereoEditionTest, RecordIsTheMonoPluginsWithItsOwnUniqueId) {
+  const vst::AEffect& m = mono().initialRecord();
+  const vst::AEffect& s = stereo().initialRecord();
+  EXPECT_EQ(s.uniqueID, vst::fourCharCode('B', 'L', 'g', 's'));
+  EXPECT_EQ(m.uniqueID, vst::fourCharCode('B', 'L', 'g', 'w'));
+  EXPECT_EQ(s.numInputs, 2);
+  EXPECT_EQ(s.numOutputs, 2);
+  // Every other field as the mono plug-in's, the entry functions and the object aside.
+  EXPECT_EQ(s.magic, m.magic);
+  EXPECT_EQ(s.numPrograms, m.numPrograms);
+  EXPECT_EQ(s.numParams, m.numParams);
+  EXPECT_EQ(s.numInputs, m.numInputs);
+  EXPECT_EQ(s.numOutputs, m.numOutputs);
+  EXPECT_EQ(s.flags, m.flags);
+  EXPECT_EQ(s.resvd1, m.resvd1);
+  EXPECT_EQ(s.resvd2, m.resvd2);
+  EXPECT_EQ(s.initialDelay, m.initialDelay);
+  EXPECT_EQ(s.realQualities, m.realQualities);
+  EXPECT_EQ(s.offQualities, m.offQualities);
+  EXPECT_EQ(s.ioRatio, m.ioRatio);
+  EXPECT_EQ(s.user, m.user);
+  EXPECT_EQ(s.version, m.version);
+  EXPECT_EQ(std::memcmp(s.future, m.future, sizeof s.future), 0);
+}
+
+TEST_F(StereoEditionTest, NamesItselfGatewrightStereo) {
+  EXPECT_EQ(stereo().effectName(), "Gatewright Stereo");
+  EXPECT_EQ(stereo().productString(), "Gatewright Stereo");
+  EXPECT_EQ(stereo().vendorString(), "brightloom");
+  char name[vst::kVstMaxEffectNameLen] = {};
+  EXPECT_EQ(stereo().dispatch(vst::effGetEffectName, 0, 0, name), 1);
+  char product[vst::kVstMaxProductStrLen] = {};
+  EXPECT_EQ(stereo().dispatch(vst::effGetProductString, 0, 0, product), 1);
+  // The mono plug-in answers neither and leaves the host's buffer alone.
+  for (vst::int32 opcode : {vst::effGetEffectName, vst::effGetProductString}) {
+    char untouched[64];
+    std::memset(untouched, 'x', sizeof untouched);
+    EXPECT_EQ(mono().dispatch(opcode, 0, 0, untouched), 0) << opcode;
+    EXPECT_EQ(untouched[0], 'x') << opcode;
+  }
+}
+
+// Parameter values, labels and displays, program names and the editor's size, for every
+// index and program, are the mono plug-in's; so are the fixed answers.
+TEST_F(StereoEditionTest, AnswersAsTheMonoPluginDoes) {
+  for (vst::int32 index = -1; index <= 560; ++index) {
+    ASSERT_EQ(stereo().getParameter(index), mono().getParameter(index)) << index;
+    ASSERT_EQ(stereo().parameterLabel(index), mono().parameterLabel(index)) << index;
+    ASSERT_EQ(stereo().parameterDisplay(index), mono().parameterDisplay(index)) << index;
+  }
+  for (vst::int32 program = 0; program < 30; ++program) {
+    mono().setProgram(program);
+    stereo().setProgram(program);
+    EXPECT_EQ(stereo().programName(), mono().programName()) << program;
+  }
+  vst::ERect* monoRect = nullptr;
+  vst::ERect* stereoRect = nullptr;
+  EXPECT_EQ(mono().dispatch(vst::effEditGetRect, 0, 0, &monoRect), 1);
+  EXPECT_EQ(stereo().dispatch(vst::effEditGetRect, 0, 0, &stereoRect), 1);
+  ASSERT_NE(monoRect, nullptr);
+  ASSERT_NE(stereoRect, nullptr);
+  EXPECT_EQ(std::memcmp(monoRect, stereoRect, sizeof *monoRect), 0);
+  char canDo[] = "receiveVstTimeInfo";
+  const vst::int32 fixed[] = {vst::effGetVstVersion,   vst::effIdentify,
+                              vst::effCanBeAutomated,  vst::effGetNumProgramCategories,
+                              vst::effKeysRequired,    vst::effGetCurrentMidiProgram,
+                              vst::effGetPlugCategory, vst::effGetTailSize,
+                              vst::effCanDo,           vst::effGetVu};
+  for (vst::int32 opcode : fixed) {
+    void* ptr = opcode == vst::effCanDo ? canDo : nullptr;
+    EXPECT_EQ(stereo().dispatch(opcode, 3, 0, ptr), mono().dispatch(opcode, 3, 0, ptr)) << opcode;
+  }
+}
+
+}  // namespace
+}  // namespace gwit
