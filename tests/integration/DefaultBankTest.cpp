@@ -135,11 +135,9 @@ TEST(DefaultBankFileTest, EmptyFileIsCorrupted) {
   checkLoad(&empty, BankSpec{}, 0, kCorrupted);
 }
 
-TEST(DefaultBankFileTest, NoInstallationFolderGivesBothMessagesInOrder) {
-  TestInstallation installation;
-  installation.writeBank(testsupport::writeBank(sampleBank(30)));
-  if (!installation.forgetInstallationFolder())
-    GTEST_SKIP() << "the plug-in always knows its folder on this platform (that of the .so)";
+// A new instance of `installation`, whose folder the plug-in cannot find: it keeps its
+// defaults and says both that the registry key and that the bank could not be opened.
+void expectFolderNotFound(TestInstallation& installation) {
   host::Host host;
   CreatedInstance created = installation.instantiate(host);
   ASSERT_NE(created.plugin, nullptr);
@@ -148,6 +146,24 @@ TEST(DefaultBankFileTest, NoInstallationFolderGivesBothMessagesInOrder) {
   if (!platform::loadMessagesVisible(invisible)) GTEST_SKIP() << invisible;
   EXPECT_EQ(created.messages, (std::vector<LoadMessage>{loadError(kRegistryMessage),
                                                          loadError(kCannotOpenMessage)}));
+}
+
+TEST(DefaultBankFileTest, NoInstallationFolderGivesBothMessagesInOrder) {
+  TestInstallation installation;
+  installation.writeBank(testsupport::writeBank(sampleBank(30)));
+  if (!installation.forgetInstallationFolder())
+    GTEST_SKIP() << "the plug-in always knows its folder on this platform (that of the .so)";
+  expectFolderNotFound(installation);
+}
+
+// Each DLL reads its own view of the registry (on 64-bit Windows the 64-bit DLL the 64-bit
+// view, the 32-bit DLL the 32-bit one): a folder set only in the other view is not found.
+TEST(DefaultBankFileTest, AFolderSetOnlyInTheOtherRegistryViewIsNotFound) {
+  TestInstallation installation;
+  installation.writeBank(testsupport::writeBank(sampleBank(30)));
+  if (!platform::pointOnlyTheOtherRegistryViewAt(installation.folder()))
+    GTEST_SKIP() << "no other registry view here (Linux, or 32-bit Windows)";
+  expectFolderNotFound(installation);
 }
 
 // The folder text is accepted up to 200 bytes with its terminating zero; a longer one counts

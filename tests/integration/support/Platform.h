@@ -34,6 +34,12 @@ bool forgetInstallationFolder();
 // cannot be named from outside the binary (Linux: it is always that of the .so).
 bool pointAt(const std::string& folder);
 
+// Sets `folder` only in the registry view the plug-in does not read (the 32-bit view for a
+// 64-bit plug-in, the 64-bit view for a 32-bit one on 64-bit Windows) and removes it from
+// the view it reads; uninstall clears both. False where there is no other view (Linux,
+// 32-bit Windows).
+bool pointOnlyTheOtherRegistryViewAt(const std::string& folder);
+
 // Runs `create` and gives the load errors the plug-in showed meanwhile, in order; message
 // boxes are closed as they appear.
 std::vector<LoadMessage> captureLoadMessages(const std::function<void()>& create);

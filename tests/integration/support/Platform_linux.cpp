@@ -64,6 +64,8 @@ bool forgetInstallationFolder() { return false; }
 
 bool pointAt(const std::string&) { return false; }
 
+bool pointOnlyTheOtherRegistryViewAt(const std::string&) { return false; }
+
 std::vector<LoadMessage> captureLoadMessages(const std::function<void()>& create) {
   std::FILE* sink = std::tmpfile();
   if (!sink) throw std::runtime_error("no temporary file for standard error");

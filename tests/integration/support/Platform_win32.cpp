@@ -18,10 +18,12 @@ namespace {
 constexpr const char* kRegistryKey = "SOFTWARE\\brightloom\\Gatewright Demo";
 constexpr const char* kRegistryValue = "path";
 
-void setRegistryFolder(const std::string& folder) {
+// `view` is 0 for the process's own view of the registry, or KEY_WOW64_32KEY or
+// KEY_WOW64_64KEY for a chosen one.
+void setRegistryFolder(const std::string& folder, REGSAM view = 0) {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, nullptr, 0, KEY_SET_VALUE | view,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
     throw std::runtime_error("cannot create the registry key");
   const LONG set = RegSetValueExA(key, kRegistryValue, 0, REG_SZ,
                                   reinterpret_cast<const BYTE*>(folder.c_str()),
@@ -30,13 +32,25 @@ void setRegistryFolder(const std::string& folder) {
   if (set != ERROR_SUCCESS) throw std::runtime_error("cannot set the registry value");
 }
 
-bool deleteRegistryValue() {
+bool deleteRegistryValue(REGSAM view = 0) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_SET_VALUE | view, &key) !=
+      ERROR_SUCCESS)
     return true;  // no key, no value
   const LONG deleted = RegDeleteValueA(key, kRegistryValue);
   RegCloseKey(key);
   return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
+// The registry view this process does not read by default, or 0 where there is none: a
+// 64-bit process has the 32-bit view beside its own, a 32-bit one only on 64-bit Windows.
+REGSAM otherRegistryView() {
+#if defined(_WIN64)
+  return KEY_WOW64_32KEY;
+#else
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64 ? KEY_WOW64_64KEY : 0;
+#endif
 }
 
 }  // namespace
@@ -67,12 +81,22 @@ std::shared_ptr<host::PluginLibrary> install(const std::string& folder,
   return library;
 }
 
-void uninstall(const std::string&) { deleteRegistryValue(); }
+void uninstall(const std::string&) {
+  deleteRegistryValue();
+  if (const REGSAM other = otherRegistryView()) deleteRegistryValue(other);
+}
 
 bool forgetInstallationFolder() { return deleteRegistryValue(); }
 
 bool pointAt(const std::string& folder) {
   setRegistryFolder(folder);
+  return true;
+}
+
+bool pointOnlyTheOtherRegistryViewAt(const std::string& folder) {
+  const REGSAM other = otherRegistryView();
+  if (!other || !deleteRegistryValue()) return false;
+  setRegistryFolder(folder, other);
   return true;
 }
 
