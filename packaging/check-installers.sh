@@ -220,6 +220,13 @@ setup_window() {  # setup_window TITLE_PATTERN: waits until the setup shows a wi
   echo "no window named $1"
   return 1
 }
+# A setup that did not show what was expected is ended with every program of this prefix, so
+# that waiting for it cannot hang; the prefix's server is started again for the next checks.
+end_stuck_setup() {
+  wineserver -k >/dev/null 2>&1
+  start_wine "$WINEPREFIX" "$WINEARCH"
+  return 1
+}
 install_through_pages() {
   local status
   wine "$setup" </dev/null >/dev/null 2>&1 &
@@ -229,6 +236,7 @@ install_through_pages() {
     xdotool key ctrl+a type --delay 5 "$typed32" && xdotool key Return &&
     setup_window "Setup: Completed" && xdotool key Return
   status=$?
+  [ "$status" -eq 0 ] || end_stuck_setup
   wait "$pid" && [ "$status" -eq 0 ]
 }
 check "the setup's pages install into the folders typed on them" install_through_pages
@@ -268,6 +276,17 @@ check "a folder too long for the plug-ins' registry value is refused" \
 check "one folder for both architectures is refused" \
   refused "/S /VST32=\"$custom64\" /D=$custom64" 5
 check "Windows older than 7 is refused" with_windows_version vista refused /S 3
+refused_with_a_message() {  # the setup without /S: a message box, then exit code 3
+  wine "$setup" </dev/null >/dev/null 2>&1 &
+  local pid=$! status
+  setup_window "^Gatewright .* Setup$" && xdotool key Return || end_stuck_setup
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 3 ] || { echo "exit code $status, not 3"; return 1; }
+  nothing_left "$default64" "$default32"
+}
+check "Windows older than 7 is refused with a message" \
+  with_windows_version vista refused_with_a_message
 stop_wine
 
 # 32-bit Windows: one folder, that of the 32-bit DLLs, and one registry view.
