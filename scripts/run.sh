@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The main job: installs what the build needs, builds the plug-in and the offline renderer,
-# renders the built-in demo (a synthesised chord pad, 4 bars at 128 bpm) through the plug-in
-# with a factory program, and says where the sound and its picture are.
+# The main job: installs what the build needs, builds the plug-ins and the offline renderer,
+# renders the built-in demo (a synthesised chord pad, 4 bars at 128 bpm, in stereo) through
+# Gatewright Stereo with a factory program, and says where the sound and its picture are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

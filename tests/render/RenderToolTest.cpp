@@ -155,7 +155,9 @@ TEST_F(RenderTool, AnOldOutputStaysWhenTheRenderFails) {
 
 // --- rendering through our plug-in ---------------------------------------------------------
 
-TEST_F(RenderTool, StereoInStereoOutOneInstancePerChannel) {
+// By default a stereo file goes through the stereo edition (or, without it, two mono
+// instances): either way each channel sounds as it does alone through the mono plug-in.
+TEST_F(RenderTool, StereoInStereoOutEachChannelAsAlone) {
   const std::string stereo = writeInput("stereo.wav", 2, 2.0);
   ASSERT_EQ(runTool("--quiet --bpm 128 --program 2 " + stereo + " " + path("out.wav")).code, 0);
   const render::AudioData in = read(stereo), out = read(path("out.wav"));
@@ -287,6 +289,9 @@ TEST_F(RenderTool, HostModesReachThePlugin) {
 TEST_F(RenderTool, DemoWritesSoundAndPicture) {
   const ToolRun r = runTool("--demo " + path("demo.wav") + " --plot " + path("demo.png"));
   ASSERT_EQ(r.code, 0) << r.out;
+  if (fs::exists(host::executableFolder() + "/gatewright-stereo.so")) {
+    EXPECT_NE(r.out.find("through gatewright-stereo.so as a stereo pair"), std::string::npos) << r.out;
+  }
   const render::AudioData demo = read(path("demo.wav"));
   EXPECT_EQ(demo.channels.size(), 2u);
   EXPECT_EQ(demo.frames(), 4 * static_cast<std::int64_t>(4 * 60.0 / 128.0 * 44100 + 0.5));

@@ -94,14 +94,6 @@ std::string programLabel(host::Plugin& p, int index) {
 
 }  // namespace
 
-std::string stereoPluginPath() {
-#if defined(_WIN32)
-  return host::pluginFolder() + "\\GatewrightStereo.dll";
-#else
-  return host::pluginFolder() + "/gatewright-stereo.so";
-#endif
-}
-
 PluginChoice choosePlugin(const Options& o, int channels) {
   PluginChoice c;
   c.layout = o.dualMono ? host::ChannelLayout::dualMono : host::ChannelLayout::pairs;
@@ -109,8 +101,8 @@ PluginChoice choosePlugin(const Options& o, int channels) {
     c.path = o.plugin;
     return c;
   }
-  if (channels >= 2 && !o.dualMono && inspectPath(stereoPluginPath()).exists) {
-    c.path = stereoPluginPath();
+  if (channels >= 2 && !o.dualMono && inspectPath(host::stereoPluginPath()).exists) {
+    c.path = host::stereoPluginPath();
     return c;
   }
   // The mono plug-in gates its first channel only: each channel gets an instance of its own.

@@ -18,8 +18,6 @@ struct PluginChoice {
 // the stereo edition for a file of two or more channels when it is there, else the mono
 // plug-in with an instance per channel.
 PluginChoice choosePlugin(const Options& options, int channels);
-// Where the stereo edition is looked for.
-std::string stereoPluginPath();
 
 // Either edition of Gatewright (by its ID and parameter count).
 bool isGatewright(host::Plugin& plugin);
