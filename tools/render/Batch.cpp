@@ -169,12 +169,10 @@ int renderBatch(const Options& o) {
         spec.output = items[i].output;
         spec.setupLock = &setupLock;
         spec.library = library;
-        // Files side by side are the batch's parallelism: each renders on one thread, through
-        // a ring of a few chunks.
-        if (workers > 1) {
-          spec.ringSlots = kBatchRingSlots;
-          if (o.threads <= 0) spec.threads = 1;
-        }
+        // A ring of a few chunks (a ring's memory is made anew for every file); with files
+        // side by side, which are the batch's parallelism, each renders on one thread.
+        spec.ringSlots = kBatchRingSlots;
+        if (workers > 1 && o.threads <= 0) spec.threads = 1;
         spec.progress = [&, i](double fraction) { report(i, fraction); };
         Options single = o;
         single.mode = Mode::single;
