@@ -30,7 +30,8 @@ constexpr double kRate = 44100.0;
 // The input folder, made once: each file its own chord, so no two renders are alike.
 const fs::path& inputs() {
   static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("gw-render-batch-bench-" + std::to_string(getpid()));
+    const fs::path d =
+        fs::temp_directory_path() / ("gw-render-batch-bench-" + std::to_string(getpid()));
     fs::create_directories(d / "in");
     const std::size_t frames = static_cast<std::size_t>(kSeconds * kRate);
     for (int f = 0; f < kFiles; ++f) {
@@ -40,11 +41,13 @@ const fs::path& inputs() {
       for (std::size_t c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < frames; ++i) {
           const double t = static_cast<double>(i) / kRate;
-          a.channels[c][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * (110.0 + 7.0 * f + 55.0 * c) * t) +
-                                                0.2 * std::sin(2 * M_PI * 331.0 * t));
+          a.channels[c][i] =
+              static_cast<float>(0.3 * std::sin(2 * M_PI * (110.0 + 7.0 * f + 55.0 * c) * t) +
+                                 0.2 * std::sin(2 * M_PI * 331.0 * t));
         }
       std::string error;
-      render::writeWav((d / "in" / ("loop" + std::to_string(f) + ".wav")).string(), a, render::Encoding::pcm24, error);
+      render::writeWav((d / "in" / ("loop" + std::to_string(f) + ".wav")).string(), a,
+                       render::Encoding::pcm24, error);
     }
     return d;
   }();
@@ -54,11 +57,13 @@ const fs::path& inputs() {
 double renderBatch(int jobs) {
   const fs::path out = inputs() / "out";
   fs::remove_all(out);
-  const std::string command = host::executableFolder() + "/gatewright-render --quiet --bpm 128 --program 3 --jobs " +
-                              std::to_string(jobs) + " --out-dir " + out.string() + " " + (inputs() / "in").string();
+  const std::string command =
+      host::executableFolder() + "/gatewright-render --quiet --bpm 128 --program 3 --jobs " +
+      std::to_string(jobs) + " --out-dir " + out.string() + " " + (inputs() / "in").string();
   const auto begin = std::chrono::steady_clock::now();
   const int status = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   return status == 0 ? seconds : -1.0;
 }
 
@@ -70,7 +75,8 @@ double renderLoop() {
   const auto begin = std::chrono::steady_clock::now();
   for (int f = 0; f < kFiles; ++f) {
     const std::string name = "loop" + std::to_string(f) + ".wav";
-    const std::string command = host::executableFolder() + "/gatewright-render --quiet --bpm 128 --program 3 " +
+    const std::string command = host::executableFolder() +
+                                "/gatewright-render --quiet --bpm 128 --program 3 " +
                                 (inputs() / "in" / name).string() + " " + (out / name).string();
     if (std::system(command.c_str()) != 0) return -1.0;
   }

@@ -49,16 +49,30 @@ TEST_F(ChannelMapping, ChannelsGoInAsAHostsTrackPutsThem) {
     std::string layout;        // as the summary tells it
   } cases[] = {
       {"mono: the first input", 1, plugin, {false}, "through gatewright.so"},
-      {"stereo: one instance, as a pair", 2, plugin, {false, true}, "through gatewright.so as a stereo pair"},
-      {"three channels: a pair and a single", 3, plugin, {false, true, false},
+      {"stereo: one instance, as a pair",
+       2,
+       plugin,
+       {false, true},
+       "through gatewright.so as a stereo pair"},
+      {"three channels: a pair and a single",
+       3,
+       plugin,
+       {false, true, false},
        "through 2 instances of gatewright.so, a pair of channels each"},
-      {"four channels: two pairs", 4, plugin, {false, true, false, true},
+      {"four channels: two pairs",
+       4,
+       plugin,
+       {false, true, false, true},
        "through 2 instances of gatewright.so, a pair of channels each"},
-      {"--dual-mono: one instance per channel", 3, plugin + "--dual-mono ", {false, false, false},
+      {"--dual-mono: one instance per channel",
+       3,
+       plugin + "--dual-mono ",
+       {false, false, false},
        "through 3 instances of gatewright.so, one per channel"},
   };
   for (const Case& c : cases) {
-    const std::string in = writeInput("in" + std::to_string(c.channels) + ".wav", c.channels, 1.0, render::Encoding::float32);
+    const std::string in = writeInput("in" + std::to_string(c.channels) + ".wav", c.channels, 1.0,
+                                      render::Encoding::float32);
     const ToolRun r = runTool(c.options + "--bits float --program 3 " + in + " " + path("out.wav"));
     ASSERT_EQ(r.code, 0) << c.name << "\n" << r.out;
     EXPECT_NE(r.out.find(c.layout), std::string::npos) << c.name << ": " << r.out;
@@ -72,7 +86,8 @@ TEST_F(ChannelMapping, ChannelsGoInAsAHostsTrackPutsThem) {
       }
       // A channel on a first input sounds as it does alone through one instance.
       std::string error;
-      ASSERT_EQ(render::writeWav(path("alone-in.wav"), channelOf(input, ch), render::Encoding::float32, error),
+      ASSERT_EQ(render::writeWav(path("alone-in.wav"), channelOf(input, ch),
+                                 render::Encoding::float32, error),
                 render::AudioError::none);
       ASSERT_EQ(runTool(plugin + song + path("alone-in.wav") + " " + path("alone.wav")).code, 0);
       EXPECT_EQ(read(path("alone.wav")).channels[0], got) << c.name << ", channel " << ch;
@@ -83,10 +98,12 @@ TEST_F(ChannelMapping, ChannelsGoInAsAHostsTrackPutsThem) {
 // A stereo plug-in from a Debian package takes a stereo file as a pair: one instance, both
 // channels sounding.
 TEST_F(ChannelMapping, AThirdPartyStereoPluginTakesAPair) {
-  if (!fs::exists(kLspStereoGate)) GTEST_SKIP() << kLspStereoGate << ": package lsp-plugins-vst is not installed";
+  if (!fs::exists(kLspStereoGate))
+    GTEST_SKIP() << kLspStereoGate << ": package lsp-plugins-vst is not installed";
   const std::string in = writeInput("in.wav", 2, 1.0, render::Encoding::float32);
-  const ToolRun r = runTool("--bits float --plugin " + kLspStereoGate + " " + in + " " + path("out.wav"),
-                            "ASAN_OPTIONS=detect_leaks=0 ");
+  const ToolRun r =
+      runTool("--bits float --plugin " + kLspStereoGate + " " + in + " " + path("out.wav"),
+              "ASAN_OPTIONS=detect_leaks=0 ");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("through gate-stereo.so as a stereo pair"), std::string::npos) << r.out;
   const render::AudioData out = read(path("out.wav"));
@@ -105,14 +122,17 @@ TEST_F(ChannelMapping, StereoEditionEqualsDualMonoInEveryFilterType) {
   const std::string in = writeInput("in.wav", 2, 1.5, render::Encoding::float32);
   const std::string mono = "--plugin " + host::executableFolder() + "/gatewright.so --dual-mono ";
   for (const char* filter : {"0.9", "0.7", "0.5", "0.3", "0.1"}) {
-    const std::string song = std::string("--quiet --bits float --program 3 --param Filter=") + filter +
-                             " --param Cutoff=0.4 --param Rez=0.6 " + in + " ";
+    const std::string song = std::string("--quiet --bits float --program 3 --param Filter=") +
+                             filter + " --param Cutoff=0.4 --param Rez=0.6 " + in + " ";
     ASSERT_EQ(runTool(mono + song + path("dual.wav")).code, 0) << filter;
     ASSERT_EQ(runTool("--plugin " + stereo + " " + song + path("stereo.wav")).code, 0) << filter;
-    const ToolRun byDefault = runTool("--bits float --program 3 --param Filter=" + std::string(filter) +
-                                      " --param Cutoff=0.4 --param Rez=0.6 " + in + " " + path("default.wav"));
+    const ToolRun byDefault =
+        runTool("--bits float --program 3 --param Filter=" + std::string(filter) +
+                " --param Cutoff=0.4 --param Rez=0.6 " + in + " " + path("default.wav"));
     ASSERT_EQ(byDefault.code, 0) << byDefault.out;
-    EXPECT_NE(byDefault.out.find("through gatewright-stereo.so as a stereo pair"), std::string::npos) << byDefault.out;
+    EXPECT_NE(byDefault.out.find("through gatewright-stereo.so as a stereo pair"),
+              std::string::npos)
+        << byDefault.out;
     EXPECT_EQ(bytesOf(path("dual.wav")), bytesOf(path("stereo.wav"))) << "filter " << filter;
     EXPECT_EQ(bytesOf(path("default.wav")), bytesOf(path("stereo.wav"))) << "filter " << filter;
   }
@@ -137,20 +157,32 @@ TEST_F(Batch, RendersEachFileAsAloneAndCarriesOnPastFailures) {
     std::vector<std::string> written;  // in out/, sorted
     std::string message;
   } cases[] = {
-      {"a folder and a file, one failing", "--jobs 3 " + path("loops") + " " + path("single.wav"),
-       render::kExitSomeFailed, {"mono.wav", "single.wav", "stereo.wav", "three.wav"}, "some files failed"},
-      {"recursive, with another format", "--recursive --format flac " + path("loops/deeper") + " " + path("loops/mono.wav"),
-       0, {"deep.flac", "mono.flac"}, "2 of 2 files rendered"},
-      {"a missing input among good ones", path("missing.wav") + " " + path("single.wav"), render::kExitSomeFailed,
-       {"single.wav"}, "missing.wav: No such file or directory"},
+      {"a folder and a file, one failing",
+       "--jobs 3 " + path("loops") + " " + path("single.wav"),
+       render::kExitSomeFailed,
+       {"mono.wav", "single.wav", "stereo.wav", "three.wav"},
+       "some files failed"},
+      {"recursive, with another format",
+       "--recursive --format flac " + path("loops/deeper") + " " + path("loops/mono.wav"),
+       0,
+       {"deep.flac", "mono.flac"},
+       "2 of 2 files rendered"},
+      {"a missing input among good ones",
+       path("missing.wav") + " " + path("single.wav"),
+       render::kExitSomeFailed,
+       {"single.wav"},
+       "missing.wav: No such file or directory"},
   };
   for (const Case& c : cases) {
     fs::remove_all(path("out"));
     const ToolRun r = runTool(song + "--out-dir " + path("out") + " " + c.args);
     EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.out;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << ": no '" << c.message << "' in\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos)
+        << c.name << ": no '" << c.message << "' in\n"
+        << r.out;
     std::vector<std::string> written;
-    for (const auto& e : fs::directory_iterator(path("out"))) written.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(path("out")))
+      written.push_back(e.path().filename().string());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, c.written) << c.name;
     // Bit for bit what a render of that file alone gives.
@@ -164,13 +196,15 @@ TEST_F(Batch, RendersEachFileAsAloneAndCarriesOnPastFailures) {
       fs::remove(alone);
     }
   }
-  EXPECT_NE(runTool(song + "--out-dir " + path("out") + " " + path("loops")).out.find("broken.wav failed"),
+  EXPECT_NE(runTool(song + "--out-dir " + path("out") + " " + path("loops"))
+                .out.find("broken.wav failed"),
             std::string::npos);
   // Mistakes every file would share are told once, with their own code.
   EXPECT_EQ(runTool("--param Nope=1 --out-dir " + path("out") + " " + path("loops")).code,
             render::kExitUnknownParameter);
-  EXPECT_EQ(runTool("--plot " + path("p.png") + " --out-dir " + path("out") + " " + path("loops")).code,
-            render::kExitUsage);
+  EXPECT_EQ(
+      runTool("--plot " + path("p.png") + " --out-dir " + path("out") + " " + path("loops")).code,
+      render::kExitUsage);
 }
 
 }  // namespace

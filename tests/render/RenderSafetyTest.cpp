@@ -9,10 +9,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,8 +69,8 @@ struct Case {
   const char* name;
   std::string args;
   int code;
-  std::string message;              // part of what the tool says
-  std::vector<std::string> added;   // files there afterwards that the fixture did not make
+  std::string message;             // part of what the tool says
+  std::vector<std::string> added;  // files there afterwards that the fixture did not make
 };
 
 // Output = input, outputs of another kind, extensions and formats, all or nothing, inputs
@@ -86,35 +86,83 @@ TEST_F(RenderSafety, RefusesWhatWouldLoseOrMislabelAFile) {
       {"the input through another path", in + P("sub/../in.wav"), 7, "is the input file", {}},
       {"a folder in the output's place", in + P("sub"), 7, "Is a directory", {}},
       {"a device in the output's place", in + "/dev/null", 7, "device", {}},
-      {"a missing output folder", in + P("nowhere/out.wav"), 7, "the output folder " + P("nowhere") + " does not exist", {}},
-      {"an extension of a format it cannot write", in + P("out.m4a"), 3, "writable formats: wav, flac", {}},
-      {"--format and the extension disagree", "--format flac " + in + P("out.wav"), 1, "disagree", {}},
-      {"a depth for a compressed format", "--bits 16 " + in + P("out.ogg"), 3, "take no --bits", {}},
+      {"a missing output folder",
+       in + P("nowhere/out.wav"),
+       7,
+       "the output folder " + P("nowhere") + " does not exist",
+       {}},
+      {"an extension of a format it cannot write",
+       in + P("out.m4a"),
+       3,
+       "writable formats: wav, flac",
+       {}},
+      {"--format and the extension disagree",
+       "--format flac " + in + P("out.wav"),
+       1,
+       "disagree",
+       {}},
+      {"a depth for a compressed format",
+       "--bits 16 " + in + P("out.ogg"),
+       3,
+       "take no --bits",
+       {}},
       {"Ogg is Vorbis, and says so", in + P("out.ogg"), 0, "ogg, Vorbis quality 0.4", {"out.ogg"}},
-      {"a plot into a missing folder leaves no output", "--plot " + P("nowhere/p.png") + " " + in + P("out.wav"), 7,
-       "does not exist", {}},
-      {"a plot onto the input leaves no output", "--plot " + in + in + P("out.wav"), 7, "is the input file", {}},
-      {"a failing plot leaves an older output as it was", "--plot " + P("sub") + " " + in + P("old.wav"), 7,
-       "Is a directory", {}},
-      {"a file shorter than its header", P("short.wav") + " " + P("out.wav"), 0,
-       "the header declares 22050 frames, the file holds 11025", {"out.wav"}},
+      {"a plot into a missing folder leaves no output",
+       "--plot " + P("nowhere/p.png") + " " + in + P("out.wav"),
+       7,
+       "does not exist",
+       {}},
+      {"a plot onto the input leaves no output",
+       "--plot " + in + in + P("out.wav"),
+       7,
+       "is the input file",
+       {}},
+      {"a failing plot leaves an older output as it was",
+       "--plot " + P("sub") + " " + in + P("old.wav"),
+       7,
+       "Is a directory",
+       {}},
+      {"a file shorter than its header",
+       P("short.wav") + " " + P("out.wav"),
+       0,
+       "the header declares 22050 frames, the file holds 11025",
+       {"out.wav"}},
       {"an empty file", P("empty.wav") + " " + P("out.wav"), 3, "is empty (0 bytes)", {}},
-      {"a file of no frames", P("zero.wav") + " " + P("out.wav"), 3, "holds no audio (0 frames)", {}},
+      {"a file of no frames",
+       P("zero.wav") + " " + P("out.wav"),
+       3,
+       "holds no audio (0 frames)",
+       {}},
       {"a folder as the input", P("sub") + " " + P("out.wav"), 2, "is a folder", {}},
-      {"a missing input", P("missing.wav") + " " + P("out.wav"), 2, "missing.wav: No such file or directory", {}},
+      {"a missing input",
+       P("missing.wav") + " " + P("out.wav"),
+       2,
+       "missing.wav: No such file or directory",
+       {}},
       {"a file that is no audio", P("text.wav") + " " + P("out.wav"), 3, "text.wav", {}},
   };
-  if (mp3) cases.push_back({"MP3 under an .mp3 name", in + P("out.mp3"), 0, "mp3, MPEG layer III", {"out.mp3"}});
+  if (mp3)
+    cases.push_back(
+        {"MP3 under an .mp3 name", in + P("out.mp3"), 0, "mp3, MPEG layer III", {"out.mp3"}});
   if (opus) {
-    cases.push_back({"Opus at 44.1 kHz", in + P("out.opus"), 3, "only 8, 12, 16, 24, 48 kHz, not 44100 Hz", {}});
-    cases.push_back({"Opus at 48 kHz", P("in48.wav") + " " + P("out.opus"), 0, "opus, Opus", {"out.opus"}});
+    cases.push_back({"Opus at 44.1 kHz",
+                     in + P("out.opus"),
+                     3,
+                     "only 8, 12, 16, 24, 48 kHz, not 44100 Hz",
+                     {}});
+    cases.push_back(
+        {"Opus at 48 kHz", P("in48.wav") + " " + P("out.opus"), 0, "opus, Opus", {"out.opus"}});
   }
   if (geteuid() != 0) {  // root reads and writes whatever the permissions say
     std::ofstream(path("locked.wav")) << "x";
     fs::permissions(path("locked.wav"), fs::perms::none);
     before_.push_back("locked.wav");
     std::sort(before_.begin(), before_.end());
-    cases.push_back({"an input it may not read", P("locked.wav") + " " + P("out.wav"), 2, "Permission denied", {}});
+    cases.push_back({"an input it may not read",
+                     P("locked.wav") + " " + P("out.wav"),
+                     2,
+                     "Permission denied",
+                     {}});
   }
   const auto inputNow = [&] {
     const std::vector<char> b = bytesOf(in_);
@@ -124,7 +172,9 @@ TEST_F(RenderSafety, RefusesWhatWouldLoseOrMislabelAFile) {
   for (const Case& c : cases) {
     const ToolRun r = runTool(c.args);
     EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.out;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << ": no '" << c.message << "' in\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos)
+        << c.name << ": no '" << c.message << "' in\n"
+        << r.out;
     EXPECT_EQ(added(), c.added) << c.name;
     EXPECT_EQ(inputNow(), inputBytes) << c.name << ": the input changed";
     const std::vector<char> old = bytesOf(path("old.wav"));
@@ -134,7 +184,8 @@ TEST_F(RenderSafety, RefusesWhatWouldLoseOrMislabelAFile) {
       std::unique_ptr<render::AudioSource> source;
       render::AudioFormat format;
       std::string error;
-      ASSERT_EQ(render::openAudioSource(path(f), source, format, error), render::AudioError::none) << c.name << error;
+      ASSERT_EQ(render::openAudioSource(path(f), source, format, error), render::AudioError::none)
+          << c.name << error;
       EXPECT_EQ(format.container, render::containerForPath(f)) << c.name;
       fs::remove(path(f));
     }
@@ -147,8 +198,8 @@ class InterruptedRender : public RenderSafety {
   // Starts a render that takes minutes (an hour of tail in blocks of 16) with a plot, and
   // waits until its temporary output is there.
   int startLongRender(const std::function<void()>& beforeExec = {}) {
-    const int pid = rendertest::startTool({"--quiet", "--block", "16", "--tail", "3600", "--plot", path("p.png"), in_,
-                                           path("long.wav")},
+    const int pid = rendertest::startTool({"--quiet", "--block", "16", "--tail", "3600", "--plot",
+                                           path("p.png"), in_, path("long.wav")},
                                           path("log.txt"), beforeExec);
     for (int i = 0; i < 500; ++i) {
       for (const std::string& f : files())
@@ -177,13 +228,15 @@ TEST_F(InterruptedRender, ASignalRemovesTheTemporaryFilesAndExitsWithItsStatus) 
 
 TEST_F(InterruptedRender, AFullDiskLeavesNothingAndSaysSo) {
   // A file size limit: the output cannot grow past 256 kB.
-  const int pid = rendertest::startTool({"--quiet", "--tail", "10", in_, path("big.wav")}, path("log.txt"), [] {
-    rlimit limit{256 * 1024, 256 * 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  });
+  const int pid =
+      rendertest::startTool({"--quiet", "--tail", "10", in_, path("big.wav")}, path("log.txt"), [] {
+        rlimit limit{256 * 1024, 256 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      });
   EXPECT_EQ(rendertest::waitTool(pid), render::kExitOutputUnwritable);
   const std::vector<char> log = bytesOf(path("log.txt"));
-  EXPECT_NE(std::string(log.begin(), log.end()).find("cannot write " + path("big.wav") + ": File too large"),
+  EXPECT_NE(std::string(log.begin(), log.end())
+                .find("cannot write " + path("big.wav") + ": File too large"),
             std::string::npos)
       << std::string(log.begin(), log.end());
   fs::remove(path("log.txt"));
@@ -202,7 +255,9 @@ TEST_F(InterruptedRender, AFullDiskLeavesNothingAndSaysSo) {
   } unmount{small};
   const ToolRun r = runTool("--quiet --tail 10 " + in_ + " " + small + "/big.wav");
   EXPECT_EQ(r.code, render::kExitOutputUnwritable) << r.out;
-  EXPECT_NE(r.out.find("cannot write " + small + "/big.wav: No space left on device"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cannot write " + small + "/big.wav: No space left on device"),
+            std::string::npos)
+      << r.out;
   EXPECT_TRUE(fs::is_empty(small));
 }
 
@@ -213,9 +268,11 @@ TEST_F(InterruptedRender, AnInputUnreadableInMidFileLeavesNothing) {
   std::vector<char> bytes = bytesOf(path("good.flac"));
   for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 20000 && i < bytes.size(); ++i)
     bytes[i] = static_cast<char>(i * 7);
-  std::ofstream(path("bad.flac"), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path("bad.flac"), std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   before_ = files();
-  const ToolRun r = runTool("--plot " + path("p.png") + " " + path("bad.flac") + " " + path("out.wav"));
+  const ToolRun r =
+      runTool("--plot " + path("p.png") + " " + path("bad.flac") + " " + path("out.wav"));
   EXPECT_EQ(r.code, render::kExitInputMissing) << r.out;
   EXPECT_NE(r.out.find("cannot read " + path("bad.flac") + ": "), std::string::npos) << r.out;
   EXPECT_EQ(added(), std::vector<std::string>{});
@@ -234,47 +291,58 @@ TEST_F(RenderSafety, SaysWhatPlaysAndCountsAsHostsDo) {
   } lines[] = {
       {"no bank: the summary says so", plugin + in_ + " " + path("o.wav"), 0,
        "no factory bank beside " + path("nobank") + ": programs are empty Init programs"},
-      {"no bank: a program asked for is refused", plugin + "--program 3 " + in_ + " " + path("o.wav"),
-       render::kExitInputMissing, "no factory bank beside " + path("nobank")},
+      {"no bank: a program asked for is refused",
+       plugin + "--program 3 " + in_ + " " + path("o.wav"), render::kExitInputMissing,
+       "no factory bank beside " + path("nobank")},
       {"programs from 1", "--program 1 --list", 0, "programs:   30 (current 1)\n    1  "},
       {"the last program is 30", "--program 30 --list", 0, "(current 30)"},
-      {"program 0 is none", "--program 0 --list", render::kExitOutOfRange, "--program 0 is out of range 1..1000000"},
-      {"the summary counts programs from 1", "--program 3 " + in_ + " " + path("o.wav"), 0, "program 3 '"},
-      {"patterns from 0", "--pattern 10 " + in_ + " " + path("o.wav"), render::kExitOutOfRange, "out of range 0..9"},
+      {"program 0 is none", "--program 0 --list", render::kExitOutOfRange,
+       "--program 0 is out of range 1..1000000"},
+      {"the summary counts programs from 1", "--program 3 " + in_ + " " + path("o.wav"), 0,
+       "program 3 '"},
+      {"patterns from 0", "--pattern 10 " + in_ + " " + path("o.wav"), render::kExitOutOfRange,
+       "out of range 0..9"},
       {"the version", "--version", 0, "gatewright-render 2.0.0"},
-      {"the changes", "--help", 0, "--program counts from 1 (1..30, as hosts show programs); it counted from 0."},
+      {"the changes", "--help", 0,
+       "--program counts from 1 (1..30, as hosts show programs); it counted from 0."},
   };
   for (const Line& l : lines) {
     const ToolRun r = runTool(l.args);
     EXPECT_EQ(r.code, l.code) << l.name << "\n" << r.out;
-    EXPECT_NE(r.out.find(l.message), std::string::npos) << l.name << ": no '" << l.message << "' in\n" << r.out;
+    EXPECT_NE(r.out.find(l.message), std::string::npos)
+        << l.name << ": no '" << l.message << "' in\n"
+        << r.out;
     fs::remove(path("o.wav"));
   }
 }
 
 // The progress bar on a terminal reaches 100 % and ends its line before the summary.
 TEST_F(RenderSafety, ProgressEndsAtAHundredPercent) {
-  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+  if (std::system("command -v script >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no script(1) for a terminal";
   // Long enough (about a second) for the bar to show.
-  const std::string command =
-      host::executableFolder() + "/gatewright-render --block 1 --tail 60 " + in_ + " " + path("o.wav");
+  const std::string command = host::executableFolder() + "/gatewright-render --block 1 --tail 60 " +
+                              in_ + " " + path("o.wav");
   const ToolRun r = runTool("", "script -qec '" + command + "' /dev/null; : ");
   const std::size_t full = r.out.find("100%");
   ASSERT_NE(full, std::string::npos) << r.out;
   const std::size_t wrote = r.out.find("wrote ");
   ASSERT_NE(wrote, std::string::npos) << r.out;
   EXPECT_LT(full, wrote);
-  EXPECT_NE(r.out.substr(full, wrote - full).find('\n'), std::string::npos) << "the bar's line ends first";
+  EXPECT_NE(r.out.substr(full, wrote - full).find('\n'), std::string::npos)
+      << "the bar's line ends first";
 }
 
 // --editor-png draws the parameters and the pattern asked for.
 TEST_F(RenderSafety, EditorPictureHonoursParametersAndPattern) {
   ASSERT_EQ(runTool("--editor-png " + path("plain.png") + " --program 22").code, 0);
   ASSERT_EQ(runTool("--editor-png " + path("pattern.png") + " --program 22 --pattern 3").code, 0);
-  ASSERT_EQ(runTool("--editor-png " + path("cutoff.png") + " --program 22 --param Cutoff=0.05").code, 0);
+  ASSERT_EQ(
+      runTool("--editor-png " + path("cutoff.png") + " --program 22 --param Cutoff=0.05").code, 0);
   EXPECT_NE(bytesOf(path("plain.png")), bytesOf(path("pattern.png")));
   EXPECT_NE(bytesOf(path("plain.png")), bytesOf(path("cutoff.png")));
-  EXPECT_EQ(runTool("--editor-png " + path("x.png") + " --param Nope=0.5").code, render::kExitUnknownParameter);
+  EXPECT_EQ(runTool("--editor-png " + path("x.png") + " --param Nope=0.5").code,
+            render::kExitUnknownParameter);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct Container {
   const char* name;
   const char* extensions;  // space-separated, the usual one first
   bool lossy;
-  const char* rates;       // the sample rates it takes, "" for any
+  const char* rates;  // the sample rates it takes, "" for any
 };
 constexpr Container kContainers[] = {
     {"wav", "wav wave bwf", false, ""},
@@ -49,8 +49,9 @@ constexpr Container kContainers[] = {
 };
 // Extensions of audio formats the renderer cannot write: named so that a file of that name
 // is refused instead of written in another format.
-constexpr const char* kUnwritableExtensions[] = {"m4a", "m4b", "aac", "mp4", "alac", "wma", "ape", "wv",
-                                                 "mka", "mp2", "mpc", "ac3", "amr", "webm", "dsf", "tta"};
+constexpr const char* kUnwritableExtensions[] = {"m4a", "m4b",  "aac", "mp4", "alac", "wma",
+                                                 "ape", "wv",   "mka", "mp2", "mpc",  "ac3",
+                                                 "amr", "webm", "dsf", "tta"};
 
 // Vorbis quality (0..1) of the Ogg files we write.
 constexpr double kVorbisQuality = 0.4;
@@ -101,7 +102,8 @@ int sndfileSub(const std::string& container, Encoding e) {
   if (container == "opus") return SF_FORMAT_OPUS;
   if (container == "mp3") return SF_FORMAT_MPEG_LAYER_III;
   switch (e) {
-    case Encoding::pcm8: return container == "wav" || container == "w64" ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_S8;
+    case Encoding::pcm8:
+      return container == "wav" || container == "w64" ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_S8;
     case Encoding::pcm16: return SF_FORMAT_PCM_16;
     case Encoding::pcm24: return SF_FORMAT_PCM_24;
     case Encoding::pcm32: return SF_FORMAT_PCM_32;
@@ -204,16 +206,17 @@ class SndfileSink final : public AudioSink {
       std::remove(path_.c_str());
     }
   }
-  AudioError open(const std::string& path, const AudioFormat& format, double sampleRate, int channels,
-                  std::string& error) {
+  AudioError open(const std::string& path, const AudioFormat& format, double sampleRate,
+                  int channels, std::string& error) {
     path_ = path;
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = channels;
     info.format = sndfileMajor(format.container) | sndfileSub(format.container, format.encoding);
     if (!sf_format_check(&info)) {
-      error = format.container + " output does not take " + std::to_string(channels) + " channels of " +
-              encodingName(format.encoding) + " at " + std::to_string(info.samplerate) + " Hz";
+      error = format.container + " output does not take " + std::to_string(channels) +
+              " channels of " + encodingName(format.encoding) + " at " +
+              std::to_string(info.samplerate) + " Hz";
       return AudioError::unsupported;
     }
     errno = 0;
@@ -239,7 +242,8 @@ class SndfileSink final : public AudioSink {
       for (std::size_t c = 0; c < channels_; ++c)
         interleaved_[static_cast<std::size_t>(i) * channels_ + c] = input[c][i];
     errno = 0;
-    return sf_writef_float(file_, interleaved_.data(), frames) == frames ? AudioError::none : failed(error);
+    return sf_writef_float(file_, interleaved_.data(), frames) == frames ? AudioError::none
+                                                                         : failed(error);
   }
   AudioError finish(std::string& error) override {
     if (!file_) return failed(error);
@@ -349,8 +353,8 @@ bool replaceFile(const std::string& from, const std::string& to) {
 }
 
 FormatChoice chooseOutputFormat(const std::string& path, const std::string& formatOption,
-                                const std::optional<Encoding>& bits, const AudioFormat& input, double sampleRate,
-                                AudioFormat& output, std::string& error) {
+                                const std::optional<Encoding>& bits, const AudioFormat& input,
+                                double sampleRate, AudioFormat& output, std::string& error) {
   const std::string ext = extensionOfPath(path);
   const std::string fromName = containerForPath(path);
   for (const char* unwritable : kUnwritableExtensions)
@@ -359,18 +363,23 @@ FormatChoice chooseOutputFormat(const std::string& path, const std::string& form
       return FormatChoice::unsupported;
     }
   if (!formatOption.empty() && !fromName.empty() && formatOption != fromName) {
-    error = "--format " + formatOption + " and the name " + path + " (a " + fromName + " file) disagree";
+    error = "--format " + formatOption + " and the name " + path + " (a " + fromName +
+            " file) disagree";
     return FormatChoice::disagrees;
   }
-  output.container = !formatOption.empty() ? formatOption : !fromName.empty() ? fromName : input.container;
+  output.container = !formatOption.empty() ? formatOption
+                     : !fromName.empty()   ? fromName
+                                           : input.container;
   if (!containerAvailable(output.container)) {
-    error = "this build cannot write " + output.container + " files (" + path + "); " + availableContainers();
+    error = "this build cannot write " + output.container + " files (" + path + "); " +
+            availableContainers();
     return FormatChoice::unsupported;
   }
   const Container& c = *findContainer(output.container);
   if (c.lossy) {
     if (bits) {
-      error = output.container + " files take no --bits: " + describeFormat({output.container, Encoding::lossy}) +
+      error = output.container +
+              " files take no --bits: " + describeFormat({output.container, Encoding::lossy}) +
               " is a compressed stream";
       return FormatChoice::unsupported;
     }
@@ -378,7 +387,8 @@ FormatChoice chooseOutputFormat(const std::string& path, const std::string& form
   } else if (bits) {
     output.encoding = *bits;
   } else {
-    output.encoding = containerTakes(output.container, input.encoding) ? input.encoding : Encoding::pcm24;
+    output.encoding =
+        containerTakes(output.container, input.encoding) ? input.encoding : Encoding::pcm24;
   }
   if (!containerTakes(output.container, output.encoding)) {
     error = output.container + " files cannot hold " + encodingName(output.encoding);
@@ -387,7 +397,8 @@ FormatChoice chooseOutputFormat(const std::string& path, const std::string& form
   if (!takesRate(c, sampleRate)) {
     char hz[32];
     std::snprintf(hz, sizeof hz, "%.0f Hz", sampleRate);
-    error = output.container + " files take only " + rateList(c) + ", not " + hz + " (" + path + ")";
+    error =
+        output.container + " files take only " + rateList(c) + ", not " + hz + " (" + path + ")";
     return FormatChoice::unsupported;
   }
   return FormatChoice::ok;
@@ -409,8 +420,8 @@ std::string describeFormat(const AudioFormat& format) {
   return format.container + ", " + encoding;
 }
 
-AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>& source, AudioFormat& format,
-                           std::string& error) {
+AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>& source,
+                           AudioFormat& format, std::string& error) {
   const FileFacts facts = inspectPath(path);
   if (!facts.exists) {
     error = withSystemReason("cannot open input " + path, facts.error ? facts.error : ENOENT);
@@ -434,7 +445,8 @@ AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>
   const std::size_t n = std::fread(magic, 1, sizeof magic, probe);
   std::fclose(probe);
   AudioError e;
-  if (n == 12 && std::equal(magic, magic + 4, "RIFF") && std::equal(magic + 8, magic + 12, "WAVE")) {
+  if (n == 12 && std::equal(magic, magic + 4, "RIFF") &&
+      std::equal(magic + 8, magic + 12, "WAVE")) {
     format.container = "wav";
     e = openWavSource(path, source, format.encoding, error);
   } else {
@@ -461,8 +473,9 @@ AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>
   return AudioError::none;
 }
 
-AudioError openAudioSink(const std::string& path, const AudioFormat& format, double sampleRate, int channels,
-                         std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error) {
+AudioError openAudioSink(const std::string& path, const AudioFormat& format, double sampleRate,
+                         int channels, std::int64_t expectedFrames,
+                         std::unique_ptr<AudioSink>& sink, std::string& error) {
   if (!containerAvailable(format.container)) {
     error = "this build cannot write " + format.container + " files; " + availableContainers();
     return AudioError::unsupported;

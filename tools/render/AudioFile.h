@@ -14,13 +14,14 @@ namespace render {
 
 // The input file in its own format. An empty file, a folder, a file of no frames and a
 // file whose format is not recognised each get their own message.
-AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>& source, AudioFormat& format,
-                           std::string& error);
+AudioError openAudioSource(const std::string& path, std::unique_ptr<AudioSource>& source,
+                           AudioFormat& format, std::string& error);
 // Writes `path` itself; on failure, and when the sink goes unfinished, it removes the file.
 // Errors are the reason alone (the caller names the file the sink stands for).
 // `expectedFrames` lets a format that cannot hold that much refuse at once.
-AudioError openAudioSink(const std::string& path, const AudioFormat& format, double sampleRate, int channels,
-                         std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error);
+AudioError openAudioSink(const std::string& path, const AudioFormat& format, double sampleRate,
+                         int channels, std::int64_t expectedFrames,
+                         std::unique_ptr<AudioSink>& sink, std::string& error);
 
 enum class FormatChoice { ok, disagrees, unsupported };
 // The output's format: --format, else the container its extension names, else the input's;
@@ -29,8 +30,8 @@ enum class FormatChoice { ok, disagrees, unsupported };
 // the extension names a format this build cannot write, a depth does not fit, or the
 // format does not take the sample rate. `error` says which, and what can be written.
 FormatChoice chooseOutputFormat(const std::string& path, const std::string& formatOption,
-                                const std::optional<Encoding>& bits, const AudioFormat& input, double sampleRate,
-                                AudioFormat& output, std::string& error);
+                                const std::optional<Encoding>& bits, const AudioFormat& input,
+                                double sampleRate, AudioFormat& output, std::string& error);
 // The format and its encoding as the summary tells them ("flac, 24-bit integers",
 // "ogg, Vorbis quality 0.4").
 std::string describeFormat(const AudioFormat& format);

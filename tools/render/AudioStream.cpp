@@ -28,15 +28,19 @@ class MemorySource final : public AudioSource {
 
 }  // namespace
 
-std::unique_ptr<AudioSource> memorySource(const AudioData& audio) { return std::make_unique<MemorySource>(audio); }
+std::unique_ptr<AudioSource> memorySource(const AudioData& audio) {
+  return std::make_unique<MemorySource>(audio);
+}
 
 AudioError readAll(AudioSource& source, AudioData& audio, std::string& error) {
   const std::size_t channels = static_cast<std::size_t>(source.channels());
   audio.sampleRate = source.sampleRate();
   if (audio.channels.size() != channels) audio.channels.assign(channels, {});
   // Room for what the header promises, unless it promises the implausible.
-  const std::int64_t promised = std::min<std::int64_t>(source.expectedFrames(), std::int64_t{1} << 27);
-  for (auto& c : audio.channels) c.reserve(c.size() + static_cast<std::size_t>(std::max<std::int64_t>(promised, 0)));
+  const std::int64_t promised =
+      std::min<std::int64_t>(source.expectedFrames(), std::int64_t{1} << 27);
+  for (auto& c : audio.channels)
+    c.reserve(c.size() + static_cast<std::size_t>(std::max<std::int64_t>(promised, 0)));
   constexpr std::size_t kPiece = 65536;
   std::vector<float*> at(channels);
   for (;;) {
@@ -46,7 +50,8 @@ AudioError readAll(AudioSource& source, AudioData& audio, std::string& error) {
       at[c] = audio.channels[c].data() + had;
     }
     const std::int64_t got = source.read(at.data(), static_cast<std::int64_t>(kPiece), error);
-    for (auto& c : audio.channels) c.resize(had + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    for (auto& c : audio.channels)
+      c.resize(had + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
     if (got < 0) return AudioError::unreadable;
     if (got == 0) return AudioError::none;
   }

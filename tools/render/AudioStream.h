@@ -22,7 +22,9 @@ struct AudioFormat {
 struct AudioData {
   double sampleRate = 44100.0;
   std::vector<std::vector<float>> channels;  // planar
-  std::int64_t frames() const { return channels.empty() ? 0 : static_cast<std::int64_t>(channels[0].size()); }
+  std::int64_t frames() const {
+    return channels.empty() ? 0 : static_cast<std::int64_t>(channels[0].size());
+  }
 };
 
 enum class AudioError { none, missing, unreadable, unsupported, unwritable };

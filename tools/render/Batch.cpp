@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -37,7 +37,8 @@ void collect(const std::string& folder, bool recursive, std::vector<std::string>
     const std::string path = joinPath(folder, name);
     const FileFacts f = inspectPath(path);
     if (f.folder && recursive) collect(path, recursive, files);
-    if (f.regular && isAudioFileName(name) && name.find(".part") == std::string::npos) files.push_back(path);
+    if (f.regular && isAudioFileName(name) && name.find(".part") == std::string::npos)
+      files.push_back(path);
   }
 }
 
@@ -45,7 +46,8 @@ std::string outputNameFor(const std::string& input, const std::string& format) {
   std::string name = nameOf(input);
   if (format.empty()) return name;
   const std::size_t dot = name.rfind('.');
-  return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + "." + extensionOf(format);
+  return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + "." +
+         extensionOf(format);
 }
 
 bool makeFolder(const std::string& path) {
@@ -87,7 +89,8 @@ std::vector<BatchItem> planBatch(const Options& o) {
     if (f.folder) {
       std::vector<std::string> files;
       collect(input, o.recursive, files);
-      if (files.empty()) items.push_back({input, "", "the folder " + input + " holds no audio files"});
+      if (files.empty())
+        items.push_back({input, "", "the folder " + input + " holds no audio files"});
       for (const std::string& file : files) items.push_back({file, "", ""});
     } else {
       items.push_back({input, "", ""});
@@ -150,7 +153,8 @@ int renderBatch(const Options& o) {
   // would cost more than many a file's render.
   std::mutex setupLock;
   std::map<std::string, std::unique_ptr<host::PluginLibrary>> libraries;
-  const auto library = [&](const std::string& path, std::string& why) -> const host::PluginLibrary* {
+  const auto library = [&](const std::string& path,
+                           std::string& why) -> const host::PluginLibrary* {
     auto& slot = libraries[path];
     if (!slot) slot = host::PluginLibrary::open(path, why);
     return slot.get();
@@ -193,36 +197,42 @@ int renderBatch(const Options& o) {
 
   std::size_t failures = 0;
   for (const JobResult& r : results) failures += r.code != kExitOk;
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   for (std::size_t i = 0; i < items.size(); ++i)
-    for (const std::string& w : results[i].warnings) std::fprintf(stderr, "gatewright-render: warning: %s\n", w.c_str());
+    for (const std::string& w : results[i].warnings)
+      std::fprintf(stderr, "gatewright-render: warning: %s\n", w.c_str());
   if (!o.quiet) {
     std::size_t width = 4;
     for (const BatchItem& item : items) width = std::max(width, item.input.size());
     width = std::min<std::size_t>(width, 60);
-    std::printf("%-*s  %8s  %8s  %8s  %7s  %s\n", static_cast<int>(width), "file", "length", "peak in", "peak out",
-                "time", "result");
+    std::printf("%-*s  %8s  %8s  %8s  %7s  %s\n", static_cast<int>(width), "file", "length",
+                "peak in", "peak out", "time", "result");
     for (std::size_t i = 0; i < items.size(); ++i) {
       const JobResult& r = results[i];
       if (r.code == kExitOk) {
         char length[32];
-        std::snprintf(length, sizeof length, "%.2f s", static_cast<double>(r.frames) / r.sampleRate);
-        std::printf("%-*s  %8s  %5s dB  %5s dB  %5.2f s  wrote %s\n", static_cast<int>(width), items[i].input.c_str(),
-                    length, decibels(r.peakIn).c_str(), decibels(r.peakOut).c_str(), r.seconds,
-                    items[i].output.c_str());
+        std::snprintf(length, sizeof length, "%.2f s",
+                      static_cast<double>(r.frames) / r.sampleRate);
+        std::printf("%-*s  %8s  %5s dB  %5s dB  %5.2f s  wrote %s\n", static_cast<int>(width),
+                    items[i].input.c_str(), length, decibels(r.peakIn).c_str(),
+                    decibels(r.peakOut).c_str(), r.seconds, items[i].output.c_str());
       } else {
-        std::printf("%-*s  %8s  %8s  %8s  %7s  FAILED: %s\n", static_cast<int>(width), items[i].input.c_str(), "-",
-                    "-", "-", "-", r.error.c_str());
+        std::printf("%-*s  %8s  %8s  %8s  %7s  FAILED: %s\n", static_cast<int>(width),
+                    items[i].input.c_str(), "-", "-", "-", "-", r.error.c_str());
       }
     }
-    std::printf("%zu of %zu files rendered into %s in %.2f s, %zu at once%s\n", items.size() - failures, items.size(),
-                o.outDir.c_str(), seconds, workers, failures ? "; some files failed" : "");
+    std::printf("%zu of %zu files rendered into %s in %.2f s, %zu at once%s\n",
+                items.size() - failures, items.size(), o.outDir.c_str(), seconds, workers,
+                failures ? "; some files failed" : "");
   }
   if (failures) {
     for (std::size_t i = 0; i < items.size(); ++i)
       if (results[i].code != kExitOk)
-        std::fprintf(stderr, "gatewright-render: %s failed: %s\n", items[i].input.c_str(), results[i].error.c_str());
-    std::fprintf(stderr, "gatewright-render: some files failed (%zu of %zu)\n", failures, items.size());
+        std::fprintf(stderr, "gatewright-render: %s failed: %s\n", items[i].input.c_str(),
+                     results[i].error.c_str());
+    std::fprintf(stderr, "gatewright-render: some files failed (%zu of %zu)\n", failures,
+                 items.size());
     return kExitSomeFailed;
   }
   return kExitOk;

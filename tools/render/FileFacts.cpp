@@ -38,8 +38,8 @@ FileFacts inspectPath(const std::string& path) {
 #if defined(_WIN32)
   // The C runtime's stat gives no file index: the handle's information does (it follows
   // links to the file they name).
-  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(h, &info)) {
@@ -58,7 +58,8 @@ FileFacts inspectPath(const std::string& path) {
 }
 
 bool sameFile(const FileFacts& a, const FileFacts& b) {
-  return a.exists && b.exists && a.identified && b.identified && a.device == b.device && a.file == b.file;
+  return a.exists && b.exists && a.identified && b.identified && a.device == b.device &&
+         a.file == b.file;
 }
 
 std::string folderOf(const std::string& path) {
@@ -80,11 +81,14 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 
 std::FILE* openForWriting(const std::string& path) {
 #if defined(_WIN32)
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
-    errno = e == ERROR_ACCESS_DENIED ? EACCES : e == ERROR_PATH_NOT_FOUND ? ENOENT : e == ERROR_DISK_FULL ? ENOSPC : EIO;
+    errno = e == ERROR_ACCESS_DENIED    ? EACCES
+            : e == ERROR_PATH_NOT_FOUND ? ENOENT
+            : e == ERROR_DISK_FULL      ? ENOSPC
+                                        : EIO;
     return nullptr;
   }
   const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_WRONLY | _O_BINARY);

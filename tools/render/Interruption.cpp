@@ -86,6 +86,8 @@ void forgetTemporary(const std::string& path) {
   if (at != r.end()) r.erase(at);
 }
 
-std::unique_lock<std::mutex> holdInterruptCleanup() { return std::unique_lock<std::mutex>(registryLock()); }
+std::unique_lock<std::mutex> holdInterruptCleanup() {
+  return std::unique_lock<std::mutex>(registryLock());
+}
 
 }  // namespace render

@@ -45,7 +45,8 @@ bool parsePosition(const std::string& text, int beatsPerBar, double& beats) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) return parseDouble(text, beats);
   double bar = 0, beat = 0;
-  if (!parseDouble(text.substr(0, colon), bar) || !parseDouble(text.substr(colon + 1), beat)) return false;
+  if (!parseDouble(text.substr(0, colon), bar) || !parseDouble(text.substr(colon + 1), beat))
+    return false;
   beats = (bar - 1.0) * beatsPerBar + (beat - 1.0);
   return true;
 }
@@ -199,12 +200,13 @@ Apply count(const char* option, long lo, long hi, std::function<void(Options&, l
   return [=](Options& o, Later&, const std::string& v, std::string& error) {
     long n;
     if (!parseInt(v, n)) {
-      error = std::string(option) + " takes a whole number " + std::to_string(lo) + ".." + std::to_string(hi) +
-              ", not '" + v + "'";
+      error = std::string(option) + " takes a whole number " + std::to_string(lo) + ".." +
+              std::to_string(hi) + ", not '" + v + "'";
       return static_cast<int>(kExitUsage);
     }
     if (n < lo || n > hi) {
-      error = std::string(option) + " " + v + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi);
+      error = std::string(option) + " " + v + " is out of range " + std::to_string(lo) + ".." +
+              std::to_string(hi);
       return static_cast<int>(kExitOutOfRange);
     }
     store(o, n);
@@ -213,7 +215,8 @@ Apply count(const char* option, long lo, long hi, std::function<void(Options&, l
 }
 
 // A number in [lo, hi] (of `unit`) stored through `at`.
-Apply number(const char* option, double lo, double hi, const char* unit, std::function<double&(Options&)> at) {
+Apply number(const char* option, double lo, double hi, const char* unit,
+             std::function<double&(Options&)> at) {
   return [=](Options& o, Later&, const std::string& v, std::string& error) {
     double x;
     if (!parseDouble(v, x)) {
@@ -346,26 +349,36 @@ const std::vector<Option>& optionTable() {
       {"--format", "", true, applyFormat},
       {"--bits", "", true,
        choice<Encoding>("--bits",
-                        {{"8", Encoding::pcm8}, {"16", Encoding::pcm16}, {"24", Encoding::pcm24},
-                         {"32", Encoding::pcm32}, {"float", Encoding::float32}, {"32f", Encoding::float32}},
+                        {{"8", Encoding::pcm8},
+                         {"16", Encoding::pcm16},
+                         {"24", Encoding::pcm24},
+                         {"32", Encoding::pcm32},
+                         {"float", Encoding::float32},
+                         {"32f", Encoding::float32}},
                         kExitUnsupported, [](Options& o, Encoding e) { o.encoding = e; })},
-      {"--program", "", true, count("--program", 1, 1000000, [](Options& o, long n) { o.program = static_cast<int>(n - 1); })},
-      {"--pattern", "", true, count("--pattern", 0, 9, [](Options& o, long n) { o.pattern = static_cast<int>(n); })},
-      {"--jobs", "-j", true, count("--jobs", 1, 256, [](Options& o, long n) { o.jobs = static_cast<int>(n); })},
-      {"--threads", "", true, count("--threads", 1, 256, [](Options& o, long n) { o.threads = static_cast<int>(n); })},
+      {"--program", "", true,
+       count("--program", 1, 1000000,
+             [](Options& o, long n) { o.program = static_cast<int>(n - 1); })},
+      {"--pattern", "", true,
+       count("--pattern", 0, 9, [](Options& o, long n) { o.pattern = static_cast<int>(n); })},
+      {"--jobs", "-j", true,
+       count("--jobs", 1, 256, [](Options& o, long n) { o.jobs = static_cast<int>(n); })},
+      {"--threads", "", true,
+       count("--threads", 1, 256, [](Options& o, long n) { o.threads = static_cast<int>(n); })},
       {"--param", "", true, applyParam},
       {"--bpm", "", true,
        [](Options& o, Later& l, const std::string& v, std::string& error) {
          o.bpmGiven = true;
-         return number("--bpm", 1.0, 999.0, "bpm", [](Options& x) -> double& { return x.transport.bpm; })(o, l, v,
-                                                                                                         error);
+         return number("--bpm", 1.0, 999.0, "bpm",
+                       [](Options& x) -> double& { return x.transport.bpm; })(o, l, v, error);
        }},
-      {"--tail", "", true, number("--tail", 0.0, 3600.0, "seconds", [](Options& o) -> double& { return o.tail; })},
+      {"--tail", "", true,
+       number("--tail", 0.0, 3600.0, "seconds", [](Options& o) -> double& { return o.tail; })},
       {"--play-at", "", true,
        [](Options& o, Later& l, const std::string& v, std::string& error) {
          double seconds = 0;
-         const int code = number("--play-at", 0.0, 1e9, "seconds", [&](Options&) -> double& { return seconds; })(
-             o, l, v, error);
+         const int code = number("--play-at", 0.0, 1e9, "seconds",
+                                 [&](Options&) -> double& { return seconds; })(o, l, v, error);
          if (code == kExitOk) o.transport.plays.push_back({seconds});
          return code;
        }},

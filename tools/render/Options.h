@@ -40,19 +40,19 @@ struct Options {
   bool dualMono = false;   // one instance per channel, whatever the plug-in's inputs
   bool recursive = false;  // folders given to a batch: their sub-folders too
   std::string input, output, plugin, bank, plot, synthPad, editorPng, outDir;
-  std::vector<std::string> inputs;    // of a batch
-  std::string format;                 // output container, "" = from the name or the input
-  std::optional<Encoding> encoding;   // --bits
-  int program = -1;                   // 0-based (--program counts from 1); -1 = leave
-  int pattern = -1;                   // 0..9 as the panel shows them; -1 = leave
-  int jobs = 0;                       // files rendered at once; 0 = one per core
+  std::vector<std::string> inputs;   // of a batch
+  std::string format;                // output container, "" = from the name or the input
+  std::optional<Encoding> encoding;  // --bits
+  int program = -1;                  // 0-based (--program counts from 1); -1 = leave
+  int pattern = -1;                  // 0..9 as the panel shows them; -1 = leave
+  int jobs = 0;                      // files rendered at once; 0 = one per core
   bool bpmGiven = false;
-  host::TransportScript transport;    // sampleRate is filled in from the input
+  host::TransportScript transport;  // sampleRate is filled in from the input
   host::TimeMode timeMode = host::TimeMode::full;
   std::optional<std::string> product;
   std::vector<std::int32_t> blocks{512};
   bool accumulate = false;
-  int threads = 0;                    // 0: one thread per instance
+  int threads = 0;  // 0: one thread per instance
   double tail = 0.0;
   std::vector<ParamSetting> params;
 };

@@ -26,7 +26,8 @@ std::string temporaryNameFor(const std::string& path) {
 
 }  // namespace
 
-std::string destinationProblem(const std::string& destination, const std::vector<FileFacts>& inputs) {
+std::string destinationProblem(const std::string& destination,
+                               const std::vector<FileFacts>& inputs) {
   const std::string folder = folderOf(destination);
   const FileFacts where = inspectPath(folder);
   if (!where.exists)
@@ -36,18 +37,20 @@ std::string destinationProblem(const std::string& destination, const std::vector
   const FileFacts there = inspectPath(destination);
   if (there.folder) return "cannot write " + destination + ": Is a directory";
   if (there.exists && !there.regular)
-    return "cannot write " + destination + ": it is a device or other special file, not a regular file";
+    return "cannot write " + destination +
+           ": it is a device or other special file, not a regular file";
   for (const FileFacts& input : inputs)
     if (sameFile(there, input))
-      return "the output " + destination + " is the input file (the same file under this name): refused, " +
+      return "the output " + destination +
+             " is the input file (the same file under this name): refused, " +
              "nothing was written";
   return "";
 }
 
 OutputFiles::~OutputFiles() { discard(); }
 
-std::string OutputFiles::reserve(const std::string& destination, const std::vector<FileFacts>& inputs,
-                                 std::string& error) {
+std::string OutputFiles::reserve(const std::string& destination,
+                                 const std::vector<FileFacts>& inputs, std::string& error) {
   error = destinationProblem(destination, inputs);
   if (!error.empty()) return "";
   for (const Entry& e : entries_)
@@ -77,7 +80,8 @@ bool OutputFiles::commit(std::string& error) {
       if (!ok) break;
       errno = 0;
       if (!replaceFile(e.temporary, e.destination)) {
-        error = withSystemReason("cannot move the finished file into place as " + e.destination, errno);
+        error =
+            withSystemReason("cannot move the finished file into place as " + e.destination, errno);
         ok = false;
       }
     }

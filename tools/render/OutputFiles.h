@@ -23,7 +23,8 @@ class OutputFiles {
   // Checks `destination` (against each of `inputs`) and answers the temporary name to
   // write, which is created here for a first proof that the folder takes files; "" with a
   // one-line `error` when the destination is refused.
-  std::string reserve(const std::string& destination, const std::vector<FileFacts>& inputs, std::string& error);
+  std::string reserve(const std::string& destination, const std::vector<FileFacts>& inputs,
+                      std::string& error);
   // Moves every reserved file into place; false with `error` naming the one that failed
   // (those moved before it stay: a rename does not fail halfway on one filesystem).
   bool commit(std::string& error);
@@ -39,6 +40,7 @@ class OutputFiles {
 
 // Why `destination` cannot be written ("" when it can): a missing folder, a folder or device
 // in its place, or the input itself under that name (the same file by device and inode).
-std::string destinationProblem(const std::string& destination, const std::vector<FileFacts>& inputs);
+std::string destinationProblem(const std::string& destination,
+                               const std::vector<FileFacts>& inputs);
 
 }  // namespace render

@@ -49,7 +49,8 @@ void commitPattern(host::Plugin& p) {
 }
 
 void setPattern(host::Plugin& p, int pattern) {  // 0..9
-  p.setParameter(kPatternParameter, pattern >= 9 ? 1.0f : (static_cast<float>(pattern) + 0.5f) / 9.0f);
+  p.setParameter(kPatternParameter,
+                 pattern >= 9 ? 1.0f : (static_cast<float>(pattern) + 0.5f) / 9.0f);
   commitPattern(p);
 }
 
@@ -59,8 +60,8 @@ void setDemoSound(host::Plugin& p) {
   const float sound[9] = {1.0f, 0.35f, 0.45f, 3.0f / 11.0f, 0.3f, 0.75f, 0.45f, 0.0f, 0.5f};
   for (int i = 0; i < 9; ++i)
     if (i != kPatternParameter) p.setParameter(i, sound[i]);
-  const float gate[16] = {1.0f, 0.0f, 0.7f, 0.0f, 1.0f, 0.35f, 0.0f, 0.8f,
-                          1.0f, 0.0f, 0.6f, 0.25f, 0.9f, 0.0f, 0.75f, 0.4f};
+  const float gate[16] = {1.0f, 0.0f, 0.7f, 0.0f,  1.0f, 0.35f, 0.0f,  0.8f,
+                          1.0f, 0.0f, 0.6f, 0.25f, 0.9f, 0.0f,  0.75f, 0.4f};
   const float cutoff[16] = {1.0f, 0.3f, 0.6f, 0.3f, 0.8f, 0.4f, 0.3f, 0.7f,
                             1.0f, 0.3f, 0.5f, 0.4f, 0.9f, 0.3f, 0.6f, 0.5f};
   const float rez[16] = {0.6f, 0.2f, 0.4f, 0.2f, 0.5f, 0.3f, 0.2f, 0.7f,
@@ -113,7 +114,8 @@ PluginChoice choosePlugin(const Options& o, int channels) {
 
 bool isGatewright(host::Plugin& p) {
   const vst::int32 id = p.effect()->uniqueID;
-  return (id == vst::fourCharCode('B', 'L', 'g', 'w') || id == vst::fourCharCode('B', 'L', 'g', 's')) &&
+  return (id == vst::fourCharCode('B', 'L', 'g', 'w') ||
+          id == vst::fourCharCode('B', 'L', 'g', 's')) &&
          p.effect()->numParams == 559;
 }
 
@@ -121,7 +123,9 @@ std::string factoryBankPath(const std::string& pluginPath) {
   return joinPath(folderOf(pluginPath), "BLM-Gatewright-default.fxb");
 }
 
-bool factoryBankBeside(const std::string& pluginPath) { return inspectPath(factoryBankPath(pluginPath)).regular; }
+bool factoryBankBeside(const std::string& pluginPath) {
+  return inspectPath(factoryBankPath(pluginPath)).regular;
+}
 
 double stepBeats(host::Plugin& p) {
   if (!isGatewright(p)) return 0.0;
@@ -129,8 +133,8 @@ double stepBeats(host::Plugin& p) {
   return multiplier / 16.0;
 }
 
-int applySettings(host::ChannelRack& rack, const Options& o, const std::string& pluginPath, std::string& programNote,
-                  std::string& error) {
+int applySettings(host::ChannelRack& rack, const Options& o, const std::string& pluginPath,
+                  std::string& programNote, std::string& error) {
   host::Plugin& first = rack.instance(0);
   const int numPrograms = first.effect()->numPrograms;
   const bool gatewright = isGatewright(first);
@@ -156,7 +160,8 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
       return kExitUnsupported;
     }
   }
-  const std::string noBank = "no factory bank beside " + folderOf(pluginPath) + ": programs are empty Init programs";
+  const std::string noBank =
+      "no factory bank beside " + folderOf(pluginPath) + ": programs are empty Init programs";
   if (o.mode == Mode::demo && o.program < 0 && o.bank.empty() && gatewright) {
     const int chosen = factory ? chooseFactoryProgram(first) : -1;
     if (chosen >= 0) {
@@ -173,7 +178,8 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
   }
   if (o.program >= 0) {
     if (o.program >= numPrograms) {
-      error = "program " + std::to_string(o.program + 1) + " is out of range 1.." + std::to_string(numPrograms);
+      error = "program " + std::to_string(o.program + 1) + " is out of range 1.." +
+              std::to_string(numPrograms);
       return kExitOutOfRange;
     }
     if (gatewright && !factory && o.bank.empty()) {
@@ -203,7 +209,8 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
     rack.forEach([](host::Plugin& p) { commitPattern(p); });
   }
   if (programNote.empty() && numPrograms > 0) programNote = programLabel(first, first.program());
-  if (gatewright && !factory && o.bank.empty() && o.mode != Mode::demo) programNote += "; " + noBank;
+  if (gatewright && !factory && o.bank.empty() && o.mode != Mode::demo)
+    programNote += "; " + noBank;
   return kExitOk;
 }
 
@@ -231,8 +238,9 @@ void printList(host::Plugin& p, const std::string& path) {
   std::printf("  %5s  %-10s %-9s %s\n", "index", "name", "value", "display");
   for (int i = 0; i < e.numParams; ++i) {
     const std::string label = p.parameterLabel(i);
-    std::printf("  %5d  %-10s %-9.6f %s%s%s\n", i, p.parameterName(i).c_str(), static_cast<double>(p.getParameter(i)),
-                p.parameterDisplay(i).c_str(), label.empty() ? "" : " ", label.c_str());
+    std::printf("  %5d  %-10s %-9.6f %s%s%s\n", i, p.parameterName(i).c_str(),
+                static_cast<double>(p.getParameter(i)), p.parameterDisplay(i).c_str(),
+                label.empty() ? "" : " ", label.c_str());
   }
 }
 

@@ -24,7 +24,8 @@ void ProgressLine::show(double fraction, const std::string& note) {
   if (!enabled_) return;
   std::lock_guard<std::mutex> lock(mutex_);
   const auto now = std::chrono::steady_clock::now();
-  if (!shown_ && now - start_ < std::chrono::milliseconds(300)) return;  // quick renders show nothing
+  if (!shown_ && now - start_ < std::chrono::milliseconds(300))
+    return;  // quick renders show nothing
   if (shown_ && now - last_ < std::chrono::milliseconds(50)) return;
   last_ = now;
   print(fraction, note);
@@ -49,7 +50,8 @@ void ProgressLine::print(double fraction, const std::string& note) {
   for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '-';
   bar[kWidth] = '\0';
   // The note is padded so that a shorter one leaves nothing of a longer one behind.
-  std::fprintf(stderr, "\rrendering [%s] %3d%% %-24s", bar, static_cast<int>(100 * fraction), note.c_str());
+  std::fprintf(stderr, "\rrendering [%s] %3d%% %-24s", bar, static_cast<int>(100 * fraction),
+               note.c_str());
   std::fflush(stderr);
 }
 

@@ -62,11 +62,11 @@ std::string describeLayout(const host::ChannelRack& rack, const std::string& plu
   const std::string name = nameOf(pluginPath);
   if (rack.channelsPerInstance() == 2)
     return rack.instances() == 1 ? "through " + name + " as a stereo pair"
-                                 : "through " + std::to_string(rack.instances()) + " instances of " + name +
-                                       ", a pair of channels each";
+                                 : "through " + std::to_string(rack.instances()) +
+                                       " instances of " + name + ", a pair of channels each";
   return rack.instances() == 1 ? "through " + name
-                               : "through " + std::to_string(rack.instances()) + " instances of " + name +
-                                     ", one per channel";
+                               : "through " + std::to_string(rack.instances()) + " instances of " +
+                                     name + ", one per channel";
 }
 
 // One file's render, a step per method; each step answers kExitOk or a code with error_.
@@ -131,7 +131,8 @@ class FileRender {
 
   // The output's format, and a temporary file for the output and the plot.
   int reserveOutputs() {
-    switch (chooseOutputFormat(spec_.output, o_.format, o_.encoding, inFormat_, r_.sampleRate, outFormat_, error_)) {
+    switch (chooseOutputFormat(spec_.output, o_.format, o_.encoding, inFormat_, r_.sampleRate,
+                               outFormat_, error_)) {
       case FormatChoice::ok: break;
       case FormatChoice::disagrees: return kExitUsage;
       case FormatChoice::unsupported: return kExitUnsupported;
@@ -148,8 +149,10 @@ class FileRender {
     expectedFrames_ = source_->expectedFrames() + tailFrames_;
     input_.sampleRate = output_.sampleRate = r_.sampleRate;
     const std::int32_t chunk = chunkFramesFor(o_.blocks);
-    ring_ = std::make_unique<ChunkRing>(r_.channels, chunk, spec_.ringSlots > 0 ? spec_.ringSlots : ringSlotsFor(chunk));
-    feeder_ = std::make_unique<InputFeeder>(*ring_, *source_, tailFrames_, spec_.plot.empty() ? nullptr : &input_);
+    ring_ = std::make_unique<ChunkRing>(
+        r_.channels, chunk, spec_.ringSlots > 0 ? spec_.ringSlots : ringSlotsFor(chunk));
+    feeder_ = std::make_unique<InputFeeder>(*ring_, *source_, tailFrames_,
+                                            spec_.plot.empty() ? nullptr : &input_);
     return kExitOk;
   }
 
@@ -173,16 +176,16 @@ class FileRender {
       h.answers.processLevel = 4;  // kVstProcessLevelOffline
       host::configureTimeMode(h.answers, o_.timeMode, &t);
     };
-    plugin_.rack =
-        host::ChannelRack::create(*plugin_.library, r_.channels, choice_.layout, transport_, configure, error_);
+    plugin_.rack = host::ChannelRack::create(*plugin_.library, r_.channels, choice_.layout,
+                                             transport_, configure, error_);
     if (!plugin_.rack) return kExitPluginLoad;
     return applySettings(*plugin_.rack, o_, choice_.path, programNote_, error_);
   }
 
   // The input and the tail of silence after it, written as it comes.
   int render() {
-    const AudioError opened =
-        openAudioSink(temporary_, outFormat_, r_.sampleRate, r_.channels, expectedFrames_, sink_, error_);
+    const AudioError opened = openAudioSink(temporary_, outFormat_, r_.sampleRate, r_.channels,
+                                            expectedFrames_, sink_, error_);
     if (opened != AudioError::none) return writeFailure(opened);
     drain_ = std::make_unique<OutputDrain>(*ring_, *sink_, spec_.plot.empty() ? nullptr : &output_);
     host::ChannelRack& rack = *plugin_.rack;
@@ -230,24 +233,28 @@ class FileRender {
     if (effectName.empty()) effectName = first.productString();
     if (effectName.empty()) effectName = nameOf(choice_.path);
     char subtitle[512];
-    std::snprintf(subtitle, sizeof subtitle, "%s  |  %s  |  %.0f bpm  |  %d channel%s, %.1f s", effectName.c_str(),
-                  programNote_.c_str(), o_.transport.bpm, r_.channels, r_.channels == 1 ? "" : "s",
-                  static_cast<double>(r_.frames) / r_.sampleRate);
+    std::snprintf(subtitle, sizeof subtitle, "%s  |  %s  |  %.0f bpm  |  %d channel%s, %.1f s",
+                  effectName.c_str(), programNote_.c_str(), o_.transport.bpm, r_.channels,
+                  r_.channels == 1 ? "" : "s", static_cast<double>(r_.frames) / r_.sampleRate);
     plot.subtitle = subtitle;
     if (plot.stepBeats > 0)
-      plot.subtitle += "  |  16 steps over " + std::to_string(static_cast<int>(plot.stepBeats * 16 + 0.5)) + " beats";
-    plot.title = (demo() ? std::string("Gatewright demo: chord pad") : "gatewright-render: " + spec_.input) +
-                 "  ->  " + spec_.output;
+      plot.subtitle += "  |  16 steps over " +
+                       std::to_string(static_cast<int>(plot.stepBeats * 16 + 0.5)) + " beats";
+    plot.title =
+        (demo() ? std::string("Gatewright demo: chord pad") : "gatewright-render: " + spec_.input) +
+        "  ->  " + spec_.output;
     return writePlot(plotTemporary_, plot, error_) ? kExitOk : kExitOutputUnwritable;
   }
 
   void summarise() {
     const host::ChannelRack& rack = *plugin_.rack;
     char line[1024];
-    std::snprintf(line, sizeof line, "wrote %s: %d channel%s, %.2f s at %.0f Hz, %s; ", spec_.output.c_str(),
-                  r_.channels, r_.channels == 1 ? "" : "s", static_cast<double>(r_.frames) / r_.sampleRate,
-                  r_.sampleRate, describeFormat(outFormat_).c_str());
-    r_.summary = line + (programNote_.empty() ? "" : programNote_ + "; ") + describeLayout(rack, choice_.path);
+    std::snprintf(line, sizeof line, "wrote %s: %d channel%s, %.2f s at %.0f Hz, %s; ",
+                  spec_.output.c_str(), r_.channels, r_.channels == 1 ? "" : "s",
+                  static_cast<double>(r_.frames) / r_.sampleRate, r_.sampleRate,
+                  describeFormat(outFormat_).c_str());
+    r_.summary = line + (programNote_.empty() ? "" : programNote_ + "; ") +
+                 describeLayout(rack, choice_.path);
     if (!spec_.plot.empty()) r_.summary += "\nwrote " + spec_.plot;
     if (!o_.stats) return;
     // With a thread per instance the instances run side by side: their summed time is the
@@ -258,19 +265,22 @@ class FileRender {
     const int instances = rack.instances();
     const int threads = settings_.threads <= 0 ? instances : std::min(settings_.threads, instances);
     char s[1024];
-    std::snprintf(s, sizeof s,
-                  "stats: %lld frames x %d channel%s in %lld blocks each, %d instance%s on %d thread%s\n"
-                  "stats: plug-in processing, summed over the instances %.4f s\n"
-                  "stats: plug-in processing on the busiest thread %.4f s\n"
-                  "stats: render loop %.4f s = %.3f x summed plug-in, %.3f x busiest thread\n"
-                  "stats: whole run, start to renamed output (read, load, render, write) %.4f s = %.3f x summed "
-                  "plug-in, %.3f x busiest thread\n"
-                  "stats: before the render (open, load, settings) %.4f s, after it (last writes, rename) %.4f s",
-                  static_cast<long long>(r_.frames), r_.channels, r_.channels == 1 ? "" : "s",
-                  static_cast<long long>(stats_.blocks), instances, instances == 1 ? "" : "s", threads,
-                  threads == 1 ? "" : "s", summed, busiest, loop, loop / summed, loop / busiest, r_.seconds,
-                  r_.seconds / summed, r_.seconds / busiest, sec(renderBegin_ - begin_),
-                  r_.seconds - sec(renderEnd_ - begin_));
+    std::snprintf(
+        s, sizeof s,
+        "stats: %lld frames x %d channel%s in %lld blocks each, %d instance%s on %d thread%s\n"
+        "stats: plug-in processing, summed over the instances %.4f s\n"
+        "stats: plug-in processing on the busiest thread %.4f s\n"
+        "stats: render loop %.4f s = %.3f x summed plug-in, %.3f x busiest thread\n"
+        "stats: whole run, start to renamed output (read, load, render, write) %.4f s = %.3f x "
+        "summed "
+        "plug-in, %.3f x busiest thread\n"
+        "stats: before the render (open, load, settings) %.4f s, after it (last writes, rename) "
+        "%.4f s",
+        static_cast<long long>(r_.frames), r_.channels, r_.channels == 1 ? "" : "s",
+        static_cast<long long>(stats_.blocks), instances, instances == 1 ? "" : "s", threads,
+        threads == 1 ? "" : "s", summed, busiest, loop, loop / summed, loop / busiest, r_.seconds,
+        r_.seconds / summed, r_.seconds / busiest, sec(renderBegin_ - begin_),
+        r_.seconds - sec(renderEnd_ - begin_));
     r_.stats = s;
   }
 

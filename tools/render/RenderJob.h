@@ -21,17 +21,17 @@ struct JobResult {
   std::vector<std::string> warnings;  // one line each (a file shorter than its header says)
   int channels = 0;
   double sampleRate = 0.0;
-  std::int64_t frames = 0;            // rendered, tail included
+  std::int64_t frames = 0;  // rendered, tail included
   float peakIn = 0.0f, peakOut = 0.0f;
-  double seconds = 0.0;               // from the start of the job to its files in place
-  std::string summary;                // "wrote ...": what was written, how, through what
-  std::string stats;                  // --stats lines
+  double seconds = 0.0;  // from the start of the job to its files in place
+  std::string summary;   // "wrote ...": what was written, how, through what
+  std::string stats;     // --stats lines
 };
 
 struct JobSpec {
-  std::string input;   // ignored for the demo
+  std::string input;  // ignored for the demo
   std::string output;
-  std::string plot;    // "" for none
+  std::string plot;  // "" for none
   // Plug-ins are loaded, set up and closed one at a time under this lock when it is given
   // (a batch), as a host's main thread does; they render side by side.
   std::mutex* setupLock = nullptr;

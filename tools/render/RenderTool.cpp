@@ -38,15 +38,16 @@ int writeSynthPad(const Options& o) {
   if (temporary.empty()) return fail(kExitOutputUnwritable, error);
   const AudioData pad = synthesiseDemoPad();
   AudioFormat format;
-  if (chooseOutputFormat(o.synthPad, o.format, o.encoding, {"wav", Encoding::pcm24}, pad.sampleRate, format, error) !=
-      FormatChoice::ok)
+  if (chooseOutputFormat(o.synthPad, o.format, o.encoding, {"wav", Encoding::pcm24}, pad.sampleRate,
+                         format, error) != FormatChoice::ok)
     return fail(kExitUnsupported, error);
   std::unique_ptr<AudioSink> sink;
-  AudioError e = openAudioSink(temporary, format, pad.sampleRate, static_cast<int>(pad.channels.size()), pad.frames(),
-                               sink, error);
+  AudioError e = openAudioSink(temporary, format, pad.sampleRate,
+                               static_cast<int>(pad.channels.size()), pad.frames(), sink, error);
   if (e == AudioError::none) e = writeAll(*sink, pad, error);
   if (e == AudioError::unsupported) return fail(kExitUnsupported, error);
-  if (e != AudioError::none) return fail(kExitOutputUnwritable, "cannot write " + o.synthPad + ": " + error);
+  if (e != AudioError::none)
+    return fail(kExitOutputUnwritable, "cannot write " + o.synthPad + ": " + error);
   return files.commit(error) ? kExitOk : fail(kExitOutputUnwritable, error);
 }
 
@@ -69,7 +70,8 @@ int parameterNamed(gw::GateEffect& effect, const std::string& name) {
 // --editor-png: the editor linked into this tool, drawn for a program of a bank with the
 // parameters and pattern asked for.
 int drawEditor(const Options& o) {
-  const std::string bankPath = o.bank.empty() ? joinPath(host::pluginFolder(), "BLM-Gatewright-default.fxb") : o.bank;
+  const std::string bankPath =
+      o.bank.empty() ? joinPath(host::pluginFolder(), "BLM-Gatewright-default.fxb") : o.bank;
   std::vector<std::uint8_t> bank;
   std::ifstream file(bankPath, std::ios::binary);
   if (file) {
@@ -96,8 +98,11 @@ int drawEditor(const Options& o) {
     }
     if (o.pattern >= 0) effect.selectPattern(gw::kFirstPatternButton + o.pattern);
   };
-  if (!gw::drawEditorPicture(bank, program, picture, error, adjust)) return fail(kExitInputMissing, error);
-  if (!unknown.empty()) return fail(kExitUnknownParameter, "the plug-in has no parameter '" + unknown + "' (see --list)");
+  if (!gw::drawEditorPicture(bank, program, picture, error, adjust))
+    return fail(kExitInputMissing, error);
+  if (!unknown.empty())
+    return fail(kExitUnknownParameter,
+                "the plug-in has no parameter '" + unknown + "' (see --list)");
   if (!writePng(temporary, picture.width, picture.height, picture.pixels, error))
     return fail(kExitOutputUnwritable, error);
   return files.commit(error) ? kExitOk : fail(kExitOutputUnwritable, error);
@@ -128,7 +133,8 @@ int renderSingle(const Options& o) {
   spec.progress = [&](double fraction) { line.show(fraction); };
   const JobResult r = renderFile(o, spec);
   line.finish();
-  for (const std::string& w : r.warnings) std::fprintf(stderr, "gatewright-render: warning: %s\n", w.c_str());
+  for (const std::string& w : r.warnings)
+    std::fprintf(stderr, "gatewright-render: warning: %s\n", w.c_str());
   if (r.code != kExitOk) return fail(r.code, r.error);
   if (!o.quiet) std::printf("%s\n", r.summary.c_str());
   if (o.stats) std::printf("%s\n", r.stats.c_str());

@@ -10,12 +10,15 @@
 
 namespace render {
 
-AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& source, Encoding& encoding,
-                         std::string& error);
+AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& source,
+                         Encoding& encoding, std::string& error);
 // The sink writes `path` itself (and removes it when it goes unfinished or fails).
 AudioError openWavSink(const std::string& path, Encoding encoding, double sampleRate, int channels,
-                       std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error);
-AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding, std::string& error);
-AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding, std::string& error);
+                       std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink,
+                       std::string& error);
+AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding,
+                   std::string& error);
+AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding,
+                    std::string& error);
 
 }  // namespace render

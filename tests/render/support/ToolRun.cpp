@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace rendertest {
 
 ToolRun runTool(const std::string& args, const std::string& environment) {
-  const std::string command = environment + host::executableFolder() + "/gatewright-render " + args + " 2>&1";
+  const std::string command =
+      environment + host::executableFolder() + "/gatewright-render " + args + " 2>&1";
   ToolRun r{-1, {}};
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -73,17 +74,18 @@ bool sameSamples(const render::AudioData& a, const render::AudioData& b) {
 }
 
 void ToolTest::SetUp() {
-  dir_ = fs::temp_directory_path() /
-         ("gw-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-          std::to_string(::getpid()));
+  dir_ =
+      fs::temp_directory_path() /
+      ("gw-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+       "-" + std::to_string(::getpid()));
   fs::remove_all(dir_);
   fs::create_directories(dir_);
 }
 
 void ToolTest::TearDown() { fs::remove_all(dir_); }
 
-std::string ToolTest::writeInput(const std::string& name, int channels, double seconds, render::Encoding e,
-                                 double rate) {
+std::string ToolTest::writeInput(const std::string& name, int channels, double seconds,
+                                 render::Encoding e, double rate) {
   render::AudioData a;
   a.sampleRate = rate;
   const std::size_t frames = static_cast<std::size_t>(seconds * rate);
@@ -110,7 +112,8 @@ render::AudioData ToolTest::read(const std::string& p) {
 
 std::vector<std::string> ToolTest::files() const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir_))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
