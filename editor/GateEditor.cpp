@@ -276,8 +276,10 @@ void GateEditor::idle() {
     effect_.setShownStep(playing);
     showPlayingStep(playing);
   }
-  // A pressed button's picture follows its value.
-  for (kit::MomentaryButton* button : controls_.momentaryButtons) button->redrawNow();
+  // A pressed button's picture follows its value. Only a button whose value moved since it
+  // was last drawn is drawn again: a steady idle shows nothing new and costs next to nothing.
+  for (kit::MomentaryButton* button : controls_.momentaryButtons)
+    if (button->needsRedraw()) button->redrawNow();
 }
 
 void GateEditor::repaintAll() {

@@ -71,6 +71,32 @@ TEST(PlayingStepTest, IdleMarksTheEnginesStepWhenItDiffersFromTheShownOne) {
   }
 }
 
+// A steady idle shows nothing new; a momentary button whose value moved is drawn at the next
+// idle, once, in its pressed picture, and in its released one once it is back at 0.
+TEST(SteadyIdleTest, DrawsOnlyAMomentaryButtonWhoseValueMoved) {
+  EditorRig rig;
+  rig.openSettled();
+  const int settled = rig.window().presentCount();
+  rig.editor().idle();
+  rig.editor().idle();
+  EXPECT_EQ(rig.window().presentCount(), settled) << "a steady idle showed something";
+
+  kit::MomentaryButton* copy = rig.controls().copyButton;
+  const int x = copy->rect().left + 2, y = copy->rect().top + 4;
+  const std::uint32_t released = rig.shownPicture().at(x, y);
+  copy->setValue(1.0f);
+  rig.editor().idle();
+  EXPECT_EQ(rig.window().presentCount(), settled + 1);
+  const std::uint32_t pressed = rig.shownPicture().at(x, y);
+  EXPECT_NE(pressed, released);
+  rig.editor().idle();
+  EXPECT_EQ(rig.window().presentCount(), settled + 1) << "the pressed button drawn again";
+  copy->setValue(0.0f);
+  rig.editor().idle();
+  EXPECT_EQ(rig.window().presentCount(), settled + 2);
+  EXPECT_EQ(rig.shownPicture().at(x, y), released);
+}
+
 TEST(AboutSplashTest, SplashBlocksTheControlsAndTheNextIdleRepaintsAll) {
   EditorRig rig;
   rig.openSettled();
