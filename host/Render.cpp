@@ -32,7 +32,8 @@ std::unique_ptr<ChannelRack> ChannelRack::create(
               std::to_string(e->numOutputs) + " outputs: not an audio effect";
       return nullptr;
     }
-    if (first == 0 && layout == ChannelLayout::pairs && e->numInputs >= 2 && e->numOutputs >= 2)
+    if (first == 0 && layout == ChannelLayout::pairs && channels >= 2 && e->numInputs >= 2 &&
+        e->numOutputs >= 2)
       rack->perInstance_ = 2;
     lane->firstChannel = first;
     lane->channelCount = std::min(rack->perInstance_, channels - first);

@@ -79,7 +79,7 @@ class ChannelRack {
 
   int channels() const { return channels_; }
   int instances() const { return static_cast<int>(lanes_.size()); }
-  // The channels each instance takes: 2 when they go in pairs, else 1.
+  // The channels each instance takes: 2 when they go in pairs, else 1 (also for a mono file).
   int channelsPerInstance() const { return perInstance_; }
   Plugin& instance(int lane) { return *lanes_[static_cast<std::size_t>(lane)]->plugin; }
   Host& host(int lane) { return *lanes_[static_cast<std::size_t>(lane)]->host; }

@@ -76,6 +76,10 @@ TEST_F(ChannelMapping, ChannelsGoInAsAHostsTrackPutsThem) {
     const ToolRun r = runTool(c.options + "--bits float --program 3 " + in + " " + path("out.wav"));
     ASSERT_EQ(r.code, 0) << c.name << "\n" << r.out;
     EXPECT_NE(r.out.find(c.layout), std::string::npos) << c.name << ": " << r.out;
+    // A pair into the mono edition warns of its silent second channel.
+    const bool pair = std::find(c.silent.begin(), c.silent.end(), true) != c.silent.end();
+    EXPECT_EQ(r.out.find("gates only its first input") != std::string::npos, pair)
+        << c.name << ": " << r.out;
     const render::AudioData input = read(in), out = read(path("out.wav"));
     ASSERT_EQ(out.channels.size(), static_cast<std::size_t>(c.channels)) << c.name;
     for (int ch = 0; ch < c.channels; ++ch) {

@@ -297,7 +297,7 @@ TEST_F(RenderSafety, SaysWhatPlaysAndCountsAsHostsDo) {
       {"programs from 1", "--program 1 --list", 0, "programs:   30 (current 1)\n    1  "},
       {"the last program is 30", "--program 30 --list", 0, "(current 30)"},
       {"program 0 is none", "--program 0 --list", render::kExitOutOfRange,
-       "--program 0 is out of range 1..1000000"},
+       "--program counts from 1 (programs 1..30, as hosts show them), not 0"},
       {"the summary counts programs from 1", "--program 3 " + in_ + " " + path("o.wav"), 0,
        "program 3 '"},
       {"patterns from 0", "--pattern 10 " + in_ + " " + path("o.wav"), render::kExitOutOfRange,

@@ -378,9 +378,10 @@ FormatChoice chooseOutputFormat(const std::string& path, const std::string& form
   const Container& c = *findContainer(output.container);
   if (c.lossy) {
     if (bits) {
-      error = output.container +
-              " files take no --bits: " + describeFormat({output.container, Encoding::lossy}) +
-              " is a compressed stream";
+      const char* codec = output.container == "ogg"    ? "Vorbis"
+                          : output.container == "opus" ? "Opus"
+                                                       : "MP3";
+      error = output.container + " files take no --bits: " + codec + " is a compressed stream";
       return FormatChoice::unsupported;
     }
     output.encoding = Encoding::lossy;

@@ -324,6 +324,17 @@ int applyBlocks(Options& o, Later&, const std::string& v, std::string& error) {
   return kExitOk;
 }
 
+// Programs count from 1, as hosts show them; the plug-in's own count is checked once loaded.
+int applyProgram(Options& o, Later& l, const std::string& v, std::string& error) {
+  long n;
+  if (parseInt(v, n) && n < 1) {
+    error = "--program counts from 1 (programs 1..30, as hosts show them), not " + v;
+    return kExitOutOfRange;
+  }
+  return count("--program", 1, 1000000,
+               [](Options& x, long p) { x.program = static_cast<int>(p - 1); })(o, l, v, error);
+}
+
 const std::vector<Option>& optionTable() {
   static const std::vector<Option> table = {
       {"--help", "-h", false, flag(&Options::help)},
@@ -356,9 +367,7 @@ const std::vector<Option>& optionTable() {
                          {"float", Encoding::float32},
                          {"32f", Encoding::float32}},
                         kExitUnsupported, [](Options& o, Encoding e) { o.encoding = e; })},
-      {"--program", "", true,
-       count("--program", 1, 1000000,
-             [](Options& o, long n) { o.program = static_cast<int>(n - 1); })},
+      {"--program", "", true, applyProgram},
       {"--pattern", "", true,
        count("--pattern", 0, 9, [](Options& o, long n) { o.pattern = static_cast<int>(n); })},
       {"--jobs", "-j", true,

@@ -179,6 +179,15 @@ class FileRender {
     plugin_.rack = host::ChannelRack::create(*plugin_.library, r_.channels, choice_.layout,
                                              transport_, configure, error_);
     if (!plugin_.rack) return kExitPluginLoad;
+    // The mono edition has two inputs but gates only its first: as a pair, the second
+    // channel comes out silent, as it would on a host's stereo track.
+    host::Plugin& first = plugin_.rack->instance(0);
+    if (plugin_.rack->channelsPerInstance() == 2 && isGatewright(first) &&
+        first.effect()->uniqueID == vst::fourCharCode('B', 'L', 'g', 'w'))
+      r_.warnings.push_back(
+          nameOf(choice_.path) +
+          " gates only its first input: the second channel of each pair comes out "
+          "silent (--dual-mono renders one instance per channel)");
     return applySettings(*plugin_.rack, o_, choice_.path, programNote_, error_);
   }
 
