@@ -19,6 +19,7 @@ struct FileFacts {
   int error = 0;  // errno of a failed look (other than "not there")
   std::uint64_t device = 0, file = 0;
   bool identified = false;
+  std::string role;  // what the caller reads it as ("the input file"), for messages
 };
 
 FileFacts inspectPath(const std::string& path);

@@ -41,9 +41,9 @@ std::string destinationProblem(const std::string& destination,
            ": it is a device or other special file, not a regular file";
   for (const FileFacts& input : inputs)
     if (sameFile(there, input))
-      return "the output " + destination +
-             " is the input file (the same file under this name): refused, " +
-             "nothing was written";
+      return "the output " + destination + " is " +
+             (input.role.empty() ? std::string("a file this render reads") : input.role) +
+             " (the same file under this name): refused, nothing was written";
   return "";
 }
 

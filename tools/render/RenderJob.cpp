@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
+#include "host/ExecutablePath.h"
 #include "host/Render.h"
 #include "tools/render/AudioFile.h"
 #include "tools/render/ChunkRing.h"
@@ -105,7 +107,17 @@ class FileRender {
   // Nothing is read or written before the outputs are known to be neither the input nor a
   // folder or device, and their folders are there.
   int checkDestinations() {
-    if (!demo()) inputs_.push_back(inspectPath(spec_.input));
+    // Neither the input nor the other files the render reads are outputs.
+    const std::pair<std::string, const char*> reads[] = {
+        {demo() ? "" : spec_.input, "the input file"},
+        {o_.bank, "the bank"},
+        {o_.plugin.empty() ? host::defaultPluginPath() : o_.plugin, "the plug-in"},
+        {o_.plugin.empty() ? host::stereoPluginPath() : "", "the plug-in"}};
+    for (const auto& read : reads) {
+      if (read.first.empty()) continue;
+      inputs_.push_back(inspectPath(read.first));
+      inputs_.back().role = read.second;
+    }
     for (const std::string& destination : {spec_.output, spec_.plot}) {
       if (destination.empty()) continue;
       const std::string problem = destinationProblem(destination, inputs_);

@@ -13,6 +13,7 @@
 #include "tools/render/AudioFile.h"
 #include "tools/render/Batch.h"
 #include "tools/render/Demo.h"
+#include "tools/render/FileFacts.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/Options.h"
 #include "tools/render/OutputFiles.h"
@@ -83,7 +84,9 @@ int drawEditor(const Options& o) {
   if (program >= 30) return fail(kExitOutOfRange, "--program must be 1..30 for the editor picture");
   OutputFiles files;
   std::string error;
-  const std::string temporary = files.reserve(o.editorPng, {}, error);
+  FileFacts bankFacts = inspectPath(bankPath);
+  bankFacts.role = "the bank";
+  const std::string temporary = files.reserve(o.editorPng, {bankFacts}, error);
   if (temporary.empty()) return fail(kExitOutputUnwritable, error);
   gw::EditorPicture picture;
   std::string unknown;
