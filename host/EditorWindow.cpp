@@ -10,4 +10,9 @@ bool editorSize(Plugin& plugin, int& width, int& height) {
   return width > 0 && height > 0;
 }
 
+vst::intptr EditorWindow::key(int virtualKey, int modifiers, bool down) {
+  return plugin_.dispatch(down ? vst::effEditKeyDown : vst::effEditKeyUp, 0, virtualKey, nullptr,
+                          static_cast<float>(modifiers));
+}
+
 }  // namespace host

@@ -26,6 +26,11 @@ class EditorWindow {
   virtual void idle(int times = 1, int pauseMilliseconds = 0) = 0;
   // What the window shows now: 0x00RRGGBB, rows top to bottom; false when it cannot be read.
   virtual bool capture(std::vector<std::uint32_t>& pixels) = 0;
+  // Hands a key to the editor as a host does with the keys its window receives: effEditKeyDown
+  // (effEditKeyUp when `down` is false) with the VST 2 virtual key (vst::VKEY_UP ...) and
+  // modifier bits (vst::MODIFIER_SHIFT ...). Answers the editor's reply: 1 when a control took
+  // the key, else -1. On X11, idle() does this for the key events the window receives.
+  vst::intptr key(int virtualKey, int modifiers = 0, bool down = true);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -1,5 +1,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <thread>
@@ -22,7 +23,9 @@ class X11EditorWindow : public EditorWindow {
                             static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                             CopyFromParent, InputOutput, CopyFromParent,
                             CWOverrideRedirect | CWBackPixel, &attributes);
-    XSelectInput(display_, window_, StructureNotifyMask);
+    // Keys pressed over the editor reach this window when the editor's own window does not
+    // take them; they are handed on as a host hands them on.
+    XSelectInput(display_, window_, StructureNotifyMask | KeyPressMask | KeyReleaseMask);
     XMapRaised(display_, window_);
     for (XEvent event;;) {
       XWindowEvent(display_, window_, StructureNotifyMask, &event);
@@ -47,11 +50,29 @@ class X11EditorWindow : public EditorWindow {
       while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (event.type == KeyPress || event.type == KeyRelease) handOnKey(event.xkey);
       }
       plugin_.dispatch(vst::effEditIdle);
       if (pauseMilliseconds > 0 && i + 1 < times)
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMilliseconds));
     }
+  }
+
+  // The keys a host hands on as VST 2 virtual keys; others are not handed on.
+  void handOnKey(XKeyEvent& event) {
+    static const struct {
+      KeySym sym;
+      int virtualKey;
+    } keys[] = {{XK_Left, vst::VKEY_LEFT},      {XK_Up, vst::VKEY_UP},
+                {XK_Right, vst::VKEY_RIGHT},    {XK_Down, vst::VKEY_DOWN},
+                {XK_Page_Up, vst::VKEY_PAGEUP}, {XK_Page_Down, vst::VKEY_PAGEDOWN}};
+    const KeySym sym = XLookupKeysym(&event, 0);
+    int modifiers = 0;
+    if (event.state & ShiftMask) modifiers |= vst::MODIFIER_SHIFT;
+    if (event.state & ControlMask) modifiers |= vst::MODIFIER_CONTROL;
+    if (event.state & Mod1Mask) modifiers |= vst::MODIFIER_ALTERNATE;
+    for (const auto& k : keys)
+      if (k.sym == sym) key(k.virtualKey, modifiers, event.type == KeyPress);
   }
 
   bool capture(std::vector<std::uint32_t>& pixels) override {

@@ -61,7 +61,66 @@ TEST_F(EditorWindowTest, WindowShowsTheReferencePicture) {
   expectLooksLikeReference("default", settle(reference));
 }
 
+// Keys handed on by the host window reach the editor of the real binary: with no slider
+// dragged, the arrow keys nudge the last step slider (step 15 of the REZOS row) by a tenth,
+// Shift by a hundredth; a key release and a key no control takes are answered -1.
+TEST_F(EditorWindowTest, ArrowKeysFromTheHostNudgeTheLastStepSlider) {
+  Picture reference;
+  std::string error;
+  ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
+  settle(reference);
+  host.clearCalls();
+  constexpr int kLastStep = 79;
+  const float before = plugin->getParameter(kLastStep);
+  ASSERT_LE(before, 0.9f);
+  EXPECT_EQ(window->key(vst::VKEY_UP), 1);
+  EXPECT_EQ(window->key(vst::VKEY_UP, 0, false), -1);
+  window->idle(1);
+  EXPECT_NEAR(plugin->getParameter(kLastStep), before + 0.1f, 1e-6f);
+  EXPECT_EQ(window->key(vst::VKEY_DOWN, vst::MODIFIER_SHIFT), 1);
+  window->idle(1);
+  EXPECT_NEAR(plugin->getParameter(kLastStep), before + 0.09f, 1e-6f);
+  EXPECT_EQ(window->key(vst::VKEY_ESCAPE), -1);
+  const std::vector<host::HostCall> edits = host.editCalls();
+  ASSERT_EQ(edits.size(), 2u);
+  for (const host::HostCall& call : edits) {
+    EXPECT_EQ(call.opcode, vst::audioMasterAutomate);
+    EXPECT_EQ(call.index, kLastStep);
+  }
+}
+
 #if !defined(_WIN32)
+// A click on a step slider, then an arrow key typed over the window through the X server:
+// the host window receives the key, hands it on with effEditKeyDown, and the slider dragged
+// last takes it.
+TEST_F(EditorWindowTest, XdotoolArrowKeyAfterAClickNudgesTheClickedStep) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool is not installed";
+  Picture reference;
+  std::string error;
+  ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
+  settle(reference);
+  // Row 0, step 5, ten pixels below the slider's top; then the down arrow, with the pointer
+  // still over the window (the focus follows the pointer on a bare X server).
+  const int x = window->screenX() + 60 + 19 * 5 + 4;
+  const int y = window->screenY() + 30 + 10;
+  const std::string command =
+      "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const float clicked = 1.0f - 10.0f / 41.0f;
+  for (int round = 0; round < 100 && plugin->getParameter(37) != clicked; ++round) {
+    window->idle(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FLOAT_EQ(plugin->getParameter(37), clicked);
+  ASSERT_EQ(std::system("xdotool key Down"), 0);
+  for (int round = 0; round < 100 && plugin->getParameter(37) == clicked; ++round) {
+    window->idle(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NEAR(plugin->getParameter(37), clicked - 0.1f, 1e-6f);
+}
+
 TEST_F(EditorWindowTest, XdotoolClickOnAStepSliderArrivesAsAParameterChange) {
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
   Picture reference;
