@@ -27,7 +27,7 @@ void drawBadge(Canvas& c, double cx, double cy, double radius) {
                             0.5 + 0.5 * (dx + dy) / (radius * 1.4142));
               });
   // The question mark of the panel's small badge, each of its pixels a square.
-  const pixelfont::Style mark{pixelfont::Face::heading, 1, 8};
+  const pixelfont::Style mark{pixelfont::Face::heading, 1, 10};
   const std::string q = "?";
   pixelfont::draw(c, static_cast<int>(cx) - pixelfont::width(q, mark) / 2,
                   static_cast<int>(cy) - pixelfont::height(mark) / 2, q, palette::kPanelInk, mark);
