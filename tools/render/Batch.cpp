@@ -65,21 +65,6 @@ std::string decibels(float peak) {
   return t;
 }
 
-// Loads the plug-in once with the settings before any file starts, so that a fault every
-// file would share (the plug-in, a parameter, a program) is told once, with its own code.
-int checkSettings(const Options& o, std::string& error) {
-  Options probe = o;
-  const PluginChoice choice = choosePlugin(probe, 1);
-  auto library = host::PluginLibrary::open(choice.path, error);
-  if (!library) return kExitPluginLoad;
-  auto rack = host::ChannelRack::create(*library, 1, choice.layout, probe.transport, {}, error);
-  if (!rack) return kExitPluginLoad;
-  std::string note;
-  const int code = applySettings(*rack, probe, choice.path, note, error);
-  rack.reset();
-  return code;
-}
-
 }  // namespace
 
 std::vector<BatchItem> planBatch(const Options& o) {
@@ -120,11 +105,15 @@ int renderBatch(const Options& o) {
     return kExitOutputUnwritable;
   }
   std::string error;
-  const int settingsCode = checkSettings(o, error);
+  // The plug-in loaded once with the settings before any file starts, so that a fault every
+  // file would share (the plug-in, a parameter, a program) is told once, with its own code.
+  ConfiguredPlugin probe;
+  const int settingsCode = configureOne(o, probe, error);
   if (settingsCode != kExitOk) {
     std::fprintf(stderr, "gatewright-render: %s\n", error.c_str());
     return settingsCode;
   }
+  probe.rack.reset();
 
   const std::vector<BatchItem> items = planBatch(o);
   std::vector<JobResult> results(items.size());

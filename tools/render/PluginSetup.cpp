@@ -214,6 +214,18 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
   return kExitOk;
 }
 
+int configureOne(const Options& o, ConfiguredPlugin& plugin, std::string& error) {
+  const PluginChoice choice = choosePlugin(o, 1);
+  plugin.path = choice.path;
+  plugin.library = host::PluginLibrary::open(choice.path, error);
+  if (!plugin.library) return kExitPluginLoad;
+  plugin.rack =
+      host::ChannelRack::create(*plugin.library, 1, choice.layout, o.transport, {}, error);
+  if (!plugin.rack) return kExitPluginLoad;
+  std::string note;
+  return applySettings(*plugin.rack, o, choice.path, note, error);
+}
+
 void printList(host::Plugin& p, const std::string& path) {
   const vst::AEffect& e = *p.effect();
   std::printf("plug-in:    %s\n", path.c_str());

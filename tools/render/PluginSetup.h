@@ -2,6 +2,7 @@
 // in, the settings every instance gets (bank, program, parameters, pattern), and --list.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "host/Render.h"
@@ -30,6 +31,16 @@ std::string factoryBankPath(const std::string& pluginPath);
 // 'Name'", programs counted from 1). Answers kExitOk or an exit code with `error`.
 int applySettings(host::ChannelRack& rack, const Options& options, const std::string& pluginPath,
                   std::string& programNote, std::string& error);
+
+// One instance of the plug-in for a mono file, with the settings applied (for --list, and
+// to try the settings once before a batch). Answers kExitOk or an exit code with `error`.
+struct ConfiguredPlugin {
+  std::string path;
+  std::unique_ptr<host::PluginLibrary> library;
+  std::unique_ptr<host::ChannelRack> rack;  // goes before the library
+  ~ConfiguredPlugin() { rack.reset(); }
+};
+int configureOne(const Options& options, ConfiguredPlugin& plugin, std::string& error);
 
 // What the plug-in reports, for --list (programs counted from 1).
 void printList(host::Plugin& plugin, const std::string& path);

@@ -113,16 +113,11 @@ int drawEditor(const Options& o) {
 
 // --list: one instance after the settings (bank, program, parameters) are applied.
 int listPlugin(const Options& o) {
-  const PluginChoice choice = choosePlugin(o, 1);
+  ConfiguredPlugin plugin;
   std::string error;
-  auto library = host::PluginLibrary::open(choice.path, error);
-  if (!library) return fail(kExitPluginLoad, error);
-  auto rack = host::ChannelRack::create(*library, 1, choice.layout, o.transport, {}, error);
-  if (!rack) return fail(kExitPluginLoad, error);
-  std::string note;
-  const int code = applySettings(*rack, o, choice.path, note, error);
+  const int code = configureOne(o, plugin, error);
   if (code != kExitOk) return fail(code, error);
-  printList(rack->instance(0), choice.path);
+  printList(plugin.rack->instance(0), plugin.path);
   return kExitOk;
 }
 
