@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "controls/Geometry.h"
-#include "controls/ValueDisplay.h"
+#include "model/Parameters.h"
 
 namespace gw::layout {
 
@@ -42,23 +42,16 @@ constexpr std::array<int, kLoadedBitmapCount> kBitmapLoadOrder = {
 constexpr kit::Rgb kDisplayFillColour{156, 176, 166};  // the panel colour
 constexpr kit::Rgb kDisplayTextColour{91, 101, 96};
 
-// Tags of the controls that show no parameter.
-constexpr int kCopyTag = 9;
-constexpr int kPasteTag = 10;
-constexpr int kClearPatternTag = 11;
-constexpr int kAboutTag = 12;
-constexpr int kFillRow0Tag = 13;  // fill, clear and invert of row r: 13 + 3r, 14 + 3r, 15 + 3r
-constexpr int kFirstPatternButtonTag = 22;
-constexpr int kFirstStepTag = 32;
-
-constexpr int kKnobCount = 7;
-constexpr int kDisplayCount = 8;
-constexpr int kPatternButtonCount = 10;
+// Every control's tag is the index of the parameter it shows, or for the action buttons and
+// the about panel one of the tags that the parameter space keeps free (model/Parameters.h).
+constexpr int kKnobCount = kKnobParameterCount;
+constexpr int kDisplayCount = kSoundParameterCount;
+constexpr int kPatternButtonCount = kFirstEditViewStep - kFirstPatternButton;
 constexpr int kGridRows = 3;
 constexpr int kGridColumns = 16;
 constexpr int kStepSliderCount = kGridRows * kGridColumns;
 
-// Knob of parameter 0..6: a 140-frame film strip of 31 x 31 pictures.
+// Knob of parameter 0..6 (Attack .. Rez): a 140-frame film strip of 31 x 31 pictures.
 constexpr int kKnobFrames = 140;
 constexpr int kKnobFrameHeight = 31;
 constexpr std::array<kit::Rect, kKnobCount> kKnobRects = {{
@@ -76,7 +69,7 @@ constexpr kit::Rect kFilterTypeSliderRect{537, 15, 556, 56};
 constexpr int kFilterTypeTravelTop = 15;
 constexpr int kFilterTypeTravelBottom = 43;
 
-// Pattern button p (tag 22 + p): two rows of five.
+// Pattern button p (tag kFirstPatternButton + p): two rows of five.
 constexpr std::array<kit::Rect, kPatternButtonCount> kPatternButtonRects = {{
     {398, 37, 407, 46},
     {410, 37, 419, 46},
@@ -102,18 +95,21 @@ struct MomentaryButtonSpec {
 constexpr int kMomentaryButtonCount = 12;
 constexpr int kButtonImageHeight = 9;
 constexpr std::array<MomentaryButtonSpec, kMomentaryButtonCount> kMomentaryButtons = {{
-    {ButtonRole::copy, -1, 9, {390, 72, 411, 81}, kCopyBitmap},
-    {ButtonRole::paste, -1, 10, {414, 72, 439, 81}, kPasteBitmap},
-    {ButtonRole::clearPattern, -1, 11, {442, 72, 467, 81}, kClearBitmap},
-    {ButtonRole::fillRow, 0, 13, {27, 32, 48, 41}, kFillBitmap},
-    {ButtonRole::clearRow, 0, 14, {27, 43, 52, 52}, kClearBitmap},
-    {ButtonRole::invertRow, 0, 15, {27, 54, 44, 63}, kInvertBitmap},
-    {ButtonRole::fillRow, 1, 16, {27, 81, 48, 90}, kFillBitmap},
-    {ButtonRole::clearRow, 1, 17, {27, 92, 52, 101}, kClearBitmap},
-    {ButtonRole::invertRow, 1, 18, {27, 103, 44, 112}, kInvertBitmap},
-    {ButtonRole::fillRow, 2, 19, {27, 132, 48, 141}, kFillBitmap},
-    {ButtonRole::clearRow, 2, 20, {27, 143, 52, 152}, kClearBitmap},
-    {ButtonRole::invertRow, 2, 21, {27, 154, 44, 163}, kInvertBitmap},
+    {ButtonRole::copy, -1, kCopyTag, {390, 72, 411, 81}, kCopyBitmap},
+    {ButtonRole::paste, -1, kPasteTag, {414, 72, 439, 81}, kPasteBitmap},
+    {ButtonRole::clearPattern, -1, kClearPatternTag, {442, 72, 467, 81}, kClearBitmap},
+    {ButtonRole::fillRow, 0, rowButtonTag(0, RowCommand::fill), {27, 32, 48, 41}, kFillBitmap},
+    {ButtonRole::clearRow, 0, rowButtonTag(0, RowCommand::clear), {27, 43, 52, 52}, kClearBitmap},
+    {ButtonRole::invertRow, 0, rowButtonTag(0, RowCommand::invert), {27, 54, 44, 63}, kInvertBitmap},
+    {ButtonRole::fillRow, 1, rowButtonTag(1, RowCommand::fill), {27, 81, 48, 90}, kFillBitmap},
+    {ButtonRole::clearRow, 1, rowButtonTag(1, RowCommand::clear), {27, 92, 52, 101}, kClearBitmap},
+    {ButtonRole::invertRow, 1, rowButtonTag(1, RowCommand::invert), {27, 103, 44, 112},
+     kInvertBitmap},
+    {ButtonRole::fillRow, 2, rowButtonTag(2, RowCommand::fill), {27, 132, 48, 141}, kFillBitmap},
+    {ButtonRole::clearRow, 2, rowButtonTag(2, RowCommand::clear), {27, 143, 52, 152},
+     kClearBitmap},
+    {ButtonRole::invertRow, 2, rowButtonTag(2, RowCommand::invert), {27, 154, 44, 163},
+     kInvertBitmap},
 }};
 
 // The status displays' rectangles, top to bottom.
@@ -128,13 +124,28 @@ constexpr std::array<kit::Rect, kDisplayCount> kDisplayRects = {{
     {430, 165, 453, 172},
 }};
 
-// The status displays, top to bottom: where each lies, which parameter it shows and how.
+// The status displays, top to bottom: where each lies and which parameter it shows (in the
+// text of that parameter's descriptor, kParameters).
 struct DisplaySpec {
   kit::Rect rect;
   int parameter;
-  kit::ValueFormatter formatter;
 };
-extern const std::array<DisplaySpec, kDisplayCount> kDisplays;
+constexpr std::array<DisplaySpec, kDisplayCount> kDisplays = {{
+    {kDisplayRects[0], kParamFilter},
+    {kDisplayRects[1], kParamAttack},
+    {kDisplayRects[2], kParamRelease},
+    {kDisplayRects[3], kParamSmooth},
+    {kDisplayRects[4], kParamFactor},
+    {kDisplayRects[5], kParamShuffle},
+    {kDisplayRects[6], kParamCutoff},
+    {kDisplayRects[7], kParamRez},
+}};
+// The display of a sound parameter, or -1.
+constexpr int displayOf(int parameter) {
+  for (int i = 0; i < kDisplayCount; ++i)
+    if (kDisplays[i].parameter == parameter) return i;
+  return -1;
+}
 // Every display copies this point of the background (plain panel colour) under its text.
 constexpr kit::Point kDisplayBackgroundOffset{420, 114};
 // The part of the background that the widest display copies, which the artwork keeps plain.
@@ -143,7 +154,7 @@ constexpr kit::Rect kDisplayBackgroundRect{kDisplayBackgroundOffset.x, kDisplayB
                                            kDisplayBackgroundOffset.y + 7};
 constexpr int kDisplayFontId = 6;  // 9 pixels
 
-// Step slider i (row i / 16, step i % 16; tag 32 + i): 17 x 41 pixels at a pitch of 19
+// Step slider i (row i / 16, step i % 16; tag kFirstEditViewStep + i): 17 x 41 pixels at a pitch of 19
 // across and 50 down. Its travel is its own height; its 79-row bar is lifted by 38 rows, so
 // that only the part below the bar's top line shows.
 constexpr int kStepTravel = 41;

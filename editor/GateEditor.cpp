@@ -47,7 +47,7 @@ vst::intptr GateEditor::open(void* parent) {
   effect_.setShownStep(kNoStepShown);
   // Lights the current pattern's button and fills the step grid; the host hears one
   // automation, of that button.
-  effect_.selectPattern(kFirstPatternButtonTag + effect_.getCurrentPattern());
+  effect_.selectPattern(kFirstPatternButton + effect_.getCurrentPattern());
   applyEditView(drawsAtOnce());
   return 1;
 }
@@ -121,7 +121,7 @@ void GateEditor::createFilterTypeSlider() {
 
 void GateEditor::createPatternButtons() {
   for (int p = 0; p < kPatternButtonCount; ++p) {
-    const int tag = kFirstPatternButtonTag + p;
+    const int tag = kFirstPatternButton + p;
     auto* button = new kit::ToggleButton(kPatternButtonRects[p], this, tag,
                                          loadedBitmap(kDigitBitmaps[p]));
     button->setNeedsRedraw(false);
@@ -163,7 +163,7 @@ void GateEditor::createDisplays() {
     display->setBackgroundOffset(kDisplayBackgroundOffset);
     display->setBorderColour(kDisplayFillColour);
     display->setValue(effect_.getParameter(spec.parameter));
-    display->setFormatter(spec.formatter);
+    display->setFormatter(kParameters[spec.parameter].displayText);
     frame_->addControl(display);
     controls_.displays[i] = display;
   }
@@ -172,7 +172,7 @@ void GateEditor::createDisplays() {
 void GateEditor::createStepSliders() {
   for (int i = 0; i < kStepSliderCount; ++i) {
     const kit::Rect r = stepSliderRect(i);
-    auto* slider = new kit::StepSlider(r, this, kFirstStepTag + i, r.top, r.bottom,
+    auto* slider = new kit::StepSlider(r, this, kFirstEditViewStep + i, r.top, r.bottom,
                                        loadedBitmap(stepBarBitmap(i % kGridColumns)),
                                        backgroundBitmap_, {r.left, r.top},
                                        kit::kSliderMinimumAtBottom);
@@ -227,22 +227,22 @@ void GateEditor::applyAllPending(bool draw) {
 void GateEditor::applyEditView(bool draw) {
   if (!effect_.takeEditViewChange()) return;
   for (int i = 0; i < kStepSliderCount; ++i)
-    applyValue(kFirstStepTag + i, effect_.getParameter(kFirstStepTag + i), draw);
-  applyValue(kFirstPatternButtonTag + effect_.getCurrentPattern(), 1.0f, draw);
+    applyValue(kFirstEditViewStep + i, effect_.getParameter(kFirstEditViewStep + i), draw);
+  applyValue(kFirstPatternButton + effect_.getCurrentPattern(), 1.0f, draw);
 }
 
 void GateEditor::applyValue(int index, float value, bool draw) {
   kit::KitControl* shown[2] = {nullptr, nullptr};
   if (index >= 0 && index < kKnobCount) {
     shown[0] = controls_.knobs[index];
-    shown[1] = controls_.displays[1 + index];
+    shown[1] = controls_.displays[displayOf(index)];
   } else if (index == kParamFilter) {
     shown[0] = controls_.filterTypeSlider;
-    shown[1] = controls_.displays[0];
-  } else if (index >= kFirstPatternButtonTag && index < kFirstStepTag) {
-    shown[0] = controls_.patternButtons[index - kFirstPatternButtonTag];
-  } else if (index >= kFirstStepTag && index < kFirstStepTag + kStepSliderCount) {
-    shown[0] = controls_.stepSliders[index - kFirstStepTag];
+    shown[1] = controls_.displays[displayOf(index)];
+  } else if (index >= kFirstPatternButton && index < kFirstEditViewStep) {
+    shown[0] = controls_.patternButtons[index - kFirstPatternButton];
+  } else if (index >= kFirstEditViewStep && index < kFirstEditViewStep + kStepSliderCount) {
+    shown[0] = controls_.stepSliders[index - kFirstEditViewStep];
   }
   for (kit::KitControl* control : shown) {
     if (control == nullptr) continue;
@@ -331,7 +331,7 @@ void GateEditor::controlEdited(kit::DrawContext* context, kit::KitControl& contr
     applyEditView(drawsAtOnce());  // the changed pattern is shown at once
     return;
   }
-  // Knobs, sliders, steps and the about panel (tag 12, which the effect does not store).
+  // Knobs, sliders, steps and the about panel (kAboutTag, which the effect does not store).
   effect_.automateParameter(tag, control.value());
   if (context != nullptr) control.drawIfNeeded(*context);
 }
@@ -343,15 +343,15 @@ bool GateEditor::runPatternCommand(int tag) {
     case kClearPatternTag: effect_.fillRow(kWholePattern, 0.0f); return true;
     default: break;
   }
-  if (tag >= kFillRow0Tag && tag < kFillRow0Tag + 3 * kGridRows) {
-    const int row = (tag - kFillRow0Tag) / 3;
-    switch ((tag - kFillRow0Tag) % 3) {
-      case 0: effect_.fillRow(static_cast<std::uint8_t>(row), 1.0f); return true;
-      case 1: effect_.fillRow(static_cast<std::uint8_t>(row), 0.0f); return true;
-      default: invertRowOnce(row); return true;
+  if (tag >= kFirstRowButtonTag && tag < rowButtonTag(kGridRows, RowCommand::fill)) {
+    const int row = (tag - kFirstRowButtonTag) / kRowCommandCount;
+    switch (static_cast<RowCommand>((tag - kFirstRowButtonTag) % kRowCommandCount)) {
+      case RowCommand::fill: effect_.fillRow(static_cast<std::uint8_t>(row), 1.0f); return true;
+      case RowCommand::clear: effect_.fillRow(static_cast<std::uint8_t>(row), 0.0f); return true;
+      case RowCommand::invert: invertRowOnce(row); return true;
     }
   }
-  if (tag >= kFirstPatternButtonTag && tag < kFirstStepTag) {
+  if (tag >= kFirstPatternButton && tag < kFirstEditViewStep) {
     effect_.selectPattern(tag);
     return true;
   }

@@ -45,10 +45,10 @@ namespace gw {
 // while it exists.
 struct EditorControls {
   std::array<kit::FilmstripKnob*, layout::kKnobCount> knobs{};
-  // displays[0] shows parameter 8, displays[1 + p] parameter p (p = 0..6).
+  // displays[layout::displayOf(p)] shows sound parameter p.
   std::array<kit::ValueDisplay*, layout::kDisplayCount> displays{};
   kit::StepSlider* filterTypeSlider = nullptr;
-  // Index = tag - 32 = row x 16 + step.
+  // Index = tag - kFirstEditViewStep = row x 16 + step.
   std::array<kit::StepSlider*, layout::kStepSliderCount> stepSliders{};
   std::array<kit::ToggleButton*, layout::kPatternButtonCount> patternButtons{};
   kit::MomentaryButton* copyButton = nullptr;

@@ -8,11 +8,13 @@
 #include <array>
 #include <atomic>
 
+#include "model/Parameters.h"
+
 namespace gw {
 
 class PendingParameters {
  public:
-  static constexpr int kCount = 80;  // the parameters the editor shows: 0..79
+  static constexpr int kCount = kEditorParameterCount;  // the parameters the editor shows
 
   // Indices outside 0..kCount-1 are ignored.
   void store(int index, float value) {

@@ -74,7 +74,7 @@ void GateEffect::probeHostCapabilities() {
 void GateEffect::setParameter(vst::int32 index, float value) {
   if (writeParameter(currentProgram(), index, value))
     patternChanged_.store(true, std::memory_order_relaxed);
-  if (index >= 0 && index < kFirstIndexNotForEditor) {
+  if (index >= 0 && index < kEditorParameterCount) {
     if (vst::EditorBase* ed = editor()) ed->setParameter(index, value);
   }
 }
@@ -86,8 +86,7 @@ void GateEffect::setProgram(vst::int32 program) {
   editorUpToDate_.store(false, std::memory_order_relaxed);
   setCurrentProgramIndex(program);
   const GateProgram& p = programs_[program];
-  for (int index = 0; index <= 6; ++index) setParameter(index, readParameter(p, index));
-  setParameter(kParamFilter, readParameter(p, kParamFilter));
+  for (int index : kSoundParameters) setParameter(index, readParameter(p, index));
   switchOffPatternButtons();
   setParameter(kFirstPatternButton + p.patternIndex(), 1.0f);
 }

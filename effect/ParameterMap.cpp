@@ -3,17 +3,17 @@
 namespace gw {
 namespace {
 
-// The member of parameters 0..6 and 8, or null; const or not, as `Sound` is.
+// The member of a sound parameter, or null; const or not, as `Sound` is.
 template <class Sound>
 auto soundMember(Sound& sound, int index) -> decltype(&sound.attack) {
   switch (index) {
-    case 0: return &sound.attack;
-    case 1: return &sound.release;
-    case 2: return &sound.smooth;
-    case 3: return &sound.factor;
-    case 4: return &sound.shuffle;
-    case 5: return &sound.cutoff;
-    case 6: return &sound.rez;
+    case kParamAttack: return &sound.attack;
+    case kParamRelease: return &sound.release;
+    case kParamSmooth: return &sound.smooth;
+    case kParamFactor: return &sound.factor;
+    case kParamShuffle: return &sound.shuffle;
+    case kParamCutoff: return &sound.cutoff;
+    case kParamRez: return &sound.rez;
     case kParamFilter: return &sound.filter;
     default: return nullptr;
   }
@@ -61,9 +61,7 @@ float readParameter(const GateProgram& program, int index) {
 }
 
 const char* parameterName(int index) {
-  static const char* const names[] = {"Attack", "Release", "Smooth",  "Factor", "Shuffle",
-                                      "Cutoff", "Rez",     "Pattern", "Filter"};
-  return (index >= 0 && index < 9) ? names[index] : "";
+  return (index >= 0 && index < kNamedParameterCount) ? kParameters[index].hostName : "";
 }
 
 }  // namespace gw

@@ -18,7 +18,7 @@ float readParameter(const GateProgram& program, int index);
 // 1 and above give 9.
 std::int32_t patternIndexFromValue(float value);
 
-// "Attack" ... "Filter" for 0..8, "" for every other index.
+// The host's name of a named parameter ("Attack" ... "Filter"), "" for every other index.
 const char* parameterName(int index);
 
 }  // namespace gw

@@ -93,24 +93,25 @@ void drawStepGrid(Canvas& c) {
 
 void drawPatternHeading(Canvas& c) {
   const int left = kPatternButtons[0].left, right = kPatternButtons[4].right;
-  const std::string text = "PATTERN";
+  const std::string text = gw::kParameters[gw::kParamPattern].caption;
   const int top = kPatternButtons[0].top - 3 - pixelfont::height(kHeading);
   pixelfont::draw(c, left + (right - left - pixelfont::width(text, kHeading)) / 2, top, text,
                   palette::kPanelInk, kHeading);
 }
 
-// STATUS over the list of value captions, each on its display's row and ending before the
-// displays' shared ground at x 420 (the displays start at x 430).
+// STATUS over the list of value captions (the status caption of each display's parameter),
+// each on its display's row and ending before the displays' shared ground at x 420 (the
+// displays start at x 430).
 void drawStatusList(Canvas& c) {
-  static const char* const captions[8] = {"FILTER:", "MIX:",     "VSMOOTH:", "FSMOOTH:",
-                                          "FACTOR:", "SHUFFLE:", "CUTOFF:",  "RESONANCE:"};
   constexpr int captionRight = kDisplayGround.left - 2;
   int listLeft = captionRight;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < editor::kDisplayCount; ++i) {
     const Rect& d = kDisplays[i];
-    const int w = pixelfont::width(captions[i]);
+    const std::string caption =
+        std::string(gw::kParameters[editor::kDisplays[i].parameter].statusCaption) + ":";
+    const int w = pixelfont::width(caption);
     const int y = d.top + (d.height() - pixelfont::kHeight) / 2;
-    pixelfont::draw(c, captionRight - w + 1, y, captions[i], palette::kPanelInk);
+    pixelfont::draw(c, captionRight - w + 1, y, caption, palette::kPanelInk);
     listLeft = std::min(listLeft, captionRight - w + 1);
   }
   pixelfont::draw(c, listLeft, kDisplays[0].top - 3 - pixelfont::height(kHeading), "STATUS",
@@ -136,15 +137,15 @@ void drawQuestionMark(Canvas& c) {
                   kHeading);
 }
 
-// Every knob's caption right under its own socket, at the same distance for all seven.
+// Every knob's caption, the caption of the parameter it turns, right under its own socket,
+// at the same distance for all seven.
 void drawKnobSockets(Canvas& c) {
-  static const char* const captions[7] = {"MIX",    "VSMTH",  "FSMTH", "FACTOR",
-                                          "SHUFFLE", "CUTOFF", "RESO"};
-  for (int k = 0; k < 7; ++k) {
+  for (int k = 0; k < editor::kKnobCount; ++k) {
     const Rect& r = kKnobs[k];
     drawKnobSocket(c, r.left, r.top);
-    const int w = pixelfont::width(captions[k]);
-    engrave(c, r.left + (r.width() - w + 1) / 2, r.top + kKnobCaptionOffset, captions[k]);
+    const char* caption = gw::kParameters[k].caption;
+    const int w = pixelfont::width(caption);
+    engrave(c, r.left + (r.width() - w + 1) / 2, r.top + kKnobCaptionOffset, caption);
   }
 }
 

@@ -15,10 +15,10 @@ constexpr std::size_t kNameBytes = 28;
 constexpr std::size_t kRecordHeaderBytes = 28 + kNameBytes;
 constexpr std::size_t kRecordBytes = kRecordHeaderBytes + 4 * kParameterCount;
 
-constexpr int kPatternIndex = 7;
-constexpr int kFirstEmpty = 9;
-constexpr int kEditView = 32;
-constexpr int kDirect = 80;
+constexpr int kPatternIndex = gw::kParamPattern;
+constexpr int kFirstEmpty = gw::kNamedParameterCount;
+constexpr int kEditView = gw::kFirstEditViewStep;
+constexpr int kDirect = gw::kFirstDirectStep;
 constexpr int kStepsPerPattern = kRows * kSteps;
 
 void putWord(std::vector<std::uint8_t>& out, std::uint32_t w) {

@@ -10,7 +10,7 @@
 
 namespace bankgen {
 
-constexpr int kParameterCount = 559;
+constexpr int kParameterCount = gw::kNumParameters;
 constexpr std::uint32_t kUniqueId = 0x424C6777;  // 'BLgw'
 
 // The 559 values of a program's record: the sound parameters, Pattern (current / 9), nothing

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Parameters.h"
+
 namespace bankgen {
 
 constexpr int kPatterns = 10;
@@ -17,8 +19,8 @@ constexpr int kMaxPrograms = 30;    // the plug-in has 30 program slots
 
 // The eight sound parameters in the order of the text, with their plug-in parameter index.
 enum class Sound { mix, vsmooth, fsmooth, factor, shuffle, cutoff, resonance, filter };
-constexpr int kSoundCount = 8;
-constexpr std::array<int, kSoundCount> kSoundIndex = {0, 1, 2, 3, 4, 5, 6, 8};
+constexpr int kSoundCount = gw::kSoundParameterCount;
+constexpr std::array<int, kSoundCount> kSoundIndex = gw::kSoundParameters;
 
 // Row 0 gate levels, row 1 cutoff amounts, row 2 resonance amounts.
 using Row = std::array<float, kSteps>;

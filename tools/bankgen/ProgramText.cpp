@@ -12,8 +12,14 @@
 namespace bankgen {
 namespace {
 
-constexpr std::array<const char*, kSoundCount> kSoundKeys = {
-    "mix", "vsmooth", "fsmooth", "factor", "shuffle", "cutoff", "resonance", "filter"};
+// The key of each sound parameter's line.
+constexpr std::array<const char*, kSoundCount> soundKeys() {
+  std::array<const char*, kSoundCount> keys{};
+  for (int i = 0; i < kSoundCount; ++i) keys[i] = gw::kParameters[kSoundIndex[i]].bankKey;
+  return keys;
+}
+constexpr std::array<const char*, kSoundCount> kSoundKeys = soundKeys();
+constexpr const char* kCurrentKey = gw::kParameters[gw::kParamPattern].bankKey;
 constexpr std::array<const char*, kRows> kRowKeys = {"volumes", "cutoffs", "rezos"};
 constexpr std::array<const char*, 5> kFilterNames = {"LP1", "HP1", "LP2", "HP2", "band"};
 constexpr const char* kCells = ".123456789x";
@@ -183,7 +189,7 @@ class Parser {
       d.soundLine[i] = number;
       return true;
     }
-    if (key == "current") {
+    if (key == kCurrentKey) {
       if (d.currentLine) return fail(err, number, "current given twice");
       const int p = patternNumber(w);
       if (p < 0) return fail(err, number, "current needs a pattern number from 1 to 10");

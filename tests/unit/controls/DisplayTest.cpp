@@ -11,7 +11,7 @@
 #include "controls/KitFonts.h"
 #include "controls/TextDrawing.h"
 #include "controls/ValueDisplay.h"
-#include "editor/ValueFormatters.h"
+#include "model/ValueFormatters.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "editor/ValueFormatters.h"
+#include "model/ValueFormatters.h"
 
 namespace {
 

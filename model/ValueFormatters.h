@@ -9,6 +9,9 @@
 
 namespace gw {
 
+// Writes the text of `value` into `text`.
+using ValueFormatter = void (*)(float value, char* text);
+
 // "%d%%" of trunc(value x 100): 0.5 reads "50%".
 void formatPercent(float value, char* text);
 // "%d:%d" of n = trunc(value x 100) and 100 - n: 0.25 reads "25:75".

@@ -1,4 +1,4 @@
-#include "editor/ValueFormatters.h"
+#include "model/ValueFormatters.h"
 
 #include <cmath>
 #include <cstdint>
