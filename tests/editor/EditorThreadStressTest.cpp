@@ -70,7 +70,15 @@ TEST(EditorThreadStressTest, AudioAutomationAndEditorThreadsAtOnce) {
     }
   });
 
-  // The editor's thread: this one.
+  // The editor's thread: this one. The first opening loads the bitmaps and, on Windows,
+  // starts the window system, which can take seconds under Wine; it is done before the clock
+  // starts, so that every timed round is a plain one.
+  {
+    platform::headless::HeadlessHost host;
+    editor.open(host.parentHandle());
+    editor.idle();
+    editor.close();
+  }
   std::minstd_rand random(3);
   long openings = 0;
   const auto end = std::chrono::steady_clock::now() +
