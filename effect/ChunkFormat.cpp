@@ -81,9 +81,7 @@ void restoreRecord(const std::uint8_t* record, float last, GateProgram& program)
     program.storedPatterns[p].copyFrom(loaded.storedPatterns[p]);
   program.currentPattern.store(loaded.patternIndex(), std::memory_order_relaxed);
   program.livePattern.copyFrom(program.currentStoredPattern());
-  for (int index = 0; index < kParamPattern; ++index)
-    writeParameter(program, index, readParameter(loaded, index));
-  writeParameter(program, kParamFilter, readParameter(loaded, kParamFilter));
+  for (int index : kSoundParameters) writeParameter(program, index, readParameter(loaded, index));
 
   const char* name = reinterpret_cast<const char*>(record + 28);
   std::size_t length = 0;
