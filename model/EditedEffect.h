@@ -24,8 +24,8 @@ class EditedEffect {
   virtual void hostIdle() = 0;
 
   // The pattern commands of the panel, on the current program's current pattern.
-  virtual void selectPattern(int parameterIndex) = 0;  // a pattern button's parameter index
-  virtual std::int32_t getCurrentPattern() const = 0;  // 0..9
+  virtual void selectPattern(int parameterIndex) = 0;       // a pattern button's parameter index
+  virtual std::int32_t getCurrentPattern() const = 0;       // 0..9
   virtual void fillRow(std::uint8_t row, float value) = 0;  // row 0..2, or kWholePattern
   virtual void copyPattern() = 0;
   virtual void pastePattern() = 0;

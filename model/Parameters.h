@@ -36,8 +36,8 @@ constexpr int kKnobParameterCount = 7;  // Attack .. Rez, each turned by a knob
 // The eight parameters of a program's sound, in index order.
 constexpr int kSoundParameterCount = 8;
 constexpr std::array<int, kSoundParameterCount> kSoundParameters = {
-    kParamAttack, kParamRelease, kParamSmooth, kParamFactor, kParamShuffle,
-    kParamCutoff, kParamRez,     kParamFilter};
+    kParamAttack,  kParamRelease, kParamSmooth, kParamFactor,
+    kParamShuffle, kParamCutoff,  kParamRez,    kParamFilter};
 
 // Indices 9..21 store nothing: they are the tags of the editor's action buttons.
 constexpr int kCopyTag = 9;

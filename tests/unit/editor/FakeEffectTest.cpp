@@ -41,7 +41,9 @@ class FakeEffect : public gw::EditedEffect {
     editViewChanged = true;
   }
   std::int32_t getCurrentPattern() const override { return pattern; }
-  void fillRow(std::uint8_t row, float value) override { note("fillRow " + std::to_string(row) + " " + decimals(value, 1)); }
+  void fillRow(std::uint8_t row, float value) override {
+    note("fillRow " + std::to_string(row) + " " + decimals(value, 1));
+  }
   void copyPattern() override { note("copyPattern"); }
   void pastePattern() override { note("pastePattern"); }
   void invertRow(std::uint8_t row) override { note("invertRow " + std::to_string(row)); }
@@ -109,7 +111,8 @@ class FakeEffectTest : public ::testing::Test {
   }
   void clickOn(const kit::KitControl* control) {
     const kit::Rect& r = control->rect();
-    host.window()->press({(r.left + r.right) / 2, (r.top + r.bottom) / 2, platform::kLeftButton, 0});
+    host.window()->press(
+        {(r.left + r.right) / 2, (r.top + r.bottom) / 2, platform::kLeftButton, 0});
   }
 
   FakeEffect effect;
