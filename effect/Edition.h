@@ -14,12 +14,16 @@ struct Edition {
   int channels;
   // effGetEffectName and effGetProductString; null answers 0 with nothing written.
   const char* name;
+  // Names hosts can show: every automation lane named in effGetParamName (stereoParameterName)
+  // and effGetProgramNameIndexed answered. Without, the mono plug-in's answers.
+  bool namesEveryLane;
 };
 
 // The mono plug-in: 'BLgw', one channel, no name answers.
-constexpr Edition kMonoEdition{vst::fourCharCode('B', 'L', 'g', 'w'), 1, nullptr};
+constexpr Edition kMonoEdition{vst::fourCharCode('B', 'L', 'g', 'w'), 1, nullptr, false};
 
 // Gatewright Stereo, for stereo tracks and busses: the same gate on both channels.
-constexpr Edition kStereoEdition{vst::fourCharCode('B', 'L', 'g', 's'), 2, "Gatewright Stereo"};
+constexpr Edition kStereoEdition{vst::fourCharCode('B', 'L', 'g', 's'), 2, "Gatewright Stereo",
+                                 true};
 
 }  // namespace gw

@@ -9,6 +9,7 @@
 #include "effect/BankReader.h"
 #include "effect/ChunkFormat.h"
 #include "effect/ParameterDisplay.h"
+#include "effect/StereoNames.h"
 
 namespace gw {
 namespace {
@@ -101,15 +102,23 @@ void GateEffect::setProgramName(const char* name) {
   dest[n] = '\0';
 }
 
-void GateEffect::getProgramName(char* text) {
-  const GateProgram& p = currentProgram();
+void GateEffect::getProgramName(char* text) { shownProgramName(getProgram(), text); }
+
+void GateEffect::shownProgramName(int program, char* text) const {
+  const GateProgram& p = programs_[program];
   if (std::memcmp(p.name, "Init", 5) == 0) {
     char numbered[40];
-    std::snprintf(numbered, sizeof numbered, "%s %d", p.name, getProgram() + 1);
+    std::snprintf(numbered, sizeof numbered, "%s %d", p.name, program + 1);
     vst::copyHostText(text, numbered, vst::kVstMaxProgNameLen);
   } else {
     vst::copyHostText(text, p.name, vst::kVstMaxProgNameLen);
   }
+}
+
+bool GateEffect::getProgramNameIndexed(vst::int32 program, char* text) {
+  if (!edition_.namesEveryLane || program < 0 || program >= kNumPrograms) return false;
+  shownProgramName(program, text);
+  return true;
 }
 
 void GateEffect::getParameterLabel(vst::int32, char* text) { text[0] = '\0'; }
@@ -121,7 +130,10 @@ void GateEffect::getParameterDisplay(vst::int32 index, char* text) {
 }
 
 void GateEffect::getParameterName(vst::int32 index, char* text) {
-  vst::copyHostText(text, parameterName(index), vst::kVstMaxParamStrLen);
+  if (edition_.namesEveryLane)
+    stereoParameterName(index, text);
+  else
+    vst::copyHostText(text, parameterName(index), vst::kVstMaxParamStrLen);
 }
 
 bool GateEffect::getVendorString(char* text) {
@@ -151,10 +163,15 @@ vst::int32 GateEffect::getChunk(void** data, bool program) {
 }
 
 vst::int32 GateEffect::setChunk(const void* data, std::size_t size, bool program) {
+  return restoreChunkOf(aeffect()->uniqueID, program, static_cast<const std::uint8_t*>(data),
+                        size);
+}
+
+vst::int32 GateEffect::restoreChunkOf(vst::int32 uniqueId, bool program,
+                                      const std::uint8_t* bytes, std::size_t size) {
   const ChunkKind kind = program ? ChunkKind::program : ChunkKind::bank;
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
   int savedCurrent = 0;
-  if (!checkChunk(kind, aeffect()->uniqueID, bytes, size, savedCurrent)) return 0;
+  if (!checkChunk(kind, uniqueId, bytes, size, savedCurrent)) return 0;
   restoreChunk(kind, bytes, programs_, getProgram());
   // A program change shows the restored state in the editor.
   setProgram(kind == ChunkKind::bank ? savedCurrent : getProgram());
@@ -283,9 +300,12 @@ class ApplyToEffect : public BankVisitor {
 }  // namespace
 
 bool GateEffect::loadBank(const std::uint8_t* data, std::size_t size) {
-  std::size_t chunkBytes = 0;
-  if (const std::uint8_t* chunk = bankChunkInFile(aeffect()->uniqueID, data, size, chunkBytes))
-    return setChunk(chunk, chunkBytes, false) == 1;
+  // Either edition's saved bank serves, as a bank of values serves whatever ID it names.
+  for (const Edition* edition : {&kMonoEdition, &kStereoEdition}) {
+    std::size_t chunkBytes = 0;
+    if (const std::uint8_t* chunk = bankChunkInFile(edition->uniqueId, data, size, chunkBytes))
+      return restoreChunkOf(edition->uniqueId, false, chunk, chunkBytes) == 1;
+  }
   ApplyToEffect apply(*this);
   return readBank(data, size, swapBytes_, kNumPrograms, apply) == BankStatus::loaded;
 }

@@ -47,6 +47,7 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   vst::int32 setChunk(const void* data, std::size_t size, bool program) override;
   bool getEffectName(char* text) override;
   bool getProductString(char* text) override;
+  bool getProgramNameIndexed(vst::int32 program, char* text) override;
 
   // Own operations, in this order (those the editor uses also override EditedEffect's).
   virtual void resetFilterState();
@@ -98,6 +99,11 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
 
  private:
   GateProgram& currentProgram() { return programs_[getProgram()]; }
+  // The name hosts are shown for program 0..29: "Init" with its number, others as stored.
+  void shownProgramName(int program, char* text) const;
+  // effSetChunk for a chunk that names `uniqueId`.
+  vst::int32 restoreChunkOf(vst::int32 uniqueId, bool program, const std::uint8_t* data,
+                            std::size_t size);
   const GateProgram& currentProgram() const { return programs_[getProgram()]; }
   void probeHostCapabilities();
   void loadDefaultBank();

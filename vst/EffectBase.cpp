@@ -114,6 +114,7 @@ int32 EffectBase::getChunk(void**, bool) { return 0; }
 int32 EffectBase::setChunk(const void*, std::size_t, bool) { return 0; }
 bool EffectBase::getEffectName(char*) { return false; }
 bool EffectBase::getProductString(char*) { return false; }
+bool EffectBase::getProgramNameIndexed(int32, char*) { return false; }
 
 void EffectBase::automateParameter(int32 index, float value) {
   setParameter(index, value);
@@ -193,6 +194,10 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
     case effGetProductString:
       return answerTextQuery<kVstMaxProductStrLen>(text,
                                                    [this](char* t) { return getProductString(t); });
+    case effGetProgramNameIndexed:
+      // index: the program; value: its category, which the effect does not have.
+      return answerTextQuery<kVstMaxProgNameLen>(
+          text, [this, index](char* t) { return getProgramNameIndexed(index, t); });
     case effGetChunk: {
       if (!ptr) return 0;
       void* data = nullptr;

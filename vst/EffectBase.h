@@ -46,6 +46,9 @@ class EffectBase {
   // when written. A plain effect answers neither.
   virtual bool getEffectName(char* text);
   virtual bool getProductString(char* text);
+  // effGetProgramNameIndexed: `text` holds at least kVstMaxProgNameLen bytes; answer true
+  // when the name of `program` was written. A plain effect answers none.
+  virtual bool getProgramNameIndexed(int32 program, char* text);
 
   // setParameter, then audioMasterAutomate with the same index and value.
   void automateParameter(int32 index, float value);

@@ -344,8 +344,8 @@ TEST_F(ChunkTest, ASessionOfParameterValuesOnlyStillRestores) {
   EXPECT_EQ(gwit::differences(readProgram(*restored, 0), saved), "");
 }
 
-// A bank a host saved of this plug-in ('FBCh' holding the bank chunk) serves as the default
-// bank; every other 'FBCh' file is corrupted, as before.
+// A bank a host saved of this plug-in or of its stereo edition ('FBCh' holding the bank
+// chunk) serves as the default bank; every other 'FBCh' file is corrupted, as before.
 struct ChunkBankCase {
   const char* name;
   std::function<Bytes(const Bytes& chunk)> file;
@@ -376,6 +376,15 @@ const ChunkBankCase kChunkBanks[] = {
        return f;
      },
      false},
+    {"the stereo edition's saved bank",
+     [](const Bytes& c) {
+       Bytes stereo = c;
+       const std::uint32_t kStereoId = 0x424C6773;  // 'BLgs'
+       putWord(stereo, 16, kStereoId);
+       for (int p = 0; p < 30; ++p) putWord(stereo, 156 + p * kRecord + 16, kStereoId);
+       return host::encodeChunkFile(stereo, true, static_cast<std::int32_t>(kStereoId), 1, 30, 17);
+     },
+     true},
     {"the chunk of another plug-in",
      [](const Bytes& c) {
        Bytes f = savedByHost(c);

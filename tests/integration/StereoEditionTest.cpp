@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/integration/support/GuardedBuffer.h"
 #include "tests/integration/support/TestInstallation.h"
 
 namespace gwit {
@@ -108,6 +109,83 @@ TEST_F(StereoEditionTest, AnswersAsTheMonoPluginDoes) {
     void* ptr = opcode == vst::effCanDo ? canDo : nullptr;
     EXPECT_EQ(stereo().dispatch(opcode, 3, 0, ptr), mono().dispatch(opcode, 3, 0, ptr)) << opcode;
   }
+}
+
+// Hosts' automation lanes and preset lists can tell the stereo edition's parameters and
+// programs apart; the mono plug-in keeps its answers.
+TEST_F(StereoEditionTest, NamesEveryLaneInEightCharacters) {
+  const struct {
+    vst::int32 index;
+    const char* stereo;
+    const char* mono;
+  } table[] = {
+      {0, "Attack", "Attack"},
+      {8, "Filter", "Filter"},
+      {9, "", ""},
+      {21, "", ""},
+      {22, "Pat 0", ""},
+      {31, "Pat 9", ""},
+      {32, "Vol 1", ""},
+      {63, "Cut 16", ""},
+      {79, "Rez 16", ""},
+      {80, "P0V1", ""},
+      {80 + 3 * 48 + 11, "P3V12", ""},
+      {80 + 3 * 48 + 43, "P3R12", ""},
+      {558, "P9R15", ""},
+      {559, "", ""},
+      {-1, "", ""},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(stereo().parameterName(row.index), row.stereo) << row.index;
+    EXPECT_EQ(mono().parameterName(row.index), row.mono) << row.index;
+  }
+  for (vst::int32 index = 0; index < 559; ++index) {
+    GuardedBuffer buffer;
+    stereo().dispatch(vst::effGetParamName, index, 0, buffer.data());
+    ASSERT_LE(buffer.extentWritten(), std::size_t{vst::kVstMaxParamStrLen}) << index;
+  }
+}
+
+TEST_F(StereoEditionTest, NamesEveryProgramByIndex) {
+  stereo().setProgram(4);
+  char name[] = "Pad Breath";
+  stereo().dispatch(vst::effSetProgramName, 0, 0, name);
+  stereo().setProgram(11);
+  for (vst::int32 program = 0; program < 30; ++program) {
+    GuardedBuffer buffer;
+    EXPECT_EQ(stereo().dispatch(vst::effGetProgramNameIndexed, program, -1, buffer.data()), 1);
+    EXPECT_LE(buffer.extentWritten(), std::size_t{vst::kVstMaxProgNameLen});
+    const std::string indexed = buffer.text();
+    stereo().setProgram(program);
+    EXPECT_EQ(indexed, stereo().programName()) << program;
+  }
+  EXPECT_EQ(stereo().programName(), "Init 30");
+  for (vst::int32 program : {-1, 30, 1000}) {
+    GuardedBuffer buffer;
+    EXPECT_EQ(stereo().dispatch(vst::effGetProgramNameIndexed, program, -1, buffer.data()), 0);
+    EXPECT_EQ(buffer.extentWritten(), 0u) << program;
+  }
+  GuardedBuffer buffer;
+  EXPECT_EQ(mono().dispatch(vst::effGetProgramNameIndexed, 0, -1, buffer.data()), 0);
+  EXPECT_EQ(buffer.extentWritten(), 0u);
+}
+
+// Each edition keeps its sessions: its own chunk restores, the other edition's is another
+// plug-in's and is refused.
+TEST_F(StereoEditionTest, TakesItsOwnChunksOnly) {
+  stereo().setProgram(6);
+  stereo().setParameter(3, 0.75f);
+  const std::vector<std::uint8_t> own = stereo().chunk();
+  mono().setProgram(2);
+  const std::vector<std::uint8_t> monoChunk = mono().chunk();
+  stereo().setProgram(0);
+  stereo().setParameter(3, 0.0f);
+  EXPECT_EQ(stereo().setChunk(monoChunk), 0);
+  EXPECT_EQ(stereo().program(), 0);
+  EXPECT_EQ(mono().setChunk(own), 0);
+  EXPECT_EQ(stereo().setChunk(own), 1);
+  EXPECT_EQ(stereo().program(), 6);
+  EXPECT_EQ(stereo().getParameter(3), 0.75f);
 }
 
 }  // namespace
