@@ -338,12 +338,19 @@ lintian_no_errors() {
   [ "${PIPESTATUS[0]}" -eq 0 ]
 }
 root=$work/root
+# description HOST PLUGIN: what a host sees of the plug-in, from its name to its flags.
+description() { "$1" "$2" 2>/dev/null | sed -n '/^effect name:/,/^flags:/p'; }
+# The package's binaries are stripped, so each is compared with its build by what a host
+# sees of it; then it loads its factory bank from the package's folder.
 installed_sos_load() {
-  local so
+  local so host installed
   cmp "$bank" "$root/usr/lib/vst/gatewright/$(basename "$bank")" || return 1
   for so in "${sos[@]}"; do
-    loads_factory_bank "$(dirname "$so")/gatewright-info" \
-      "$root/usr/lib/vst/gatewright/$(basename "$so")" || return 1
+    host=$(dirname "$so")/gatewright-info
+    installed=$root/usr/lib/vst/gatewright/$(basename "$so")
+    diff <(description "$host" "$so") <(description "$host" "$installed") &&
+      description "$host" "$so" | grep -q '^unique ID:' &&
+      loads_factory_bank "$host" "$installed" || return 1
   done
 }
 installed_renderer_finds_plugin() {
@@ -378,7 +385,7 @@ check "the package holds exactly the plug-ins, the bank, the renderer and its do
   deb_contents
 check "lintian reports no error" lintian_no_errors
 check "the package unpacks into a temporary root" dpkg-deb -x "$deb" "$root"
-check "the installed plug-ins load their factory bank" installed_sos_load
+check "the installed plug-ins are the built ones and load their factory bank" installed_sos_load
 check "the installed renderer finds the installed plug-in" installed_renderer_finds_plugin
 check "the man page is well formed and describes every option" man_page_lists_every_option
 check "dpkg installs the package into a root of its own and removes it again" \

@@ -35,14 +35,14 @@ same_files() {  # same_files FOLDER NAME...
 }
 check "the zip holds the 32-bit and 64-bit folders, the .reg file and the install text" \
   same_files "$win" 32-bit 64-bit Gatewright.reg INSTALL.txt
-check "the tarball holds the .so, the bank, the renderer, the install text and scripts" \
-  same_files "$lin" gatewright.so BLM-Gatewright-default.fxb gatewright-render INSTALL.txt \
-  install.sh uninstall.sh
+check "the tarball holds the .so files, the bank, the renderer, the install text and scripts" \
+  same_files "$lin" gatewright.so gatewright-stereo.so BLM-Gatewright-default.fxb \
+  gatewright-render INSTALL.txt install.sh uninstall.sh
 
 # Each Windows architecture: its folder in the zip, its objdump, its object format and the
 # build folder of its gatewright-info.exe; and the plug-in DLLs each folder holds.
 windows_builds=("32-bit i686-w64-mingw32 pei-i386 win32" "64-bit x86_64-w64-mingw32 pei-x86-64 win64")
-windows_plugins=(Gatewright)
+windows_plugins=(Gatewright GatewrightStereo)
 
 only_system_dlls() {  # only_system_dlls OBJDUMP DLL
   local dll
@@ -72,21 +72,25 @@ for entry in "${windows_builds[@]}"; do
   done
 done
 
-check "the .so exports VSTPluginMain" bash -c "nm -D --defined-only '$lin/gatewright.so' | grep -qw VSTPluginMain"
-check "the .so exports main" bash -c "nm -D --defined-only '$lin/gatewright.so' | grep -qw main"
-only_runtime_deps() {
+only_runtime_deps() {  # only_runtime_deps SO
   local lib
-  for lib in $(readelf -d "$lin/gatewright.so" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p'); do
+  for lib in $(readelf -d "$1" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p'); do
     case "$lib" in
       libc.so.*|libm.so.*|libstdc++.so.*|libgcc_s.so.*|libX11.so.*|ld-linux-x86-64.so.*) ;;
       *) echo "unexpected dependency $lib" >&2; return 1 ;;
     esac
   done
 }
-check "the .so needs only the C and C++ runtimes and X11" only_runtime_deps
-check "every library the .so needs resolves" bash -c "! ldd '$lin/gatewright.so' | grep -q 'not found'"
-check "the renderer runs and loads the packaged plug-in" \
-  bash -c "'$lin/gatewright-render' --list --plugin '$lin/gatewright.so' | grep -q Attack"
+for plugin in gatewright gatewright-stereo; do
+  so="$lin/$plugin.so"
+  check "$plugin.so exports VSTPluginMain" \
+    bash -c "nm -D --defined-only '$so' | grep -qw VSTPluginMain"
+  check "$plugin.so exports main" bash -c "nm -D --defined-only '$so' | grep -qw main"
+  check "$plugin.so needs only the C and C++ runtimes and X11" only_runtime_deps "$so"
+  check "every library $plugin.so needs resolves" bash -c "! ldd '$so' | grep -q 'not found'"
+  check "the renderer runs and loads the packaged $plugin.so" \
+    bash -c "'$lin/gatewright-render' --list --plugin '$so' | grep -q Attack"
+done
 
 # The Windows package installed as its INSTALL text says: the .reg file imported, the files
 # of one folder copied where the text puts them; that DLL then loads its bank without a

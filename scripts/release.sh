@@ -11,13 +11,13 @@ version=$(sed -nE 's/^project\(Gatewright VERSION ([0-9.]+).*/\1/p' CMakeLists.t
 jobs=$(nproc)
 cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
 # The Linux plug-ins (CMake target and file name).
-linux_plugins=(gatewright)
+linux_plugins=(gatewright gatewright-stereo)
 cmake --build build/native -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
   gatewright-info
 # Each Windows architecture: its build folder, its toolchain and its folder in the zip; and
 # the plug-ins every architecture folder holds (CMake target, then DLL name).
 windows_builds=("win32 mingw-i686 32-bit" "win64 mingw-x86_64 64-bit")
-windows_plugins=("gatewright Gatewright")
+windows_plugins=("gatewright Gatewright" "gatewright-stereo GatewrightStereo")
 plugin_targets=()
 for plugin in "${windows_plugins[@]}"; do plugin_targets+=("${plugin%% *}"); done
 for entry in "${windows_builds[@]}"; do
