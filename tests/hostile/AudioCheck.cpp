@@ -85,63 +85,86 @@ OutputScan scanOutput(const float* samples, std::size_t frames, const std::vecto
   return scan;
 }
 
-void checkBlock(const StereoBlock& block, const BlockExpectation& expected,
-                const std::string& where, CaseLog& log) {
-  for (int c = 0; c < 2; ++c) {
-    const std::string inGuards = block.in[c].damagedGuards();
-    if (!inGuards.empty()) log.fail(where + ": input " + std::to_string(c) + " guard written " + inGuards);
-    const std::string outGuards = block.out[c].damagedGuards();
-    if (!outGuards.empty())
-      log.fail(where + ": output " + std::to_string(c) + " guard written " + outGuards);
-  }
-  const std::size_t n = block.in[0].frames();
-  if (std::memcmp(block.in[0].data(), expected.inputBefore.data(), n * sizeof(float)) != 0)
-    log.fail(where + ": the plug-in wrote into its input");
+namespace {
 
-  const bool ran = expected.frames > 0 && expected.buffersPassed;
-  if (!ran) {
-    // Nothing may change: the host's outputs keep what they held.
-    if (std::memcmp(block.out[0].data(), expected.out0Before.data(), n * sizeof(float)) != 0 ||
-        std::memcmp(block.out[1].data(), expected.out1Before.data(), n * sizeof(float)) != 0)
-      log.fail(where + ": a block of " + std::to_string(expected.frames) +
-               " frames changed the outputs");
-    return;
-  }
+// The checks of one processed output against its own input.
+void checkChannel(const StereoBlock& block, int c, const BlockExpectation& expected,
+                  const std::string& where, CaseLog& log) {
+  const std::string channel = c == 0 ? "" : " (channel 1)";
+  const std::size_t n = block.in[c].frames();
   const std::size_t frames = static_cast<std::size_t>(expected.frames);
+  const std::vector<float>& input = expected.inputBefore[c];
+  const std::vector<float>& before = expected.outBefore[c];
+  const float* out = block.out[c].data();
   std::vector<bool> skip(frames, false);
   bool anySkipped = false;
   for (std::size_t i = 0; i < frames; ++i) {
-    if (!std::isfinite(expected.inputBefore[i]) ||
-        (!expected.replacing && !std::isfinite(expected.out0Before[i]))) {
+    if (!std::isfinite(input[i]) || (!expected.replacing && !std::isfinite(before[i]))) {
       skip[i] = true;
       anySkipped = true;
     }
   }
-  const OutputScan scan = scanOutput(block.out[0].data(), frames, anySkipped ? &skip : nullptr);
+  const OutputScan scan = scanOutput(out, frames, anySkipped ? &skip : nullptr);
   if (scan.nonFinite > 0)
-    log.fail(where + ": " + std::to_string(scan.nonFinite) +
+    log.fail(where + channel + ": " + std::to_string(scan.nonFinite) +
              " non-finite output samples for finite input, the first at " +
              std::to_string(scan.firstNonFinite));
   if (scan.subnormal > 0) {
     std::ostringstream d;
-    d << where << ": " << scan.subnormal << " subnormal output samples in " << frames
-      << ", from " << scan.firstSubnormal << " to " << scan.lastSubnormal
-      << ", longest run " << scan.longestSubnormalRun;
+    d << where << channel << ": " << scan.subnormal << " subnormal output samples in " << frames
+      << ", from " << scan.firstSubnormal << " to " << scan.lastSubnormal << ", longest run "
+      << scan.longestSubnormalRun;
     log.finding("subnormal output", d.str());
   }
   if (expected.bound >= 0.0) {
     for (std::size_t i = 0; i < frames; ++i) {
       if (skip[i]) continue;
-      const double base = expected.replacing ? 0.0 : expected.out0Before[i];
-      if (std::fabs(block.out[0].data()[i] - base) > expected.bound) {
+      const double base = expected.replacing ? 0.0 : before[i];
+      if (std::fabs(out[i] - base) > expected.bound) {
         std::ostringstream d;
-        d << where << ": output " << block.out[0].data()[i] << " at " << i
-          << " beyond the mix's reach " << expected.bound;
+        d << where << channel << ": output " << out[i] << " at " << i << " beyond the mix's reach "
+          << expected.bound;
         log.fail(d.str());
         break;
       }
     }
   }
+  // Samples past the block are the host's: untouched.
+  if (frames < n &&
+      std::memcmp(out + frames, before.data() + frames, (n - frames) * sizeof(float)) != 0)
+    log.fail(where + ": output " + std::to_string(c) + " written beyond the block's " +
+             std::to_string(frames) + " frames");
+}
+
+}  // namespace
+
+void checkBlock(const StereoBlock& block, const BlockExpectation& expected,
+                const std::string& where, CaseLog& log) {
+  const std::size_t n = block.in[0].frames();
+  for (int c = 0; c < 2; ++c) {
+    const std::string inGuards = block.in[c].damagedGuards();
+    if (!inGuards.empty())
+      log.fail(where + ": input " + std::to_string(c) + " guard written " + inGuards);
+    const std::string outGuards = block.out[c].damagedGuards();
+    if (!outGuards.empty())
+      log.fail(where + ": output " + std::to_string(c) + " guard written " + outGuards);
+    if (c < expected.channels &&
+        std::memcmp(block.in[c].data(), expected.inputBefore[c].data(), n * sizeof(float)) != 0)
+      log.fail(where + ": the plug-in wrote into input " + std::to_string(c));
+  }
+
+  const bool ran = expected.frames > 0 && expected.buffersPassed;
+  if (!ran) {
+    // Nothing may change: the host's outputs keep what they held.
+    if (std::memcmp(block.out[0].data(), expected.outBefore[0].data(), n * sizeof(float)) != 0 ||
+        std::memcmp(block.out[1].data(), expected.outBefore[1].data(), n * sizeof(float)) != 0)
+      log.fail(where + ": a block of " + std::to_string(expected.frames) +
+               " frames changed the outputs");
+    return;
+  }
+  for (int c = 0; c < expected.channels; ++c) checkChannel(block, c, expected, where, log);
+  if (expected.channels == 2) return;
+  const std::size_t frames = static_cast<std::size_t>(expected.frames);
   const float* out1 = block.out[1].data();
   if (expected.replacing) {
     for (std::size_t i = 0; i < frames; ++i) {
@@ -150,14 +173,9 @@ void checkBlock(const StereoBlock& block, const BlockExpectation& expected,
         break;
       }
     }
-  } else if (std::memcmp(out1, expected.out1Before.data(), n * sizeof(float)) != 0) {
+  } else if (std::memcmp(out1, expected.outBefore[1].data(), n * sizeof(float)) != 0) {
     log.fail(where + ": the accumulating call changed the second output");
   }
-  // Samples past the block are the host's: untouched.
-  if (frames < n &&
-      std::memcmp(block.out[0].data() + frames, expected.out0Before.data() + frames,
-                  (n - frames) * sizeof(float)) != 0)
-    log.fail(where + ": output 0 written beyond the block's " + std::to_string(frames) + " frames");
 }
 
 }  // namespace hostile

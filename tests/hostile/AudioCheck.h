@@ -57,18 +57,19 @@ OutputScan scanOutput(const float* samples, std::size_t frames,
 
 bool isSubnormal(float v);
 
-// The checks every processed block gets: output finite for finite input, no subnormal
-// (reported as a finding with its place), guards intact, the inputs unchanged, the second
-// output silent (replacing) or untouched (accumulating), and the first output within the
-// reach of the mix for inputs within -1..1.
+// The checks every processed block gets, for each processed channel: output finite for
+// finite input (a non-finite sample in one channel leaves the other finite), no subnormal
+// (reported as a finding with its place), guards intact, the inputs unchanged, the output
+// within the reach of the mix for inputs within -1..1 and untouched past the block. With one
+// channel the second output is silent (replacing) or untouched (accumulating).
 struct BlockExpectation {
   bool replacing = true;
-  std::int32_t frames = 0;          // as passed; <= 0 or no buffers: nothing may change
-  std::vector<float> inputBefore;   // copy of input 0
-  std::vector<float> out0Before;    // accumulating: what output 0 held
-  std::vector<float> out1Before;
-  bool buffersPassed = true;        // false when the host passed null channel pointers
-  double bound = -1.0;              // |output| limit for the mix, < 0: not checked
+  std::int32_t frames = 0;            // as passed; <= 0 or no buffers: nothing may change
+  int channels = 1;                   // channels the plug-in processes
+  std::vector<float> inputBefore[2];  // copies of the inputs
+  std::vector<float> outBefore[2];    // accumulating: what the outputs held
+  bool buffersPassed = true;          // false when the host passed null channel pointers
+  double bound = -1.0;                // |output| limit for the mix, < 0: not checked
 };
 
 void checkBlock(const StereoBlock& block, const BlockExpectation& expected,

@@ -1,6 +1,7 @@
 // The hostile-host suite: the built plug-in loaded through the host library and treated the
 // way the worst hosts treat plug-ins. A quick pass over fixed seeds by default; a soak with
 // --soak MINUTES --seed S; one case with --category N --seed S (add --soak for soak sizes).
+// --edition stereo treats Gatewright Stereo instead of the mono plug-in.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,8 @@ void usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--only N]                quick pass (fixed seeds)\n"
                "       %s --soak MINUTES --seed S [--only N]\n"
-               "       %s --category N --seed S [--soak]   one case\n",
+               "       %s --category N --seed S [--soak]   one case\n"
+               "       each with --edition mono|stereo (default mono)\n",
                program, program, program);
 }
 
@@ -45,6 +47,11 @@ int main(int argc, char** argv) {
       category = std::atoi(argv[++i]);
     } else if (arg == "--only" && hasValue) {
       only = std::atoi(argv[++i]);
+    } else if (arg == "--edition" && hasValue &&
+               (std::strcmp(argv[i + 1], "mono") == 0 || std::strcmp(argv[i + 1], "stereo") == 0)) {
+      hostile::setEditionUnderTest(std::strcmp(argv[++i], "stereo") == 0
+                                       ? gwit::PluginEdition::kStereo
+                                       : gwit::PluginEdition::kMono);
     } else {
       usage(program);
       return 2;
@@ -52,6 +59,7 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 1 << 16);
   hostile::installCaseGuard(program);
+  std::printf("edition: %s\n", gwit::editionName(hostile::editionUnderTest()));
 
   hostile::Suite suite({hostile::lifecycleCategory(), hostile::ratesAndBlocksCategory(),
                         hostile::parametersCategory(), hostile::opcodesCategory(),

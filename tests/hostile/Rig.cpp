@@ -10,14 +10,20 @@ namespace hostile {
 namespace {
 
 struct Shared {
+  gwit::PluginEdition edition = gwit::PluginEdition::kMono;
   std::unique_ptr<gwit::TestInstallation> installation;
   std::vector<std::uint8_t> bankWritten;
   bool anyWritten = false;
 };
 
-Shared& shared() {
+Shared& state() {
   static Shared s;
-  if (!s.installation) s.installation = std::make_unique<gwit::TestInstallation>();
+  return s;
+}
+
+Shared& shared() {
+  Shared& s = state();
+  if (!s.installation) s.installation = std::make_unique<gwit::TestInstallation>(s.edition);
   return s;
 }
 
@@ -54,7 +60,19 @@ vst::AEffect* createBareEffect(vst::audioMasterCallback callback) {
   return effect;
 }
 
-void closeInstallation() { shared().installation.reset(); }
+void closeInstallation() { state().installation.reset(); }
+
+void setEditionUnderTest(gwit::PluginEdition edition) { state().edition = edition; }
+
+gwit::PluginEdition editionUnderTest() { return state().edition; }
+
+void secondChannelInput(const float* first, float* second, std::size_t frames) {
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float x = first[i];
+    second[i] = std::fabs(x) <= 1.0f ? -0.5f * x + 0.25f : 0.25f;
+    if (i % 613 == 101) second[i] = NAN;
+  }
+}
 
 vst::VstTimeInfo timeRecord(double samplePos, double tempo, double sampleRate, bool playing) {
   vst::VstTimeInfo t{};
@@ -75,10 +93,13 @@ void runBlock(host::Plugin& plugin, StereoBlock& block, const BlockRequest& requ
   expected.frames = request.frames;
   expected.buffersPassed = !request.nullInputs;
   expected.bound = request.bound;
+  expected.channels = editionUnderTest() == gwit::PluginEdition::kStereo ? 2 : 1;
   const std::size_t n = block.in[0].frames();
-  expected.inputBefore.assign(block.in[0].data(), block.in[0].data() + n);
-  expected.out0Before.assign(block.out[0].data(), block.out[0].data() + n);
-  expected.out1Before.assign(block.out[1].data(), block.out[1].data() + n);
+  if (expected.channels == 2) secondChannelInput(block.in[0].data(), block.in[1].data(), n);
+  for (int c = 0; c < 2; ++c) {
+    expected.inputBefore[c].assign(block.in[c].data(), block.in[c].data() + n);
+    expected.outBefore[c].assign(block.out[c].data(), block.out[c].data() + n);
+  }
 
   float* nulls[2] = {nullptr, nullptr};
   float** inputs = request.nullInputs ? nulls : block.inputs;

@@ -19,6 +19,10 @@ namespace hostile {
 constexpr int kParameters = 559;
 constexpr int kPrograms = 30;
 
+// The edition the suite treats (the mono plug-in unless told), chosen before the first case.
+void setEditionUnderTest(gwit::PluginEdition edition);
+gwit::PluginEdition editionUnderTest();
+
 // Writes `bank` into the installation unless it is there already, then creates an instance
 // with `host`; load messages are captured (and boxes closed). Null when no effect came back.
 std::unique_ptr<host::Plugin> createInstance(host::Host& host, const std::vector<std::uint8_t>& bank,
@@ -38,6 +42,8 @@ enum class Call { replacing, accumulating };
 
 // Hands one block to `plugin` through `block` (resized to hold `frames` or at least one
 // sample) with input 0 filled by `fill`, and checks it. `bound` < 0 skips the range check.
+// For the stereo edition input 1 gets a signal of its own first (see secondChannelInput),
+// and each output is checked against its own input as output 0 is.
 struct BlockRequest {
   std::int32_t frames = 512;
   Call call = Call::replacing;
@@ -57,6 +63,11 @@ ProgramState readProgramState(host::Plugin& plugin, int program);
 std::vector<ProgramState> readAllPrograms(host::Plugin& plugin);
 // Indices (and the name) where two states differ, for a failure message; empty when equal.
 std::string stateDifferences(const ProgramState& actual, const ProgramState& expected);
+
+// What the stereo edition's second input carries beside a case's first input: an inverted,
+// halved copy where that is finite and within -1..1 (0.25 elsewhere), with a NaN of its own
+// every 613 samples, so that each channel meets non-finite samples the other does not have.
+void secondChannelInput(const float* first, float* second, std::size_t frames);
 
 std::uint32_t floatBits(float f);
 float bitsFloat(std::uint32_t b);

@@ -1,5 +1,6 @@
 // The default bank each new instance loads from its installation folder: which programs a
 // bank fills, which message the user sees, and what the first processed block tells the host.
+// Both editions load every file alike: the same programs, values, names and messages.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,11 +23,10 @@ struct BankCase {
   std::optional<std::vector<LoadMessage>> messages;  // none: the outcome is left open
 };
 
-// Checks an instance created from `bytes`: programs loaded from `bank`, the messages shown,
-// and the automation of the first block.
-void checkLoad(const std::vector<std::uint8_t>* bytes, const BankSpec& bank, int loaded,
-               const std::optional<std::vector<LoadMessage>>& messages) {
-  TestInstallation installation;
+void checkLoadInto(PluginEdition edition, const std::vector<std::uint8_t>* bytes,
+                   const BankSpec& bank, int loaded,
+                   const std::optional<std::vector<LoadMessage>>& messages) {
+  TestInstallation installation(edition);
   if (bytes) installation.writeBank(*bytes);
   host::Host host;
   CreatedInstance created = installation.instantiate(host);
@@ -55,6 +55,16 @@ void checkLoad(const std::vector<std::uint8_t>* bytes, const BankSpec& bank, int
     EXPECT_EQ(created.messages, *messages);
   }
   for (const LoadMessage& m : created.messages) EXPECT_EQ(m.title, kLoadErrorTitle);
+}
+
+// Checks an instance of each edition created from `bytes`: programs loaded from `bank`, the
+// messages shown, and the automation of the first block.
+void checkLoad(const std::vector<std::uint8_t>* bytes, const BankSpec& bank, int loaded,
+               const std::optional<std::vector<LoadMessage>>& messages) {
+  for (PluginEdition edition : kEditions) {
+    SCOPED_TRACE(editionName(edition));
+    checkLoadInto(edition, bytes, bank, loaded, messages);
+  }
 }
 
 void PrintTo(const BankCase& c, std::ostream* out) { *out << c.name; }
@@ -135,6 +145,9 @@ TEST(DefaultBankFileTest, EmptyFileIsCorrupted) {
   checkLoad(&empty, BankSpec{}, 0, kCorrupted);
 }
 
+// Where each edition finds its folder: the same registry value for both.
+class DefaultBankFolderTest : public ::testing::TestWithParam<PluginEdition> {};
+
 // A new instance of `installation`, whose folder the plug-in cannot find: it keeps its
 // defaults and says both that the registry key and that the bank could not be opened.
 void expectFolderNotFound(TestInstallation& installation) {
@@ -148,8 +161,8 @@ void expectFolderNotFound(TestInstallation& installation) {
                                                          loadError(kCannotOpenMessage)}));
 }
 
-TEST(DefaultBankFileTest, NoInstallationFolderGivesBothMessagesInOrder) {
-  TestInstallation installation;
+TEST_P(DefaultBankFolderTest, NoInstallationFolderGivesBothMessagesInOrder) {
+  TestInstallation installation(GetParam());
   installation.writeBank(testsupport::writeBank(sampleBank(30)));
   if (!installation.forgetInstallationFolder())
     GTEST_SKIP() << "the plug-in always knows its folder on this platform (that of the .so)";
@@ -158,8 +171,8 @@ TEST(DefaultBankFileTest, NoInstallationFolderGivesBothMessagesInOrder) {
 
 // Each DLL reads its own view of the registry (on 64-bit Windows the 64-bit DLL the 64-bit
 // view, the 32-bit DLL the 32-bit one): a folder set only in the other view is not found.
-TEST(DefaultBankFileTest, AFolderSetOnlyInTheOtherRegistryViewIsNotFound) {
-  TestInstallation installation;
+TEST_P(DefaultBankFolderTest, AFolderSetOnlyInTheOtherRegistryViewIsNotFound) {
+  TestInstallation installation(GetParam());
   installation.writeBank(testsupport::writeBank(sampleBank(30)));
   if (!platform::pointOnlyTheOtherRegistryViewAt(installation.folder()))
     GTEST_SKIP() << "no other registry view here (Linux, or 32-bit Windows)";
@@ -168,11 +181,11 @@ TEST(DefaultBankFileTest, AFolderSetOnlyInTheOtherRegistryViewIsNotFound) {
 
 // The folder text is accepted up to 200 bytes with its terminating zero; a longer one counts
 // as a failed registry read, and the bank in that folder is not loaded.
-TEST(DefaultBankFileTest, FolderTextOfAtMost200BytesIsAccepted) {
+TEST_P(DefaultBankFolderTest, FolderTextOfAtMost200BytesIsAccepted) {
   const BankSpec bank = sampleBank(30);
   for (const std::size_t length : {std::size_t{199}, std::size_t{200}}) {
     SCOPED_TRACE("folder of " + std::to_string(length) + " characters");
-    TestInstallation installation;
+    TestInstallation installation(GetParam());
     if (!installation.moveToFolderOfLength(length))
       GTEST_SKIP() << "the installation folder cannot be chosen on this platform";
     ASSERT_EQ(installation.folder().size(), length);
@@ -193,8 +206,8 @@ TEST(DefaultBankFileTest, FolderTextOfAtMost200BytesIsAccepted) {
 
 // Every instance reads the file afresh: a bank written after the first instance reaches
 // the second.
-TEST(DefaultBankFileTest, EachInstanceLoadsTheBankAgain) {
-  TestInstallation installation;
+TEST_P(DefaultBankFolderTest, EachInstanceLoadsTheBankAgain) {
+  TestInstallation installation(GetParam());
   installation.writeBank(emptyBank());
   host::Host host;
   CreatedInstance first = installation.instantiate(host);
@@ -206,6 +219,9 @@ TEST(DefaultBankFileTest, EachInstanceLoadsTheBankAgain) {
   EXPECT_EQ(bankStateDifferences(*second.plugin, bank, 4), "");
   EXPECT_EQ(bankStateDifferences(*first.plugin, BankSpec{}, 0), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, DefaultBankFolderTest, ::testing::ValuesIn(kEditions),
+                         [](const auto& info) { return std::string(editionName(info.param)); });
 
 }  // namespace
 }  // namespace gwit
