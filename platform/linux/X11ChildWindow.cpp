@@ -44,7 +44,10 @@ class X11ChildWindow : public ChildWindow {
     XSelectInput(display_, window_, ExposureMask | ButtonPressMask | ButtonReleaseMask);
     XMapWindow(display_, window_);
     gc_ = XCreateGC(display_, window_, 0, nullptr);
-    XFlush(display_);
+    // A round trip, not just a flush: the server has made the window before the editor's open
+    // returns, so the host's own connection finds it under its window at once (requests of
+    // two connections are not ordered).
+    XSync(display_, False);
   }
 
   ~X11ChildWindow() override {
