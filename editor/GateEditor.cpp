@@ -14,12 +14,15 @@ constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine
 
 GateEditor::GateEditor(EditedEffect& effect)
     : effect_(effect), nextIdleTicks_(editorclock::tickCount()) {
-  // The size the background is drawn; the bitmap itself is loaded only while the window is
-  // open, so a closed editor holds no picture.
+  // The window is the background bitmap's size (0 x 0 when that resource is missing). The
+  // bitmap is read here only for its size and freed at once: it is loaded again while the
+  // window is open, so a closed editor holds no picture.
+  auto* background = new kit::KitBitmap(kBackgroundBitmap);
   editorRect_.top = 0;
   editorRect_.left = 0;
-  editorRect_.bottom = static_cast<std::int16_t>(kEditorHeight);
-  editorRect_.right = static_cast<std::int16_t>(kEditorWidth);
+  editorRect_.bottom = static_cast<std::int16_t>(background->height());
+  editorRect_.right = static_cast<std::int16_t>(background->width());
+  kit::releaseBitmap(background);
 }
 
 GateEditor::~GateEditor() { close(); }
