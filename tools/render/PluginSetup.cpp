@@ -7,13 +7,16 @@
 
 #include "host/BankFile.h"
 #include "host/ExecutablePath.h"
+#include "model/Parameters.h"
 #include "tools/render/FileFacts.h"
 
 namespace render {
 namespace {
 
-constexpr int kPatternParameter = 7;
-constexpr int kFirstEditViewStep = 32, kEndEditViewSteps = 80;
+constexpr int kPatternParameter = gw::kParamPattern;
+constexpr int kFirstEditViewStep = gw::kFirstEditViewStep;
+constexpr int kEndEditViewSteps = gw::kFirstDirectStep;
+constexpr int kStepsPerRow = 16;
 
 std::string lowerTrim(const std::string& s) {
   std::string out;
@@ -57,8 +60,9 @@ void setPattern(host::Plugin& p, int pattern) {  // 0..9
 // The demo's own sound when no factory bank is installed: a rhythmic gate over four
 // beats with swing and a resonant low-pass that opens on the accents.
 void setDemoSound(host::Plugin& p) {
-  const float sound[9] = {1.0f, 0.35f, 0.45f, 3.0f / 11.0f, 0.3f, 0.75f, 0.45f, 0.0f, 0.5f};
-  for (int i = 0; i < 9; ++i)
+  const float sound[gw::kNamedParameterCount] = {1.0f,  0.35f, 0.45f, 3.0f / 11.0f, 0.3f,
+                                                 0.75f, 0.45f, 0.0f,  0.5f};
+  for (int i = 0; i < gw::kNamedParameterCount; ++i)
     if (i != kPatternParameter) p.setParameter(i, sound[i]);
   const float gate[16] = {1.0f, 0.0f, 0.7f, 0.0f,  1.0f, 0.35f, 0.0f,  0.8f,
                           1.0f, 0.0f, 0.6f, 0.25f, 0.9f, 0.0f,  0.75f, 0.4f};
@@ -66,10 +70,10 @@ void setDemoSound(host::Plugin& p) {
                             1.0f, 0.3f, 0.5f, 0.4f, 0.9f, 0.3f, 0.6f, 0.5f};
   const float rez[16] = {0.6f, 0.2f, 0.4f, 0.2f, 0.5f, 0.3f, 0.2f, 0.7f,
                          0.6f, 0.2f, 0.4f, 0.3f, 0.8f, 0.2f, 0.5f, 0.4f};
-  for (int s = 0; s < 16; ++s) {
-    p.setParameter(32 + s, gate[s]);
-    p.setParameter(48 + s, cutoff[s]);
-    p.setParameter(64 + s, rez[s]);
+  for (int s = 0; s < kStepsPerRow; ++s) {
+    p.setParameter(kFirstEditViewStep + s, gate[s]);
+    p.setParameter(kFirstEditViewStep + kStepsPerRow + s, cutoff[s]);
+    p.setParameter(kFirstEditViewStep + 2 * kStepsPerRow + s, rez[s]);
   }
 }
 
@@ -80,11 +84,11 @@ int chooseFactoryProgram(host::Plugin& p) {
   for (int i = 0; i < programs; ++i) {
     p.setProgram(i);
     float lo = 1.0f, hi = 0.0f;
-    for (int s = 0; s < 16; ++s) {
-      lo = std::min(lo, p.getParameter(32 + s));
-      hi = std::max(hi, p.getParameter(32 + s));
+    for (int s = 0; s < kStepsPerRow; ++s) {
+      lo = std::min(lo, p.getParameter(kFirstEditViewStep + s));
+      hi = std::max(hi, p.getParameter(kFirstEditViewStep + s));
     }
-    if (lo < 0.3f && hi > 0.7f && p.getParameter(0) > 0.5f) return i;
+    if (lo < 0.3f && hi > 0.7f && p.getParameter(gw::kParamAttack) > 0.5f) return i;
   }
   return -1;
 }
@@ -116,7 +120,7 @@ bool isGatewright(host::Plugin& p) {
   const vst::int32 id = p.effect()->uniqueID;
   return (id == vst::fourCharCode('B', 'L', 'g', 'w') ||
           id == vst::fourCharCode('B', 'L', 'g', 's')) &&
-         p.effect()->numParams == 559;
+         p.effect()->numParams == gw::kNumParameters;
 }
 
 std::string factoryBankPath(const std::string& pluginPath) {
