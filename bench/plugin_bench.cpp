@@ -1,10 +1,15 @@
-// Cost per sample of processReplacing through the real plug-in binary, loaded by the host
-// library as a host would, beside a Debian-packaged mono gate for comparison.
+// Cost per sample frame of processReplacing through the real plug-in binaries, the mono
+// plug-in and Gatewright Stereo, loaded by the host library as a host would, beside a
+// Debian-packaged mono and stereo gate for comparison. Every instance gets a different noise
+// on each input.
 //   build/bench/plugin_bench --benchmark_counters_tabular=true
+// bench/stereo_table.py turns its JSON output into the table of stereo against mono.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +21,7 @@
 namespace {
 
 constexpr const char* kPackagedGate = "/usr/lib/vst/lsp-plugins/gate-mono.so";
+constexpr const char* kPackagedStereoGate = "/usr/lib/vst/lsp-plugins/gate-stereo.so";
 constexpr double kSampleRate = 44100.0;
 
 struct FilterType {
@@ -50,15 +56,17 @@ class Rig {
   }
   host::Plugin* plugin() { return plugin_.get(); }
 
-  // Renders `frames` samples in blocks of `block` through processReplacing.
-  void render(const std::vector<float>& input, int block) {
+  // Renders the two channels of `input` in blocks of `block` through processReplacing;
+  // input c of the plug-in gets channel c mod 2.
+  void render(const std::vector<float> (&input)[2], int block) {
     const int inputs = plugin_->effect()->numInputs;
     const int outputs = plugin_->effect()->numOutputs;
     out0_.resize(block);
     out1_.resize(block);
     std::vector<float*> in(inputs > 0 ? inputs : 1), out(outputs > 1 ? outputs : 2);
-    for (std::size_t pos = 0; pos + block <= input.size(); pos += block) {
-      for (float*& p : in) p = const_cast<float*>(input.data() + pos);
+    for (std::size_t pos = 0; pos + block <= input[0].size(); pos += block) {
+      for (std::size_t c = 0; c < in.size(); ++c)
+        in[c] = const_cast<float*>(input[c % 2].data() + pos);
       out[0] = out0_.data();
       out[1] = out1_.data();
       host_.answers.timeInfo->samplePos = samplePos_;
@@ -76,16 +84,40 @@ class Rig {
   double samplePos_ = 0.0;
 };
 
-std::vector<float> makeInput(Input kind, std::size_t frames) {
-  std::vector<float> samples(frames, 0.0f);
-  if (kind == Input::noise) {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> uniform(-0.8f, 0.8f);
-    for (float& s : samples) s = uniform(random);
-  } else if (kind == Input::impulseThenSilence) {
-    samples[0] = 1.0f;
+// Two channels of the same kind (different noises for noise).
+struct StereoInput {
+  std::vector<float> channels[2];
+};
+
+StereoInput makeInput(Input kind, std::size_t frames) {
+  StereoInput input;
+  for (int c = 0; c < 2; ++c) {
+    std::vector<float>& samples = input.channels[c];
+    samples.assign(frames, 0.0f);
+    if (kind == Input::noise) {
+      std::mt19937 random(7 + c);
+      std::uniform_real_distribution<float> uniform(-0.8f, 0.8f);
+      for (float& s : samples) s = uniform(random);
+    } else if (kind == Input::impulseThenSilence) {
+      samples[0] = 1.0f;
+    }
   }
-  return samples;
+  return input;
+}
+
+// One instance per binary, made at its first use and never destroyed: packaged plug-ins
+// need not survive being closed during the program's exit.
+Rig& rigFor(const std::string& path) {
+  static std::map<std::string, Rig*> rigs;
+  Rig*& rig = rigs[path];
+  if (!rig) rig = new Rig(path);
+  return *rig;
+}
+
+// The machine's timing is noisy; with --benchmark_repetitions the fastest run is the best
+// estimate of the code's own cost, so it is reported beside the mean and the median.
+double fastest(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
 }
 
 // Steady: targets that settle and stay. Moving: cutoff and resonance change every step and
@@ -112,48 +144,64 @@ void reportPerSample(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void gatewright(benchmark::State& state, FilterType type, bool moving, Input kind) {
-  static Rig* rig = new Rig(host::defaultPluginPath());
-  if (!rig->plugin()) {
-    state.SkipWithError("the Gatewright plug-in did not load");
+// The mono plug-in or Gatewright Stereo.
+void gatewright(benchmark::State& state, bool stereo, FilterType type, bool moving, Input kind) {
+  Rig& rig = rigFor(stereo ? host::stereoPluginPath() : host::defaultPluginPath());
+  if (!rig.plugin()) {
+    state.SkipWithError(stereo ? "Gatewright Stereo did not load" : "Gatewright did not load");
     return;
   }
-  setUpGatewright(*rig->plugin(), type.value, moving);
-  const std::vector<float> input = makeInput(kind, kFrames);
+  setUpGatewright(*rig.plugin(), type.value, moving);
+  const StereoInput input = makeInput(kind, kFrames);
   const int block = static_cast<int>(state.range(0));
-  rig->render(input, block);  // settle
-  for (auto _ : state) rig->render(input, block);
+  rig.render(input.channels, block);  // settle
+  for (auto _ : state) rig.render(input.channels, block);
   reportPerSample(state);
 }
 
-void packagedGate(benchmark::State& state) {
-  static Rig* rig = new Rig(kPackagedGate);
-  if (!rig->plugin()) {
+void packagedGate(benchmark::State& state, const char* path) {
+  Rig& rig = rigFor(path);
+  if (!rig.plugin()) {
     state.SkipWithError("the packaged gate (lsp-plugins-vst) is not installed");
     return;
   }
-  const std::vector<float> input = makeInput(Input::noise, kFrames);
+  const StereoInput input = makeInput(Input::noise, kFrames);
   const int block = static_cast<int>(state.range(0));
-  rig->render(input, block);
-  for (auto _ : state) rig->render(input, block);
+  rig.render(input.channels, block);
+  for (auto _ : state) rig.render(input.channels, block);
   reportPerSample(state);
 }
 
 void registerAll() {
   for (const FilterType& type : kFilterTypes) {
     for (bool moving : {false, true}) {
-      const std::string name =
-          std::string("Gatewright/") + type.name + (moving ? "/moving" : "/steady");
-      benchmark::RegisterBenchmark(name.c_str(), gatewright, type, moving, Input::noise)
-          ->Arg(32)->Arg(512)->Arg(4096);
+      // Mono and stereo side by side, so that each pair runs under the same conditions.
+      for (bool stereo : {false, true}) {
+        const std::string name = std::string(stereo ? "GatewrightStereo/" : "Gatewright/") +
+                                 type.name + (moving ? "/moving" : "/steady");
+        benchmark::RegisterBenchmark(name.c_str(), gatewright, stereo, type, moving, Input::noise)
+            ->ComputeStatistics("min", fastest)
+            ->Arg(32)
+            ->Arg(512)
+            ->Arg(4096);
+      }
     }
     for (Input kind : {Input::silence, Input::impulseThenSilence}) {
       const std::string name = std::string("Gatewright/") + type.name +
                                (kind == Input::silence ? "/silence" : "/impulse-then-silence");
-      benchmark::RegisterBenchmark(name.c_str(), gatewright, type, false, kind)->Arg(512);
+      benchmark::RegisterBenchmark(name.c_str(), gatewright, false, type, false, kind)->Arg(512);
     }
   }
-  benchmark::RegisterBenchmark("PackagedMonoGate", packagedGate)->Arg(32)->Arg(512)->Arg(4096);
+  benchmark::RegisterBenchmark("PackagedMonoGate", packagedGate, kPackagedGate)
+      ->ComputeStatistics("min", fastest)
+      ->Arg(32)
+      ->Arg(512)
+      ->Arg(4096);
+  benchmark::RegisterBenchmark("PackagedStereoGate", packagedGate, kPackagedStereoGate)
+      ->ComputeStatistics("min", fastest)
+      ->Arg(32)
+      ->Arg(512)
+      ->Arg(4096);
 }
 
 }  // namespace
