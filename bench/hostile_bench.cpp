@@ -21,7 +21,8 @@ struct FilterType {
   const char* name;
   float value;
 };
-constexpr FilterType kTypes[] = {{"LP1", 1.0f}, {"HP1", 0.7f}, {"LP2", 0.5f}, {"HP2", 0.3f}, {"band", 0.1f}};
+constexpr FilterType kTypes[] = {
+    {"LP1", 1.0f}, {"HP1", 0.7f}, {"LP2", 0.5f}, {"HP2", 0.3f}, {"band", 0.1f}};
 
 enum class Signal { noise, tailAfterMinutes };
 
@@ -106,19 +107,26 @@ void tail(benchmark::State& state, FilterType type, Signal signal) {
     state.ResumeTiming();
     fx.render(kMeasuredSeconds);
   }
-  state.counters["ns_per_sample"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kMeasuredSeconds * kRate * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kMeasuredSeconds * kRate * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void registerAll() {
   for (const FilterType& type : kTypes) {
     benchmark::RegisterBenchmark((std::string("Tail/") + type.name + "/noise").c_str(), tail, type,
                                  Signal::noise)
-        ->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark((std::string("Tail/") + type.name + "/silence_after_minutes").c_str(),
-                                 tail, type, Signal::tailAfterMinutes)
-        ->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(
+        (std::string("Tail/") + type.name + "/silence_after_minutes").c_str(), tail, type,
+        Signal::tailAfterMinutes)
+        ->Arg(0)
+        ->Arg(1)
+        ->Arg(3)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   }
 }
 

@@ -123,9 +123,9 @@ double fastest(const std::vector<double>& values) {
 // Steady: targets that settle and stay. Moving: cutoff and resonance change every step and
 // Smooth keeps them sliding.
 void setUpGatewright(host::Plugin& p, float filterType, bool moving) {
-  p.setParameter(0, 1.0f);   // all processed signal
+  p.setParameter(0, 1.0f);  // all processed signal
   p.setParameter(2, moving ? 0.6f : 0.0f);
-  p.setParameter(3, 0.3f);   // 16 steps over four beats
+  p.setParameter(3, 0.3f);  // 16 steps over four beats
   p.setParameter(5, 0.8f);
   p.setParameter(6, 0.7f);
   p.setParameter(8, filterType);
@@ -139,9 +139,9 @@ void setUpGatewright(host::Plugin& p, float filterType, bool moving) {
 constexpr std::size_t kFrames = 1 << 16;
 
 void reportPerSample(benchmark::State& state) {
-  state.counters["ns_per_sample"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kFrames * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The mono plug-in or Gatewright Stereo.

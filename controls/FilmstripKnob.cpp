@@ -15,8 +15,7 @@ void setKnobDragMode(int mode) { kitKnobDragMode.store(mode, std::memory_order_r
 int knobDragMode() { return kitKnobDragMode.load(std::memory_order_relaxed); }
 
 FilmstripKnob::FilmstripKnob(const Rect& rect, EditListener* listener, std::int32_t tag,
-                             int frameCount, int frameHeight, KitBitmap* bitmap,
-                             Point bitmapOffset)
+                             int frameCount, int frameHeight, KitBitmap* bitmap, Point bitmapOffset)
     : KitControl(rect, listener, tag, bitmap),
       frameCount_(frameCount),
       frameHeight_(frameHeight),
@@ -35,8 +34,8 @@ int FilmstripKnob::frameTop() const {
 
 void FilmstripKnob::draw(DrawContext& context) {
   if (background() != nullptr) {
-    background()->draw(context.surface(), rect(),
-                       {bitmapOffset_.x, bitmapOffset_.y + frameTop()}, transparent());
+    background()->draw(context.surface(), rect(), {bitmapOffset_.x, bitmapOffset_.y + frameTop()},
+                       transparent());
   }
   context.changed(rect());
   setNeedsRedraw(false);

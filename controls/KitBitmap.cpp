@@ -9,7 +9,9 @@ namespace {
 std::atomic<void*> resourceModule{nullptr};
 }
 
-void KitBitmap::setResourceModule(void* module) { resourceModule.store(module, std::memory_order_relaxed); }
+void KitBitmap::setResourceModule(void* module) {
+  resourceModule.store(module, std::memory_order_relaxed);
+}
 
 KitBitmap::KitBitmap(int resourceId) : resourceId_(resourceId) {
   platform::BitmapPixels pixels;

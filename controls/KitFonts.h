@@ -25,10 +25,10 @@ struct GlyphImage {
 struct FontAtlas {
   const char* face;
   int pixelHeight;
-  int ascent;   // baseline below the line's top
-  int descent;  // line's bottom below the baseline
-  const GlyphImage* glyphs;       // characters kFirstCharacter .. kLastCharacter
-  const std::uint8_t* coverage;   // 0 none .. 255 full
+  int ascent;                    // baseline below the line's top
+  int descent;                   // line's bottom below the baseline
+  const GlyphImage* glyphs;      // characters kFirstCharacter .. kLastCharacter
+  const std::uint8_t* coverage;  // 0 none .. 255 full
 };
 
 constexpr int kFontCount = 8;

@@ -60,7 +60,8 @@ void KitFrame::present(const Rect& area) {
 }
 
 void KitFrame::mousePressed(const platform::PointerState& press) {
-  constexpr int kAnyButton = platform::kLeftButton | platform::kMiddleButton | platform::kRightButton;
+  constexpr int kAnyButton =
+      platform::kLeftButton | platform::kMiddleButton | platform::kRightButton;
   if ((press.buttons & kAnyButton) == 0) return;
   editControl_ = nullptr;
   const Point at{press.x, press.y};

@@ -7,7 +7,9 @@ float opposite(float v) { return v == 0.0f ? 1.0f : 0.0f; }
 
 MomentaryButton::MomentaryButton(const Rect& rect, EditListener* listener, std::int32_t tag,
                                  int imageHeight, KitBitmap* bitmap, Point bitmapOffset)
-    : KitControl(rect, listener, tag, bitmap), imageHeight_(imageHeight), bitmapOffset_(bitmapOffset) {}
+    : KitControl(rect, listener, tag, bitmap),
+      imageHeight_(imageHeight),
+      bitmapOffset_(bitmapOffset) {}
 
 void MomentaryButton::draw(DrawContext& context) {
   clampValue();

@@ -42,8 +42,8 @@ void PixelSurface::outline(const Rect& area, Rgb colour) {
   fill({area.right - 1, area.top, area.right, area.bottom}, colour);
 }
 
-void PixelSurface::copyFrom(const PixelSurface& source, const Rect& destination,
-                            Point sourceOffset, bool transparent) {
+void PixelSurface::copyFrom(const PixelSurface& source, const Rect& destination, Point sourceOffset,
+                            bool transparent) {
   // The source region, placed over the destination, limits the copy as much as this surface.
   const Rect sourceInDestination =
       source.bounds().movedBy(destination.left - sourceOffset.x, destination.top - sourceOffset.y);
@@ -71,7 +71,8 @@ void PixelSurface::blend(int x, int y, Rgb colour, int coverage) {
   // Integer mixing, rounded: the same pixels on every build.
   auto mix = [coverage](std::uint32_t under, std::uint32_t over) {
     return (under * static_cast<std::uint32_t>(255 - coverage) +
-            over * static_cast<std::uint32_t>(coverage) + 127) / 255;
+            over * static_cast<std::uint32_t>(coverage) + 127) /
+           255;
   };
   const std::uint32_t r = mix(p >> 16 & 0xff, colour.r);
   const std::uint32_t g = mix(p >> 8 & 0xff, colour.g);

@@ -4,9 +4,9 @@
 
 namespace kit {
 
-StepSlider::StepSlider(const Rect& rect, EditListener* listener, std::int32_t tag,
-                       int topOfTravel, int bottomOfTravel, KitBitmap* handle,
-                       KitBitmap* background, Point backgroundOffset, int style)
+StepSlider::StepSlider(const Rect& rect, EditListener* listener, std::int32_t tag, int topOfTravel,
+                       int bottomOfTravel, KitBitmap* handle, KitBitmap* background,
+                       Point backgroundOffset, int style)
     : KitControl(rect, listener, tag, background),
       topOfTravel_(topOfTravel),
       travel_(bottomOfTravel - topOfTravel),
@@ -75,7 +75,8 @@ void StepSlider::mousePressed(DrawContext& context, const platform::PointerState
     reference += handleHeight_ / 2 - 1;
   } else {
     const Rect handleArea{rect().left + handleOffset_.x, rect().top + handleTop(),
-                          rect().left + handleOffset_.x + handleWidth_, rect().top + handleBottom()};
+                          rect().left + handleOffset_.x + handleWidth_,
+                          rect().top + handleBottom()};
     if (!handleArea.contains({press.x, press.y})) return;
     reference += press.y - handleArea.top;
   }
@@ -89,7 +90,8 @@ void StepSlider::mousePressed(DrawContext& context, const platform::PointerState
     if (shiftHeld(s) && !fine) anchor = value();
     fine = shiftHeld(s);
     if (!fine) anchor = value();
-    float v = travel_ != 0 ? static_cast<float>(s.y - reference) / static_cast<float>(travel_) : 0.0f;
+    float v =
+        travel_ != 0 ? static_cast<float>(s.y - reference) / static_cast<float>(travel_) : 0.0f;
     if (minimumAtBottom) v = 1.0f - v;
     if (fine) v = anchor + (v - anchor) / shiftZoom_;
     setValue(v);

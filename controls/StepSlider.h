@@ -14,8 +14,8 @@ class StepSlider : public KitControl {
  public:
   // Retains `handle` and `background` (either may be null).
   StepSlider(const Rect& rect, EditListener* listener, std::int32_t tag, int topOfTravel,
-             int bottomOfTravel, KitBitmap* handle, KitBitmap* background,
-             Point backgroundOffset, int style);
+             int bottomOfTravel, KitBitmap* handle, KitBitmap* background, Point backgroundOffset,
+             int style);
   ~StepSlider() override;
 
   void setJumpToClick(bool jump) { jumpToClick_ = jump; }

@@ -100,15 +100,24 @@ constexpr std::array<MomentaryButtonSpec, kMomentaryButtonCount> kMomentaryButto
     {ButtonRole::clearPattern, -1, kClearPatternTag, {442, 72, 467, 81}, kClearBitmap},
     {ButtonRole::fillRow, 0, rowButtonTag(0, RowCommand::fill), {27, 32, 48, 41}, kFillBitmap},
     {ButtonRole::clearRow, 0, rowButtonTag(0, RowCommand::clear), {27, 43, 52, 52}, kClearBitmap},
-    {ButtonRole::invertRow, 0, rowButtonTag(0, RowCommand::invert), {27, 54, 44, 63}, kInvertBitmap},
+    {ButtonRole::invertRow,
+     0,
+     rowButtonTag(0, RowCommand::invert),
+     {27, 54, 44, 63},
+     kInvertBitmap},
     {ButtonRole::fillRow, 1, rowButtonTag(1, RowCommand::fill), {27, 81, 48, 90}, kFillBitmap},
     {ButtonRole::clearRow, 1, rowButtonTag(1, RowCommand::clear), {27, 92, 52, 101}, kClearBitmap},
-    {ButtonRole::invertRow, 1, rowButtonTag(1, RowCommand::invert), {27, 103, 44, 112},
+    {ButtonRole::invertRow,
+     1,
+     rowButtonTag(1, RowCommand::invert),
+     {27, 103, 44, 112},
      kInvertBitmap},
     {ButtonRole::fillRow, 2, rowButtonTag(2, RowCommand::fill), {27, 132, 48, 141}, kFillBitmap},
-    {ButtonRole::clearRow, 2, rowButtonTag(2, RowCommand::clear), {27, 143, 52, 152},
-     kClearBitmap},
-    {ButtonRole::invertRow, 2, rowButtonTag(2, RowCommand::invert), {27, 154, 44, 163},
+    {ButtonRole::clearRow, 2, rowButtonTag(2, RowCommand::clear), {27, 143, 52, 152}, kClearBitmap},
+    {ButtonRole::invertRow,
+     2,
+     rowButtonTag(2, RowCommand::invert),
+     {27, 154, 44, 163},
      kInvertBitmap},
 }};
 
@@ -154,9 +163,9 @@ constexpr kit::Rect kDisplayBackgroundRect{kDisplayBackgroundOffset.x, kDisplayB
                                            kDisplayBackgroundOffset.y + 7};
 constexpr int kDisplayFontId = 6;  // 9 pixels
 
-// Step slider i (row i / 16, step i % 16; tag kFirstEditViewStep + i): 17 x 41 pixels at a pitch of 19
-// across and 50 down. Its travel is its own height; its 79-row bar is lifted by 38 rows, so
-// that only the part below the bar's top line shows.
+// Step slider i (row i / 16, step i % 16; tag kFirstEditViewStep + i): 17 x 41 pixels at a pitch of
+// 19 across and 50 down. Its travel is its own height; its 79-row bar is lifted by 38 rows, so that
+// only the part below the bar's top line shows.
 constexpr int kStepTravel = 41;
 constexpr int kStepBarOffsetY = -38;
 constexpr int kStepLeft = 60, kStepPitch = 19, kStepWidth = 17;

@@ -111,10 +111,10 @@ void GateEditor::createKnobs() {
 
 void GateEditor::createFilterTypeSlider() {
   const kit::Rect& r = kFilterTypeSliderRect;
-  auto* slider = new kit::StepSlider(r, this, kParamFilter, kFilterTypeTravelTop,
-                                     kFilterTypeTravelBottom, loadedBitmap(kSliderCapBitmap),
-                                     backgroundBitmap_, {r.left, r.top},
-                                     kit::kSliderMinimumAtBottom);
+  auto* slider =
+      new kit::StepSlider(r, this, kParamFilter, kFilterTypeTravelTop, kFilterTypeTravelBottom,
+                          loadedBitmap(kSliderCapBitmap), backgroundBitmap_, {r.left, r.top},
+                          kit::kSliderMinimumAtBottom);
   slider->setHandleOffset({0, 0});
   slider->setNeedsRedraw(false);
   slider->setValue(effect_.getParameter(kParamFilter));
@@ -125,8 +125,8 @@ void GateEditor::createFilterTypeSlider() {
 void GateEditor::createPatternButtons() {
   for (int p = 0; p < kPatternButtonCount; ++p) {
     const int tag = kFirstPatternButton + p;
-    auto* button = new kit::ToggleButton(kPatternButtonRects[p], this, tag,
-                                         loadedBitmap(kDigitBitmaps[p]));
+    auto* button =
+        new kit::ToggleButton(kPatternButtonRects[p], this, tag, loadedBitmap(kDigitBitmaps[p]));
     button->setNeedsRedraw(false);
     button->setValue(effect_.getParameter(tag));
     frame_->addControl(button);
@@ -175,10 +175,10 @@ void GateEditor::createDisplays() {
 void GateEditor::createStepSliders() {
   for (int i = 0; i < kStepSliderCount; ++i) {
     const kit::Rect r = stepSliderRect(i);
-    auto* slider = new kit::StepSlider(r, this, kFirstEditViewStep + i, r.top, r.bottom,
-                                       loadedBitmap(stepBarBitmap(i % kGridColumns)),
-                                       backgroundBitmap_, {r.left, r.top},
-                                       kit::kSliderMinimumAtBottom);
+    auto* slider =
+        new kit::StepSlider(r, this, kFirstEditViewStep + i, r.top, r.bottom,
+                            loadedBitmap(stepBarBitmap(i % kGridColumns)), backgroundBitmap_,
+                            {r.left, r.top}, kit::kSliderMinimumAtBottom);
     slider->setTransparent(false);
     slider->setNeedsRedraw(false);
     slider->setJumpToClick(true);
@@ -190,8 +190,8 @@ void GateEditor::createStepSliders() {
 }
 
 void GateEditor::createAboutSplash() {
-  auto* splash = new kit::AboutSplash(kAboutClickRect, this, kAboutTag,
-                                      loadedBitmap(kAboutBitmap), kAboutDisplayRect, {0, 0});
+  auto* splash = new kit::AboutSplash(kAboutClickRect, this, kAboutTag, loadedBitmap(kAboutBitmap),
+                                      kAboutDisplayRect, {0, 0});
   frame_->addControl(splash);
   controls_.aboutSplash = splash;
 }

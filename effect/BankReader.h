@@ -10,9 +10,9 @@
 
 namespace gw {
 
-constexpr std::int32_t kChunkMagic = 0x43636E4B;      // 'CcnK'
-constexpr std::int32_t kBankMagic = 0x4678426B;       // 'FxBk'
-constexpr std::int32_t kProgramMagic = 0x4678436B;    // 'FxCk'
+constexpr std::int32_t kChunkMagic = 0x43636E4B;    // 'CcnK'
+constexpr std::int32_t kBankMagic = 0x4678426B;     // 'FxBk'
+constexpr std::int32_t kProgramMagic = 0x4678436B;  // 'FxCk'
 constexpr std::size_t kBankHeaderSize = 156;
 constexpr std::size_t kBankHeaderWordsRead = 7;
 constexpr std::size_t kProgramHeaderSize = 56;
@@ -20,10 +20,10 @@ constexpr std::size_t kProgramNameField = 28;
 constexpr int kValuesApplied = 559;
 
 struct BankProgramRecord {
-  int index;                               // 0, 1, ... in file order
-  char name[kProgramNameField + 1];        // up to the first zero, always terminated
-  const float* values;                     // `valueCount` values, already in machine order
-  int valueCount;                          // min(n, 559)
+  int index;                         // 0, 1, ... in file order
+  char name[kProgramNameField + 1];  // up to the first zero, always terminated
+  const float* values;               // `valueCount` values, already in machine order
+  int valueCount;                    // min(n, 559)
 };
 
 class BankVisitor {
@@ -36,8 +36,8 @@ enum class BankStatus { loaded, corrupted };
 
 // Reads at most `maxPrograms` records; surplus records are not read. A record holding fewer
 // than 559 values hands over only the values it holds.
-BankStatus readBank(const std::uint8_t* data, std::size_t size, bool swapBytes,
-                    int maxPrograms, BankVisitor& visitor);
+BankStatus readBank(const std::uint8_t* data, std::size_t size, bool swapBytes, int maxPrograms,
+                    BankVisitor& visitor);
 
 // true when 32-bit words are stored least significant byte first, so that bank words need
 // swapping.

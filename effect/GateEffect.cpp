@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vst/HostText.h"
 #include <new>
+#include "vst/HostText.h"
 
 #include "effect/BankReader.h"
 #include "effect/ChunkFormat.h"
@@ -15,12 +15,12 @@ namespace gw {
 namespace {
 
 constexpr const char* kRegistryMessage =
-    "Gatewright Demo registry key could not be opened.\nPlease backup and reinstall Gatewright Demo.";
+    "Gatewright Demo registry key could not be opened.\nPlease backup and reinstall Gatewright "
+    "Demo.";
 constexpr const char* kOpenMessage =
     "Gatewright preset file BLM-Gatewright-default.fxb could not be opened.\nPlease backup and "
     "reinstall Gatewright.";
 constexpr const char* kCorruptedMessage = "Preset file BLM-Gatewright-default.fxb is corrupted.";
-
 
 }  // namespace
 
@@ -163,12 +163,11 @@ vst::int32 GateEffect::getChunk(void** data, bool program) {
 }
 
 vst::int32 GateEffect::setChunk(const void* data, std::size_t size, bool program) {
-  return restoreChunkOf(aeffect()->uniqueID, program, static_cast<const std::uint8_t*>(data),
-                        size);
+  return restoreChunkOf(aeffect()->uniqueID, program, static_cast<const std::uint8_t*>(data), size);
 }
 
-vst::int32 GateEffect::restoreChunkOf(vst::int32 uniqueId, bool program,
-                                      const std::uint8_t* bytes, std::size_t size) {
+vst::int32 GateEffect::restoreChunkOf(vst::int32 uniqueId, bool program, const std::uint8_t* bytes,
+                                      std::size_t size) {
   const ChunkKind kind = program ? ChunkKind::program : ChunkKind::bank;
   int savedCurrent = 0;
   if (!checkChunk(kind, uniqueId, bytes, size, savedCurrent)) return 0;
@@ -224,7 +223,9 @@ void GateEffect::invertRow(std::uint8_t row) {
   refreshEditView();
 }
 
-void GateEffect::copyPattern() { patternClipboard_.copyFrom(currentProgram().currentStoredPattern()); }
+void GateEffect::copyPattern() {
+  patternClipboard_.copyFrom(currentProgram().currentStoredPattern());
+}
 
 void GateEffect::pastePattern() {
   currentProgram().currentStoredPattern().copyFrom(patternClipboard_);

@@ -82,9 +82,7 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   const StepPattern& patternClipboard() const { return patternClipboard_; }
   bool swapBytes() const { return swapBytes_; }
   bool patternChanged() const { return patternChanged_.load(std::memory_order_relaxed); }
-  bool editorUpToDate() const override {
-    return editorUpToDate_.load(std::memory_order_relaxed);
-  }
+  bool editorUpToDate() const override { return editorUpToDate_.load(std::memory_order_relaxed); }
   void setEditorUpToDate(bool upToDate) override {
     editorUpToDate_.store(upToDate, std::memory_order_relaxed);
   }

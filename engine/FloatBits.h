@@ -2,8 +2,8 @@
 // and the processor's modes.
 #pragma once
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -24,9 +24,7 @@ inline float flushDenormal(float value) {
 }
 
 // False for infinities and NaN.
-inline bool isFinite(float value) {
-  return std::fabs(value) <= std::numeric_limits<float>::max();
-}
+inline bool isFinite(float value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
 
 // Both checks evaluated, with no branch between them: the sample loop tests two values at once.
 inline bool bothFinite(float a, float b) {

@@ -9,12 +9,11 @@ namespace {
 // c[i] = 2^(2n) (2^(2n) - 1) |B(2n)| / (2n)! for n = i + 2. Up to n = 19 the neglected
 // tail is below 2^-57 of the result for |r| <= 0.55.
 constexpr double kTanSeries[] = {
-    0x1.5555555555555p-2,  0x1.1111111111111p-3,  0x1.ba1ba1ba1ba1cp-5,
-    0x1.664f4882c10fap-6,  0x1.226e355e6c23dp-7,  0x1.d6d3d0e157de0p-9,
-    0x1.7da36452b75e3p-10, 0x1.3558248036744p-11, 0x1.f57d7734d1664p-13,
-    0x1.967e18afcafadp-14, 0x1.497d8eea25259p-15, 0x1.0b132d39a6050p-16,
-    0x1.b0f72d3ee24e9p-18, 0x1.5ef2da474e5b7p-19, 0x1.1c77df95c1c0dp-20,
-    0x1.cd299de4ae6bbp-22, 0x1.75cde6563fed9p-23, 0x1.2efe8db3aff1fp-24,
+    0x1.5555555555555p-2,  0x1.1111111111111p-3,  0x1.ba1ba1ba1ba1cp-5,  0x1.664f4882c10fap-6,
+    0x1.226e355e6c23dp-7,  0x1.d6d3d0e157de0p-9,  0x1.7da36452b75e3p-10, 0x1.3558248036744p-11,
+    0x1.f57d7734d1664p-13, 0x1.967e18afcafadp-14, 0x1.497d8eea25259p-15, 0x1.0b132d39a6050p-16,
+    0x1.b0f72d3ee24e9p-18, 0x1.5ef2da474e5b7p-19, 0x1.1c77df95c1c0dp-20, 0x1.cd299de4ae6bbp-22,
+    0x1.75cde6563fed9p-23, 0x1.2efe8db3aff1fp-24,
 };
 constexpr double kSeriesLimit = 0.55;
 

@@ -9,7 +9,7 @@ namespace gw {
 // `value` must lie strictly between -2^31 and 2^31; callers limit it first.
 inline std::int32_t roundHalfEven(float value) {
   const std::int32_t whole = static_cast<std::int32_t>(value);  // truncates toward zero
-  const float fraction = value - static_cast<float>(whole);      // exact
+  const float fraction = value - static_cast<float>(whole);     // exact
   if (fraction > 0.5f) return whole + 1;
   if (fraction < -0.5f) return whole - 1;
   if (fraction == 0.5f) return whole + (whole & 1);

@@ -22,7 +22,7 @@ struct SoundParameters {
   AtomicFloat shuffle{0.0f};
   AtomicFloat cutoff{1.0f};
   AtomicFloat rez{0.0f};
-  AtomicFloat filter{1.0f};   // filter type
+  AtomicFloat filter{1.0f};  // filter type
 };
 
 }  // namespace gw

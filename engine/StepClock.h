@@ -18,8 +18,7 @@ struct StepQuotient {
 
 // Computes the quotient by truncating division; first wraps a free-running position that
 // has come near the 32-bit limit by `wrapSpan`, a whole number of 16-step periods.
-StepQuotient stepQuotientAt(std::int32_t position, std::int32_t stepSamples,
-                            std::int32_t wrapSpan);
+StepQuotient stepQuotientAt(std::int32_t position, std::int32_t stepSamples, std::int32_t wrapSpan);
 
 class StepClock {
  public:
@@ -41,7 +40,7 @@ class StepClock {
     ++position_;
     if (--samplesToNextQuotient_ == 0) updateQuotient();
     int step = q & (kSteps - 1);
-    const int groupIndex = step & (swingGroup_ - 1);  // step modulo the power-of-two group
+    const int groupIndex = step & (swingGroup_ - 1);         // step modulo the power-of-two group
     if (shuffle != 0.0f && 2 * groupIndex >= swingGroup_) {  // second half of the group
       if (swingDelay_ != 0) {
         --step;

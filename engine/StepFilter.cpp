@@ -15,8 +15,7 @@ float StepFilter::process(float x, float cutoffTarget, float rezTarget, float fi
       return process<FilterType::kLowPass2>(x, cutoffTarget, rezTarget, smoothStep);
     case FilterType::kHighPass2:
       return process<FilterType::kHighPass2>(x, cutoffTarget, rezTarget, smoothStep);
-    case FilterType::kBand:
-      break;
+    case FilterType::kBand: break;
   }
   return process<FilterType::kBand>(x, cutoffTarget, rezTarget, smoothStep);
 }

@@ -24,7 +24,8 @@ struct Reader {
       ok = false;
       return 0;
     }
-    const std::uint32_t w = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+    const std::uint32_t w = (std::uint32_t{bytes[at]} << 24) |
+                            (std::uint32_t{bytes[at + 1]} << 16) |
                             (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
     at += 4;
     return w;
@@ -186,7 +187,8 @@ BankError readBankFile(const std::string& path, BankFile& bank, std::string& err
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) {
@@ -229,7 +231,8 @@ bool restoreBank(Plugin& plugin, const BankFile& bank, std::string& error) {
     apply(bank.programs[static_cast<std::size_t>(p)]);
     plugin.dispatch(vst::effEndSetProgram);
   }
-  const int current = bank.currentProgram >= 0 && bank.currentProgram < e->numPrograms ? bank.currentProgram : 0;
+  const int current =
+      bank.currentProgram >= 0 && bank.currentProgram < e->numPrograms ? bank.currentProgram : 0;
   plugin.setProgram(current);
   return true;
 }

@@ -17,8 +17,8 @@ struct BankProgram {
 };
 
 struct BankFile {
-  bool isBank = true;          // fxb; false: a single program (fxp)
-  bool isChunk = false;        // opaque chunk (FBCh / FPCh) instead of parameter values
+  bool isBank = true;    // fxb; false: a single program (fxp)
+  bool isChunk = false;  // opaque chunk (FBCh / FPCh) instead of parameter values
   std::int32_t uniqueId = 0;
   std::int32_t currentProgram = 0;  // version 2 banks say which program was current
   std::vector<BankProgram> programs;

@@ -95,9 +95,9 @@ std::unique_ptr<EditorWindow> EditorWindow::open(Plugin& plugin, std::string& er
     RegisterClassA(&wc);
   }
   // A popup of exactly the editor's size: the client area is the whole window.
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, kClassName, "Gatewright editor",
-                                WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window =
+      CreateWindowExA(WS_EX_TOPMOST, kClassName, "Gatewright editor", WS_POPUP | WS_VISIBLE, 0, 0,
+                      width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) {
     error = "no window (is there a display?)";
     return nullptr;

@@ -19,10 +19,10 @@ class X11EditorWindow : public EditorWindow {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;  // placed where asked, with or without a manager
     attributes.background_pixel = BlackPixel(display_, screen);
-    window_ = XCreateWindow(display_, RootWindow(display_, screen), 0, 0,
-                            static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                            CopyFromParent, InputOutput, CopyFromParent,
-                            CWOverrideRedirect | CWBackPixel, &attributes);
+    window_ =
+        XCreateWindow(display_, RootWindow(display_, screen), 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
     // Keys pressed over the editor reach this window when the editor's own window does not
     // take them; they are handed on as a host hands them on.
     XSelectInput(display_, window_, StructureNotifyMask | KeyPressMask | KeyReleaseMask);

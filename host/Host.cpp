@@ -55,8 +55,7 @@ vst::intptr Host::answer(vst::int32 opcode, vst::int32 index, vst::intptr value,
   if (recordAudioQueries_ || !isAudioQuery(opcode)) calls_.push_back(call);
 
   switch (opcode) {
-    case vst::audioMasterVersion:
-      return answers.version;
+    case vst::audioMasterVersion: return answers.version;
     case vst::audioMasterGetTime:
       if (answers.transport && answers.timeMode == TimeMode::full) {
         timeInfoStorage_ = answers.transport->timeInfo();
@@ -70,8 +69,7 @@ vst::intptr Host::answer(vst::int32 opcode, vst::int32 index, vst::intptr value,
         return static_cast<vst::intptr>(
             std::llround(answers.transport->tempoAtSample(value) * 10000.0));
       return answers.tempoAt;
-    case vst::audioMasterGetCurrentProcessLevel:
-      return answers.processLevel;
+    case vst::audioMasterGetCurrentProcessLevel: return answers.processLevel;
     case vst::audioMasterCanDo: {
       auto it = answers.canDo.find(call.text);
       return it == answers.canDo.end() ? 0 : it->second;
@@ -86,12 +84,9 @@ vst::intptr Host::answer(vst::int32 opcode, vst::int32 index, vst::intptr value,
       std::strncpy(static_cast<char*>(ptr), answers.vendorString.c_str(), 63);
       static_cast<char*>(ptr)[63] = '\0';
       return 1;
-    case vst::audioMasterGetSampleRate:
-      return static_cast<vst::intptr>(answers.sampleRate);
-    case vst::audioMasterGetBlockSize:
-      return answers.blockSize;
-    default:
-      return 0;
+    case vst::audioMasterGetSampleRate: return static_cast<vst::intptr>(answers.sampleRate);
+    case vst::audioMasterGetBlockSize: return answers.blockSize;
+    default: return 0;
   }
 }
 

@@ -24,19 +24,19 @@ enum class TimeMode {
 };
 
 struct HostAnswers {
-  vst::intptr version = 2400;                 // audioMasterVersion; 0 means no host
-  std::optional<vst::VstTimeInfo> timeInfo;   // audioMasterGetTime; none answers null
-  vst::intptr tempoAt = 0;                    // audioMasterTempoAt: tempo x 10000
-  std::map<std::string, vst::intptr> canDo;   // audioMasterCanDo; unlisted texts answer 0
-  std::optional<std::string> productString;   // audioMasterGetProductString; none writes nothing
+  vst::intptr version = 2400;                // audioMasterVersion; 0 means no host
+  std::optional<vst::VstTimeInfo> timeInfo;  // audioMasterGetTime; none answers null
+  vst::intptr tempoAt = 0;                   // audioMasterTempoAt: tempo x 10000
+  std::map<std::string, vst::intptr> canDo;  // audioMasterCanDo; unlisted texts answer 0
+  std::optional<std::string> productString;  // audioMasterGetProductString; none writes nothing
   std::string vendorString = "Gatewright test host";
   double sampleRate = 44100.0;
   vst::intptr blockSize = 512;
-  vst::intptr processLevel = 0;               // audioMasterGetCurrentProcessLevel
+  vst::intptr processLevel = 0;  // audioMasterGetCurrentProcessLevel
   // When set, audioMasterGetTime answers this transport's record (instead of timeInfo) and
   // audioMasterTempoAt the tempo at the asked song sample (instead of tempoAt).
   const Transport* transport = nullptr;
-  TimeMode timeMode = TimeMode::full;          // set by configureTimeMode
+  TimeMode timeMode = TimeMode::full;  // set by configureTimeMode
 };
 
 // Sets the answers that make a host of the given kind: the canDo, the time record and
@@ -74,9 +74,8 @@ class Host {
   // and the host allocates nothing while processing.
   void setRecordAudioQueries(bool record) { recordAudioQueries_ = record; }
 
-  static vst::intptr VSTCALLBACK callback(vst::AEffect* effect, vst::int32 opcode,
-                                          vst::int32 index, vst::intptr value, void* ptr,
-                                          float opt);
+  static vst::intptr VSTCALLBACK callback(vst::AEffect* effect, vst::int32 opcode, vst::int32 index,
+                                          vst::intptr value, void* ptr, float opt);
 
  private:
   vst::intptr answer(vst::int32 opcode, vst::int32 index, vst::intptr value, void* ptr, float opt);

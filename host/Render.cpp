@@ -70,7 +70,8 @@ void ChannelRack::start(double sampleRate, const RenderSettings& settings) {
     lane.inputs.assign(static_cast<std::size_t>(e->numInputs), lane.silence.data());
     lane.outputs.assign(static_cast<std::size_t>(e->numOutputs), nullptr);
     for (int o = own; o < e->numOutputs; ++o)
-      lane.outputs[static_cast<std::size_t>(o)] = lane.scratch.data() + static_cast<std::size_t>(o - own) * block;
+      lane.outputs[static_cast<std::size_t>(o)] =
+          lane.scratch.data() + static_cast<std::size_t>(o - own) * block;
   }
 }
 
@@ -87,7 +88,8 @@ class BufferStream final : public FrameStream {
       : input_(input), output_(output), frames_(frames) {}
   std::int32_t acquire(int channel, std::int64_t first, std::int32_t frames, const float*& input,
                        float*& output) override {
-    const std::int32_t n = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(frames, frames_ - first)));
+    const std::int32_t n = static_cast<std::int32_t>(
+        std::max<std::int64_t>(0, std::min<std::int64_t>(frames, frames_ - first)));
     input = input_[channel] + first;
     output = output_[channel] + first;
     return n;
@@ -104,7 +106,8 @@ class BufferStream final : public FrameStream {
 }  // namespace
 
 void ChannelRack::renderLane(std::size_t index, FrameStream& stream, std::int64_t until,
-                             std::int64_t progressTotal, const std::function<void(std::int64_t)>* progress) {
+                             std::int64_t progressTotal,
+                             const std::function<void(std::int64_t)>* progress) {
   using Clock = std::chrono::steady_clock;
   Lane& lane = *lanes_[index];
   const std::size_t sizes = settings_.blockSizes.size();
@@ -163,7 +166,9 @@ void ChannelRack::render(FrameStream& stream, std::int64_t expectedFrames, Rende
                          const std::function<void(std::int64_t)>& progress) {
   const std::size_t n = lanes_.size();
   const std::size_t threads =
-      settings_.threads <= 0 ? n : std::min<std::size_t>(n, static_cast<std::size_t>(settings_.threads));
+      settings_.threads <= 0
+          ? n
+          : std::min<std::size_t>(n, static_cast<std::size_t>(settings_.threads));
   for (auto& lane : lanes_) {
     lane->done = 0;
     lane->nextSize = 0;
@@ -198,7 +203,8 @@ void ChannelRack::render(FrameStream& stream, std::int64_t expectedFrames, Rende
       perThread[c % threads] += lane.pluginSeconds;
       stats->blocks = std::max(stats->blocks, lane.blocks);
     }
-    for (double s : perThread) stats->busiestThreadSeconds = std::max(stats->busiestThreadSeconds, s);
+    for (double s : perThread)
+      stats->busiestThreadSeconds = std::max(stats->busiestThreadSeconds, s);
     stats->frames += n ? lanes_[0]->done : 0;
   }
 }

@@ -38,10 +38,10 @@ struct RenderSettings {
 };
 
 struct RenderStats {
-  double pluginSeconds = 0.0;        // time spent inside the plug-ins' process calls, summed
+  double pluginSeconds = 0.0;         // time spent inside the plug-ins' process calls, summed
   double busiestThreadSeconds = 0.0;  // the same for the render thread that spent the most:
                                       // the least the render can take on its threads
-  std::int64_t blocks = 0;             // blocks per instance
+  std::int64_t blocks = 0;            // blocks per instance
   std::int64_t frames = 0;
 };
 
@@ -54,8 +54,8 @@ class FrameStream {
   // Frames [first, first + frames) of `channel`: waits until they can be read and written,
   // and answers how many of them there are (fewer only at the end of the stream; 0 past it
   // or once the stream is abandoned) and where they lie, until release().
-  virtual std::int32_t acquire(int channel, std::int64_t first, std::int32_t frames, const float*& input,
-                               float*& output) = 0;
+  virtual std::int32_t acquire(int channel, std::int64_t first, std::int32_t frames,
+                               const float*& input, float*& output) = 0;
   // The frames last acquired have been rendered.
   virtual void release(int channel, std::int64_t first, std::int32_t frames) = 0;
   // How far one lane may run ahead of the other lanes on its thread (when there are fewer
@@ -73,8 +73,9 @@ class ChannelRack {
   // `layout` take; empty with a one-line reason in `error` when the plug-in gives no effect
   // or has no input or output.
   static std::unique_ptr<ChannelRack> create(
-      const PluginLibrary& library, int channels, ChannelLayout layout, const TransportScript& script,
-      const std::function<void(Host&, const Transport&)>& configure, std::string& error);
+      const PluginLibrary& library, int channels, ChannelLayout layout,
+      const TransportScript& script, const std::function<void(Host&, const Transport&)>& configure,
+      std::string& error);
   ~ChannelRack();
 
   int channels() const { return channels_; }
@@ -129,8 +130,8 @@ class ChannelRack {
   };
 
   // Renders blocks of lane `index` until `until` frames are done or the stream ends.
-  void renderLane(std::size_t index, FrameStream& stream, std::int64_t until, std::int64_t progressTotal,
-                  const std::function<void(std::int64_t)>* progress);
+  void renderLane(std::size_t index, FrameStream& stream, std::int64_t until,
+                  std::int64_t progressTotal, const std::function<void(std::int64_t)>* progress);
 
   std::vector<std::unique_ptr<Lane>> lanes_;
   int channels_ = 0;

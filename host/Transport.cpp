@@ -36,7 +36,9 @@ Transport::Transport(const TransportScript& script) : script_(script) {
   }
   for (const StopEvent& s : script_.stops) {
     const std::int64_t pause =
-        s.pauseSeconds < 0 ? -1 : static_cast<std::int64_t>(std::llround(s.pauseSeconds * script_.sampleRate));
+        s.pauseSeconds < 0
+            ? -1
+            : static_cast<std::int64_t>(std::llround(s.pauseSeconds * script_.sampleRate));
     stopList_.push_back({sampleAtBeat(s.beat), pause});
   }
   for (const PlayEvent& p : script_.plays)
@@ -73,8 +75,8 @@ std::int64_t Transport::sampleAtBeat(double beat) const {
   std::size_t i = segments_.size() - 1;
   while (i > 0 && segments_[i].beat > beat) --i;
   const Segment& s = segments_[i];
-  return s.sample +
-         static_cast<std::int64_t>(std::llround((beat - s.beat) * 60.0 * script_.sampleRate / s.bpm));
+  return s.sample + static_cast<std::int64_t>(
+                        std::llround((beat - s.beat) * 60.0 * script_.sampleRate / s.bpm));
 }
 
 double Transport::barLengthBeats() const {
@@ -88,7 +90,8 @@ std::int32_t Transport::framesUntilEvent(std::int32_t maxFrames) const {
   std::int64_t until = kNever;
   if (playing_) {
     for (std::size_t i = 1; i < segments_.size(); ++i)  // the first reaches back for ever
-      if (segments_[i].sample > songSample_) until = std::min(until, segments_[i].sample - songSample_);
+      if (segments_[i].sample > songSample_)
+        until = std::min(until, segments_[i].sample - songSample_);
     if (script_.loop && songSample_ < loopEnd_) until = std::min(until, loopEnd_ - songSample_);
     for (const Stop& s : stopList_)
       if (s.sample > songSample_) until = std::min(until, s.sample - songSample_);

@@ -20,7 +20,7 @@ struct TempoChange {
 };
 
 struct StopEvent {
-  double beat;              // stops when the playing song reaches this position
+  double beat;               // stops when the playing song reaches this position
   double pauseSeconds = -1;  // then plays on from there after this long; < 0: stays stopped
 };
 
@@ -30,14 +30,14 @@ struct PlayEvent {
 
 struct TransportScript {
   double sampleRate = 44100.0;
-  double bpm = 120.0;                  // tempo before the first change
+  double bpm = 120.0;  // tempo before the first change
   std::vector<TempoChange> tempoChanges;
-  double startBeat = 0.0;              // song position of the first rendered sample
-  bool playing = true;                 // play state at the start
+  double startBeat = 0.0;  // song position of the first rendered sample
+  bool playing = true;     // play state at the start
   std::vector<StopEvent> stops;
   std::vector<PlayEvent> plays;
   bool loop = false;
-  double loopStartBeat = 0.0;          // loop region [start, end); end > start
+  double loopStartBeat = 0.0;  // loop region [start, end); end > start
   double loopEndBeat = 0.0;
   std::int32_t timeSigNumerator = 4;
   std::int32_t timeSigDenominator = 4;

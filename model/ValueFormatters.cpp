@@ -33,7 +33,8 @@ void formatPercent(float value, char* text) {
 
 void formatRatio(float value, char* text) {
   int n;
-  if (truncated(product(value, 100.0), n, text)) std::snprintf(text, kTextSize, "%d:%lld", n, 100LL - n);
+  if (truncated(product(value, 100.0), n, text))
+    std::snprintf(text, kTextSize, "%d:%lld", n, 100LL - n);
 }
 
 void formatMilliseconds(float value, char* text) {

@@ -8,8 +8,8 @@
 namespace gw {
 namespace {
 
-vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
-                                  void*, float) {
+vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr, void*,
+                                  float) {
   return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
 

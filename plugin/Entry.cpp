@@ -46,8 +46,8 @@ extern "C" GW_EXPORT vst::AEffect* VSTCALLBACK VSTPluginMain(vst::audioMasterCal
 #if !defined(_WIN32)
 // C++ reserves the name main; on Linux the alias is given by its symbol name. The Windows
 // build exports it through the module-definition file.
-extern "C" GW_EXPORT vst::AEffect* VSTCALLBACK vstMainAlias(vst::audioMasterCallback host)
-    __asm__("main");
+extern "C" GW_EXPORT vst::AEffect* VSTCALLBACK
+vstMainAlias(vst::audioMasterCallback host) __asm__("main");
 extern "C" vst::AEffect* VSTCALLBACK vstMainAlias(vst::audioMasterCallback host) {
   return VSTPluginMain(host);
 }

@@ -72,11 +72,9 @@ bool fitsInt32(intptr value) {
 // The virtual key of a key event; a value beyond 32 bits carries no virtual key.
 int32 virtualKey(intptr value) { return fitsInt32(value) ? static_cast<int32>(value) : 0; }
 
-
 }  // namespace
 
-EffectBase::EffectBase(audioMasterCallback host, int32 numPrograms, int32 numParams)
-    : host_(host) {
+EffectBase::EffectBase(audioMasterCallback host, int32 numPrograms, int32 numParams) : host_(host) {
   effect_.magic = kEffectMagic;
   effect_.dispatcher = dispatcherEntry;
   effect_.process = processEntry;
@@ -136,8 +134,7 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
     case effSetProgram:
       if (value >= 0 && value < effect_.numPrograms) setProgram(static_cast<int32>(value));
       return 0;
-    case effGetProgram:
-      return getProgram();
+    case effGetProgram: return getProgram();
     case effSetProgramName:
       if (text) setProgramName(text);
       return 0;
@@ -153,9 +150,7 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
     case effGetParamName:
       if (text) getParameterName(index, text);
       return 0;
-    case effSetSampleRate:
-      sampleRate_.store(opt, std::memory_order_relaxed);
-      return 0;
+    case effSetSampleRate: sampleRate_.store(opt, std::memory_order_relaxed); return 0;
     case effSetBlockSize:
       if (fitsInt32(value)) blockSize_.store(static_cast<int32>(value), std::memory_order_relaxed);
       return 0;
@@ -163,28 +158,22 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
       if (fitsInt32(value)) blockSize_.store(static_cast<int32>(value), std::memory_order_relaxed);
       sampleRate_.store(opt, std::memory_order_relaxed);
       return 1;
-    case effMainsChanged:
-      return 0;  // switching off and on resets nothing
+    case effMainsChanged: return 0;  // switching off and on resets nothing
     case effEditGetRect:
     case effEditOpen:
     case effEditClose:
     case effEditIdle:
     case effEditKeyDown:
     case effEditKeyUp:
-    case effSetEditKnobMode:
-      return editor_ ? dispatchEditor(opcode, index, value, ptr, opt) : 0;
-    case effIdentify:
-      return fourCharCode('N', 'v', 'E', 'f');
+    case effSetEditKnobMode: return editor_ ? dispatchEditor(opcode, index, value, ptr, opt) : 0;
+    case effIdentify: return fourCharCode('N', 'v', 'E', 'f');
     case effCanBeAutomated:
     case effGetNumProgramCategories:
     case effConnectInput:
     case effConnectOutput:
-    case effKeysRequired:
-      return 1;
-    case effGetCurrentMidiProgram:
-      return -1;
-    case effGetVstVersion:
-      return 2200;
+    case effKeysRequired: return 1;
+    case effGetCurrentMidiProgram: return -1;
+    case effGetVstVersion: return 2200;
     case effGetVendorString:
       return answerTextQuery<kVstMaxVendorStrLen>(text,
                                                   [this](char* t) { return getVendorString(t); });
@@ -217,20 +206,12 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
 
 intptr EffectBase::dispatchEditor(int32 opcode, int32 index, intptr value, void* ptr, float opt) {
   switch (opcode) {
-    case effEditGetRect:
-      return ptr ? editor_->getRect(static_cast<ERect**>(ptr)) : 0;
-    case effEditOpen:
-      return editor_->open(ptr);
-    case effEditClose:
-      editor_->close();
-      return 0;
-    case effEditIdle:
-      editor_->idle();
-      return 0;
-    case effEditKeyDown:
-      return editor_->keyDown(index, virtualKey(value), modifierBits(opt));
-    case effEditKeyUp:
-      return editor_->keyUp(index, virtualKey(value), modifierBits(opt));
+    case effEditGetRect: return ptr ? editor_->getRect(static_cast<ERect**>(ptr)) : 0;
+    case effEditOpen: return editor_->open(ptr);
+    case effEditClose: editor_->close(); return 0;
+    case effEditIdle: editor_->idle(); return 0;
+    case effEditKeyDown: return editor_->keyDown(index, virtualKey(value), modifierBits(opt));
+    case effEditKeyUp: return editor_->keyUp(index, virtualKey(value), modifierBits(opt));
     case effSetEditKnobMode:
       return fitsInt32(value) ? editor_->setKnobDragMode(static_cast<int32>(value)) : 0;
   }

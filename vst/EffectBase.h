@@ -76,7 +76,9 @@ class EffectBase {
   void setNumInputs(int32 n) { effect_.numInputs = n; }
   void setNumOutputs(int32 n) { effect_.numOutputs = n; }
   void setUniqueID(int32 id) { effect_.uniqueID = id; }
-  void setFlag(int32 flag, bool on) { effect_.flags = on ? (effect_.flags | flag) : (effect_.flags & ~flag); }
+  void setFlag(int32 flag, bool on) {
+    effect_.flags = on ? (effect_.flags | flag) : (effect_.flags & ~flag);
+  }
   // Takes ownership; sets or clears effFlagsHasEditor.
   void setEditor(std::unique_ptr<EditorBase> editor);
 

@@ -10,8 +10,7 @@ HeadlessHost::~HeadlessHost() {
   if (child_ != nullptr) child_->host_ = nullptr;
 }
 
-HeadlessWindow::HeadlessWindow(HeadlessHost* host, int width, int height,
-                               ChildWindowEvents& events)
+HeadlessWindow::HeadlessWindow(HeadlessHost* host, int width, int height, ChildWindowEvents& events)
     : host_(host),
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
@@ -50,7 +49,8 @@ void HeadlessWindow::present(const PixelView& view, const PixelArea& area) {
   const int bottom = std::min({area.bottom, height_, view.height});
   for (int y = top; y < bottom; ++y) {
     const std::uint32_t* from = view.pixels + static_cast<std::size_t>(y) * view.width;
-    std::copy(from + left, from + right, shown_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + left);
+    std::copy(from + left, from + right,
+              shown_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + left);
   }
 }
 

@@ -36,9 +36,9 @@ class X11ChildWindow : public ChildWindow {
     // The kit's 0x00RRGGBB words are the pixels of a 24-bit true-colour visual.
     trueColour_ = DefaultDepth(display_, screen) == 24 && visual->red_mask == 0xff0000 &&
                   visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
-    const Window parentWindow =
-        parent != nullptr ? static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent))
-                          : RootWindow(display_, screen);
+    const Window parentWindow = parent != nullptr
+                                    ? static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent))
+                                    : RootWindow(display_, screen);
     window_ = XCreateSimpleWindow(display_, parentWindow, 0, 0, static_cast<unsigned>(width_),
                                   static_cast<unsigned>(height_), 0, 0, 0);
     XSelectInput(display_, window_, ExposureMask | ButtonPressMask | ButtonReleaseMask);
@@ -70,11 +70,10 @@ class X11ChildWindow : public ChildWindow {
     const int bottom = std::min(area.bottom, view.height);
     if (right <= left || bottom <= top) return;
     // XImage wants a mutable pointer; it only reads the pixels here and never frees them.
-    XImage* image = XCreateImage(display_, DefaultVisual(display_, DefaultScreen(display_)), 24,
-                                 ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<std::uint32_t*>(view.pixels)),
-                                 static_cast<unsigned>(view.width),
-                                 static_cast<unsigned>(view.height), 32, view.width * 4);
+    XImage* image = XCreateImage(
+        display_, DefaultVisual(display_, DefaultScreen(display_)), 24, ZPixmap, 0,
+        reinterpret_cast<char*>(const_cast<std::uint32_t*>(view.pixels)),
+        static_cast<unsigned>(view.width), static_cast<unsigned>(view.height), 32, view.width * 4);
     if (image == nullptr) return;
     image->byte_order = LSBFirst;
     XPutImage(display_, window_, gc_, image, left, top, left, top,

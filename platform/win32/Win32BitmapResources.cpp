@@ -19,8 +19,7 @@ bool loadBitmapResource(void* module, int id, BitmapPixels& out) {
   bool loaded = false;
   if (GetObjectA(bitmap, sizeof section, &section) == sizeof section &&
       section.dsBm.bmBitsPixel == 24 && section.dsBmih.biCompression == BI_RGB &&
-      section.dsBmih.biHeight > 0 &&
-      section.dsBm.bmWidth > 0 && section.dsBm.bmHeight > 0) {
+      section.dsBmih.biHeight > 0 && section.dsBm.bmWidth > 0 && section.dsBm.bmHeight > 0) {
     const int width = section.dsBm.bmWidth;
     const int height = section.dsBm.bmHeight;
     BITMAPINFO request{};

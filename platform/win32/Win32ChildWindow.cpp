@@ -89,8 +89,8 @@ class Win32ChildWindow : public ChildWindow {
     info.bmiHeader.biCompression = BI_RGB;
     SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(right - left), static_cast<DWORD>(rows),
                       left, 0, 0, static_cast<UINT>(rows),
-                      view.pixels + static_cast<size_t>(top) * static_cast<size_t>(view.width), &info,
-                      DIB_RGB_COLORS);
+                      view.pixels + static_cast<size_t>(top) * static_cast<size_t>(view.width),
+                      &info, DIB_RGB_COLORS);
   }
 
   static PointerState pressOf(WPARAM flags, LPARAM position) {
@@ -111,8 +111,7 @@ class Win32ChildWindow : public ChildWindow {
     auto* self = reinterpret_cast<Win32ChildWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcA(window, message, w, l);
     switch (message) {
-      case WM_ERASEBKGND:
-        return 1;  // the paint covers every pixel
+      case WM_ERASEBKGND: return 1;  // the paint covers every pixel
       case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
@@ -128,8 +127,7 @@ class Win32ChildWindow : public ChildWindow {
         self->events_.mousePressed(pressOf(w, l));
         ReleaseCapture();
         return 0;
-      default:
-        return DefWindowProcA(window, message, w, l);
+      default: return DefWindowProcA(window, message, w, l);
     }
   }
 

@@ -25,8 +25,8 @@ class Win32LoadEnvironment : public LoadEnvironment {
     }
     DWORD type = REG_SZ;
     DWORD size = kMaxFolderBytes;
-    const LONG read = RegQueryValueExA(key, "path", nullptr, &type,
-                                       reinterpret_cast<BYTE*>(buffer), &size);
+    const LONG read =
+        RegQueryValueExA(key, "path", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     const LONG closed = RegCloseKey(key);
     if (read != ERROR_SUCCESS || closed != ERROR_SUCCESS) {
       folder.clear();

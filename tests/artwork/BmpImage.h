@@ -23,7 +23,9 @@ struct BmpImage {
 
   int width() const { return biWidth; }
   int height() const { return biHeight < 0 ? -biHeight : biHeight; }
-  std::size_t stride() const { return (static_cast<std::size_t>(width()) * 3 + 3) & ~std::size_t(3); }
+  std::size_t stride() const {
+    return (static_cast<std::size_t>(width()) * 3 + 3) & ~std::size_t(3);
+  }
   // Pixel (x, y) with y counted from the top, as the picture is seen.
   Rgb at(int x, int y) const;
 };

@@ -60,7 +60,7 @@ TEST(BankFile, LayoutIsTheBigEndianBankThePluginReads) {
   ASSERT_EQ(bytes.size(), 156u + 2 * (56 + 4 * 559));
   ASSERT_EQ(bytes.size(), expected.size());
   // The byte-size words, which the plug-in does not read and the test writer leaves 0.
-  const std::uint8_t bankSize[] = {0, 0, 0x12, 0x7C};  // 156 - 8 + 2 * 2292 = 4732
+  const std::uint8_t bankSize[] = {0, 0, 0x12, 0x7C};    // 156 - 8 + 2 * 2292 = 4732
   const std::uint8_t recordSize[] = {0, 0, 0x08, 0xEC};  // 2292 - 8
   EXPECT_EQ(std::memcmp(&bytes[4], bankSize, 4), 0);
   EXPECT_EQ(std::memcmp(&bytes[156 + 4], recordSize, 4), 0);
@@ -71,7 +71,8 @@ TEST(BankFile, LayoutIsTheBigEndianBankThePluginReads) {
 
 TEST(BankFile, ReadsItsOwnBankBackToTheSameValues) {
   bankgen::FactoryBank bank;
-  for (int i = 0; i < 30; ++i) bank.push_back(distinctProgram("Program " + std::to_string(i), i % 10));
+  for (int i = 0; i < 30; ++i)
+    bank.push_back(distinctProgram("Program " + std::to_string(i), i % 10));
   bankgen::FactoryBank again;
   std::string error;
   ASSERT_TRUE(bankgen::decodeBank(bankgen::encodeBank(bank), again, error)) << error;
@@ -128,11 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NoPrograms", [](auto& b) { putWord(b, 24, 0); }, "0 programs"},
         DamageCase{"RecordMagic", [](auto& b) { putWord(b, 156 + 8, 0x4678426B); }, "program 1"},
         DamageCase{"ValueCount", [](auto& b) { putWord(b, 156 + 24, 558); }, "559"},
-        DamageCase{"NotANumber", [](auto& b) { putValue(b, 3, std::nanf("")); }, "value 3 is outside"},
+        DamageCase{"NotANumber", [](auto& b) { putValue(b, 3, std::nanf("")); },
+                   "value 3 is outside"},
         DamageCase{"AboveOne", [](auto& b) { putValue(b, 400, 1.5f); }, "value 400 is outside"},
         DamageCase{"PatternBetweenNumbers", [](auto& b) { putValue(b, 7, 0.25f); }, "Pattern"},
         DamageCase{"PatternButtonOn", [](auto& b) { putValue(b, 25, 1.0f); }, "value 25"},
         DamageCase{"EditViewDisagrees", [](auto& b) { putValue(b, 40, 0.0f); }, "edit view"},
-        DamageCase{"NameTooLong", [](auto& b) { std::memset(&b[156 + 28], 'n', 28); }, "more than 23"}));
+        DamageCase{"NameTooLong", [](auto& b) { std::memset(&b[156 + 28], 'n', 28); },
+                   "more than 23"}));
 
 }  // namespace

@@ -19,9 +19,11 @@ int main(int argc, char** argv) try {
   gwit::TestInstallation installation;
   installation.writeBank(bank::readBytes(path));
   constexpr int kBars = 8;
-  const std::vector<float> pad = bank::sustainedChordPad(kBars * bank::kBarSamples, bank::kSampleRate);
-  std::printf("   %-23s %s\n", "(dry pad)",
-              bank::describe(bank::measure(pad, bank::kBarSamples, kBars - 1, bank::kBarSamples)).c_str());
+  const std::vector<float> pad =
+      bank::sustainedChordPad(kBars * bank::kBarSamples, bank::kSampleRate);
+  std::printf(
+      "   %-23s %s\n", "(dry pad)",
+      bank::describe(bank::measure(pad, bank::kBarSamples, kBars - 1, bank::kBarSamples)).c_str());
   for (int p = 0; p < 30; ++p) {
     for (int pattern = 0; pattern < (everyPattern ? 10 : 1); ++pattern) {
       host::Host host;
@@ -34,7 +36,8 @@ int main(int argc, char** argv) try {
       const std::vector<float> out = bank::renderProgram(host, *created.plugin, p, pad);
       const bank::Measures m = bank::measure(out, bank::kBarSamples, kBars - 1, bank::kBarSamples);
       if (everyPattern)
-        std::printf("%2d.%-2d %-23s %s\n", p + 1, pattern + 1, name.c_str(), bank::describe(m).c_str());
+        std::printf("%2d.%-2d %-23s %s\n", p + 1, pattern + 1, name.c_str(),
+                    bank::describe(m).c_str());
       else
         std::printf("%2d %-23s %s\n", p + 1, name.c_str(), bank::describe(m).c_str());
     }

@@ -134,46 +134,113 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BankTextMistake,
     ::testing::Values(
         MistakeCase{"EmptyText", [] { return std::string("# nothing\n"); }, 0, "no program"},
-        MistakeCase{"NameOf24Characters", [] { return programText(std::string(24, 'n')); }, 1, "more than 23"},
-        MistakeCase{"NameWithControlCharacter", [] { return programText("Bad\x01Name"); }, 1, "control character"},
-        MistakeCase{"NameTwice", [] { return programText("Same") + programText("Same"); }, 51, "already used on line 1"},
-        MistakeCase{"ValueAboveOne", [] { return replaceLine(programText(), 2, "  mix 1.3"); }, 2, "mix \"1.3\""},
-        MistakeCase{"NegativeValue", [] { return replaceLine(programText(), 3, "  vsmooth -0.1"); }, 3, "vsmooth"},
-        MistakeCase{"NotANumber", [] { return replaceLine(programText(), 4, "  fsmooth nan"); }, 4, "fsmooth"},
-        MistakeCase{"Exponent", [] { return replaceLine(programText(), 6, "  shuffle 1e-3"); }, 6, "shuffle"},
-        MistakeCase{"TwoValues", [] { return replaceLine(programText(), 7, "  cutoff 0.5 0.6"); }, 7, "one value"},
-        MistakeCase{"FactorX13", [] { return replaceLine(programText(), 5, "  factor x13"); }, 5, "x1 to x12"},
-        MistakeCase{"UnknownFilter", [] { return replaceLine(programText(), 9, "  filter LP3"); }, 9, "LP1, HP1"},
-        MistakeCase{"CurrentZero", [] { return replaceLine(programText(), 10, "  current 0"); }, 10, "1 to 10"},
-        MistakeCase{"Pattern11", [] { return replaceLine(programText(), patternLine(3), "  pattern 11"); }, patternLine(3), "1 to 10"},
-        MistakeCase{"PatternTwice", [] { return replaceLine(programText(), patternLine(3), "  pattern 2"); }, patternLine(3), "pattern 2 given twice"},
-        MistakeCase{"KeyTwice", [] { return replaceLine(programText(), 3, "  mix 0.5"); }, 3, "mix given twice"},
-        MistakeCase{"MissingSound", [] { return removeLine(programText(), 4); }, 1, "has no fsmooth"},
-        MistakeCase{"MissingCurrent", [] { return removeLine(programText(), 10); }, 1, "no current pattern"},
-        MistakeCase{"MissingPattern", [] {
-           std::string t = programText();
-           for (int i = 0; i < 4; ++i) t = removeLine(t, patternLine(7));
-           return t; }, 1, "has no pattern 7"},
-        MistakeCase{"MissingRow", [] { return removeLine(programText(), patternLine(3) + 3); }, patternLine(3), "has no rezos"},
-        MistakeCase{"ThreeGroups", [] { return replaceLine(programText(), patternLine(1) + 1, "    volumes xxxx xxxx xxxx"); }, patternLine(1) + 1, "not 3 words"},
-        MistakeCase{"GroupOfFive", [] { return replaceLine(programText(), patternLine(1) + 1, "    volumes xxxx xxxx xxxx xxx xx"); }, patternLine(1) + 1, "four cells"},
-        MistakeCase{"UnknownCell", [] { return replaceLine(programText(), patternLine(2) + 2, "    cutoffs xxxx xyxx xxxx xxxx"); }, patternLine(2) + 2, "cell 'y'"},
-        MistakeCase{"FifteenNumbers", [] { return replaceLine(programText(), patternLine(2) + 2, "    cutoffs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"); }, patternLine(2) + 2, "not 15 words"},
-        MistakeCase{"NumberInRowAboveOne", [] { return replaceLine(programText(), patternLine(2) + 2, "    cutoffs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 2"); }, patternLine(2) + 2, "step 16"},
-        MistakeCase{"RowOutsidePattern", [] { return replaceLine(programText(), 10, "    volumes xxxx xxxx xxxx xxxx\n  current 1"); }, 10, "outside a pattern"},
-        MistakeCase{"LineBeforeFirstProgram", [] { return "mix 1\n" + programText(); }, 1, "before the first program"},
-        MistakeCase{"UnknownWord", [] { return replaceLine(programText(), 6, "  swing 0.5"); }, 6, "unknown word \"swing\""},
-        MistakeCase{"LastRezoOfPattern10NotCurrent", [] { return replaceLine(programText(), patternLine(10) + 3, "    rezos .... .... .... ...5"); }, patternLine(10) + 3, "pattern 10"},
-        MistakeCase{"MistakeInSecondProgram", [] { return replaceLine(twoPrograms(), 52, "  mix 2"); }, 52, "mix"},
-        MistakeCase{"ThirtyOnePrograms", [] {
-           std::string t;
-           for (int i = 0; i < 31; ++i) t += programText("Program " + std::to_string(i + 1));
-           return t; }, 30 * 50 + 1, "more than 30"},
-        MistakeCase{"BinaryGarbage", [] {
-           std::string t(4096, '\0');
-           std::mt19937 random(7);
-           for (char& c : t) c = static_cast<char>(random());
-           return t; }, 1, ""}));
+        MistakeCase{"NameOf24Characters", [] { return programText(std::string(24, 'n')); }, 1,
+                    "more than 23"},
+        MistakeCase{"NameWithControlCharacter", [] { return programText("Bad\x01Name"); }, 1,
+                    "control character"},
+        MistakeCase{"NameTwice", [] { return programText("Same") + programText("Same"); }, 51,
+                    "already used on line 1"},
+        MistakeCase{"ValueAboveOne", [] { return replaceLine(programText(), 2, "  mix 1.3"); }, 2,
+                    "mix \"1.3\""},
+        MistakeCase{"NegativeValue", [] { return replaceLine(programText(), 3, "  vsmooth -0.1"); },
+                    3, "vsmooth"},
+        MistakeCase{"NotANumber", [] { return replaceLine(programText(), 4, "  fsmooth nan"); }, 4,
+                    "fsmooth"},
+        MistakeCase{"Exponent", [] { return replaceLine(programText(), 6, "  shuffle 1e-3"); }, 6,
+                    "shuffle"},
+        MistakeCase{"TwoValues", [] { return replaceLine(programText(), 7, "  cutoff 0.5 0.6"); },
+                    7, "one value"},
+        MistakeCase{"FactorX13", [] { return replaceLine(programText(), 5, "  factor x13"); }, 5,
+                    "x1 to x12"},
+        MistakeCase{"UnknownFilter", [] { return replaceLine(programText(), 9, "  filter LP3"); },
+                    9, "LP1, HP1"},
+        MistakeCase{"CurrentZero", [] { return replaceLine(programText(), 10, "  current 0"); }, 10,
+                    "1 to 10"},
+        MistakeCase{"Pattern11",
+                    [] { return replaceLine(programText(), patternLine(3), "  pattern 11"); },
+                    patternLine(3), "1 to 10"},
+        MistakeCase{"PatternTwice",
+                    [] { return replaceLine(programText(), patternLine(3), "  pattern 2"); },
+                    patternLine(3), "pattern 2 given twice"},
+        MistakeCase{"KeyTwice", [] { return replaceLine(programText(), 3, "  mix 0.5"); }, 3,
+                    "mix given twice"},
+        MistakeCase{"MissingSound", [] { return removeLine(programText(), 4); }, 1,
+                    "has no fsmooth"},
+        MistakeCase{"MissingCurrent", [] { return removeLine(programText(), 10); }, 1,
+                    "no current pattern"},
+        MistakeCase{"MissingPattern",
+                    [] {
+                      std::string t = programText();
+                      for (int i = 0; i < 4; ++i) t = removeLine(t, patternLine(7));
+                      return t;
+                    },
+                    1, "has no pattern 7"},
+        MistakeCase{"MissingRow", [] { return removeLine(programText(), patternLine(3) + 3); },
+                    patternLine(3), "has no rezos"},
+        MistakeCase{"ThreeGroups",
+                    [] {
+                      return replaceLine(programText(), patternLine(1) + 1,
+                                         "    volumes xxxx xxxx xxxx");
+                    },
+                    patternLine(1) + 1, "not 3 words"},
+        MistakeCase{"GroupOfFive",
+                    [] {
+                      return replaceLine(programText(), patternLine(1) + 1,
+                                         "    volumes xxxx xxxx xxxx xxx xx");
+                    },
+                    patternLine(1) + 1, "four cells"},
+        MistakeCase{"UnknownCell",
+                    [] {
+                      return replaceLine(programText(), patternLine(2) + 2,
+                                         "    cutoffs xxxx xyxx xxxx xxxx");
+                    },
+                    patternLine(2) + 2, "cell 'y'"},
+        MistakeCase{"FifteenNumbers",
+                    [] {
+                      return replaceLine(programText(), patternLine(2) + 2,
+                                         "    cutoffs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
+                    },
+                    patternLine(2) + 2, "not 15 words"},
+        MistakeCase{"NumberInRowAboveOne",
+                    [] {
+                      return replaceLine(programText(), patternLine(2) + 2,
+                                         "    cutoffs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 2");
+                    },
+                    patternLine(2) + 2, "step 16"},
+        MistakeCase{"RowOutsidePattern",
+                    [] {
+                      return replaceLine(programText(), 10,
+                                         "    volumes xxxx xxxx xxxx xxxx\n  current 1");
+                    },
+                    10, "outside a pattern"},
+        MistakeCase{"LineBeforeFirstProgram", [] { return "mix 1\n" + programText(); }, 1,
+                    "before the first program"},
+        MistakeCase{"UnknownWord", [] { return replaceLine(programText(), 6, "  swing 0.5"); }, 6,
+                    "unknown word \"swing\""},
+        MistakeCase{"LastRezoOfPattern10NotCurrent",
+                    [] {
+                      return replaceLine(programText(), patternLine(10) + 3,
+                                         "    rezos .... .... .... ...5");
+                    },
+                    patternLine(10) + 3, "pattern 10"},
+        MistakeCase{"MistakeInSecondProgram",
+                    [] { return replaceLine(twoPrograms(), 52, "  mix 2"); }, 52, "mix"},
+        MistakeCase{"ThirtyOnePrograms",
+                    [] {
+                      std::string t;
+                      for (int i = 0; i < 31; ++i)
+                        t += programText("Program " + std::to_string(i + 1));
+                      return t;
+                    },
+                    30 * 50 + 1, "more than 30"},
+        MistakeCase{"BinaryGarbage",
+                    [] {
+                      std::string t(4096, '\0');
+                      std::mt19937 random(7);
+                      for (char& c : t) c = static_cast<char>(random());
+                      return t;
+                    },
+                    1, ""}));
 
 TEST(BankText, LastRezoOfPattern10IsKeptWhenPattern10IsCurrent) {
   const std::string text =
@@ -192,7 +259,9 @@ TEST(BankText, PrintedTextReadsBackBitForBit) {
   std::mt19937 random(11);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   bankgen::FactoryProgram& p = bank[0];
-  p.sound = {1e-7f, std::nextafter(0.1f, 1.0f), 1.4e-45f, 0.27272728f, unit(random), 1.0f, 0.0f, 0.19999999f};
+  p.sound = {
+      1e-7f,      std::nextafter(0.1f, 1.0f), 1.4e-45f, 0.27272728f, unit(random), 1.0f, 0.0f,
+      0.19999999f};
   for (auto& pattern : p.patterns)
     for (auto& row : pattern)
       for (float& v : row) v = unit(random);
@@ -205,7 +274,8 @@ TEST(BankText, PrintedTextReadsBackBitForBit) {
   for (std::size_t i = 0; i < bank.size(); ++i) {
     EXPECT_EQ(again[i].name, bank[i].name);
     EXPECT_EQ(again[i].currentPattern, bank[i].currentPattern);
-    EXPECT_EQ(std::memcmp(again[i].sound.data(), bank[i].sound.data(), sizeof bank[i].sound), 0) << i;
+    EXPECT_EQ(std::memcmp(again[i].sound.data(), bank[i].sound.data(), sizeof bank[i].sound), 0)
+        << i;
     EXPECT_EQ(std::memcmp(&again[i].patterns, &bank[i].patterns, sizeof bank[i].patterns), 0) << i;
   }
 }

@@ -50,7 +50,8 @@ TEST_F(FactoryBank, CommittedAndInstalledBanksAreWhatTheSourceBuilds) {
 TEST_F(FactoryBank, ToolReadsItsBankBackToTheSource) {
   bankgen::FactoryBank again;
   std::string error;
-  ASSERT_TRUE(bankgen::decodeBank(bank::readBytes(bank::committedBankPath()), again, error)) << error;
+  ASSERT_TRUE(bankgen::decodeBank(bank::readBytes(bank::committedBankPath()), again, error))
+      << error;
   ASSERT_EQ(again.size(), programs.size());
   for (std::size_t i = 0; i < programs.size(); ++i) {
     EXPECT_EQ(again[i].name, programs[i].name);

@@ -30,7 +30,8 @@ class FactoryRender : public ::testing::Test {
   static void SetUpTestSuite() {
     gwit::TestInstallation installation;
     installation.writeBank(bank::readBytes(bank::installedBankPath()));
-    pad_ = new std::vector<float>(bank::sustainedChordPad(kBars * bank::kBarSamples, bank::kSampleRate));
+    pad_ = new std::vector<float>(
+        bank::sustainedChordPad(kBars * bank::kBarSamples, bank::kSampleRate));
     dry_ = bank::measure(*pad_, bank::kBarSamples, kBars - 1, bank::kBarSamples);
     programs_ = new std::vector<Rendered>;
     for (int p = 0; p < 30; ++p) {
@@ -63,7 +64,8 @@ std::vector<Rendered>* FactoryRender::programs_ = nullptr;
 
 TEST_F(FactoryRender, NoProgramIsSilentOrFarBelowTheDryLevel) {
   for (const Rendered& r : *programs_) {
-    EXPECT_GT(r.measures.levelDb, dry_.levelDb - 12.0) << r.name << ": " << bank::describe(r.measures);
+    EXPECT_GT(r.measures.levelDb, dry_.levelDb - 12.0)
+        << r.name << ": " << bank::describe(r.measures);
     EXPECT_LE(r.measures.peak, 1.0) << r.name;
   }
 }
@@ -120,17 +122,27 @@ Promise subtleMotion() {
 
 const std::map<std::string, Expectation>& expectations() {
   static const std::map<std::string, Expectation> table = {
-      {"Init Clean", {"passes the pad almost untouched", [](const bank::Measures& m, const bank::Measures& dry) {
-         return std::abs(m.levelDb - dry.levelDb) < 1.0 && m.depthDb < dry.depthDb + 1.0; }}},
+      {"Init Clean",
+       {"passes the pad almost untouched",
+        [](const bank::Measures& m, const bank::Measures& dry) {
+          return std::abs(m.levelDb - dry.levelDb) < 1.0 && m.depthDb < dry.depthDb + 1.0;
+        }}},
       {"Trance Gate 8ths", {"8 dips a bar", dipsPerBar(8)}},
       {"Trance Gate 16ths", {"16 dips a bar", dipsPerBar(16)}},
       {"Trance Gate Broken", {"12 dips a bar", dipsPerBar(12)}},
-      {"Trance Gate 32nds", {"32 dips a bar", [](const bank::Measures& m, const bank::Measures&) {
-         return m.dipsPerBar > 30.0 && m.dipsPerBar < 32.6 && m.depthDb > 40.0; }}},
-      {"Offbeat Pump", {"louder on the off-beats, smooth", [](const bank::Measures& m, const bank::Measures&) {
-         return m.offbeatDb > 5.0 && m.dipsPerBar > 3.5 && m.dipsPerBar < 4.6; }}},
-      {"Offbeat Stabs", {"only the off-beats sound", [](const bank::Measures& m, const bank::Measures&) {
-         return m.offbeatDb > 30.0; }}},
+      {"Trance Gate 32nds",
+       {"32 dips a bar",
+        [](const bank::Measures& m, const bank::Measures&) {
+          return m.dipsPerBar > 30.0 && m.dipsPerBar < 32.6 && m.depthDb > 40.0;
+        }}},
+      {"Offbeat Pump",
+       {"louder on the off-beats, smooth",
+        [](const bank::Measures& m, const bank::Measures&) {
+          return m.offbeatDb > 5.0 && m.dipsPerBar > 3.5 && m.dipsPerBar < 4.6;
+        }}},
+      {"Offbeat Stabs",
+       {"only the off-beats sound",
+        [](const bank::Measures& m, const bank::Measures&) { return m.offbeatDb > 30.0; }}},
       {"Dotted Eighths", {"8 pulses in 6 beats", dipsPerBar(16.0 / 3.0)}},
       {"Dotted Sixteenths", {"8 pulses in 3 beats", dipsPerBar(32.0 / 3.0)}},
       {"Dotted Quarter Swell", {"8 swells in 12 beats", dipsPerBar(8.0 / 3.0)}},
@@ -144,20 +156,40 @@ const std::map<std::string, Expectation>& expectations() {
       {"Ladder Steps", {"ladder tone stepping", filterMotion(0.2)}},
       {"Thin Air Steps", {"highpass tone stepping", brighterThanDry(1.1)}},
       {"Band Hopper", {"band tone hopping", filterMotion(0.5)}},
-      {"Acid Ladder Line", {"gated resonant line", [](const bank::Measures& m, const bank::Measures& dry) {
-         return m.centroidMotion > 0.4 && m.depthDb > 20.0 && m.centroidMotion > 3.0 * dry.centroidMotion; }}},
+      {"Acid Ladder Line",
+       {"gated resonant line",
+        [](const bank::Measures& m, const bank::Measures& dry) {
+          return m.centroidMotion > 0.4 && m.depthDb > 20.0 &&
+                 m.centroidMotion > 3.0 * dry.centroidMotion;
+        }}},
       {"Acid Squelch", {"resonant tone jumping", filterMotion(0.4)}},
-      {"Acid Band Bubbles", {"gated band line", [](const bank::Measures& m, const bank::Measures& dry) {
-         return m.centroidMotion > 0.4 && m.depthDb > 20.0 && m.centroidMotion > 3.0 * dry.centroidMotion; }}},
-      {"Slow Tide Sweep", {"slow tone sweep without gating", [](const bank::Measures& m, const bank::Measures& dry) {
-         return m.centroidMotion > 0.15 && m.depthDb < dry.depthDb + 3.0; }}},
-      {"Ladder Dusk Sweep", {"slow ladder sweep without gating", [](const bank::Measures& m, const bank::Measures& dry) {
-         return m.centroidMotion > 0.15 && m.depthDb < dry.depthDb + 3.0; }}},
+      {"Acid Band Bubbles",
+       {"gated band line",
+        [](const bank::Measures& m, const bank::Measures& dry) {
+          return m.centroidMotion > 0.4 && m.depthDb > 20.0 &&
+                 m.centroidMotion > 3.0 * dry.centroidMotion;
+        }}},
+      {"Slow Tide Sweep",
+       {"slow tone sweep without gating",
+        [](const bank::Measures& m, const bank::Measures& dry) {
+          return m.centroidMotion > 0.15 && m.depthDb < dry.depthDb + 3.0;
+        }}},
+      {"Ladder Dusk Sweep",
+       {"slow ladder sweep without gating",
+        [](const bank::Measures& m, const bank::Measures& dry) {
+          return m.centroidMotion > 0.15 && m.depthDb < dry.depthDb + 3.0;
+        }}},
       {"Highpass Tide", {"slow highpass sweep", brighterThanDry(1.3)}},
-      {"Stutter Edit", {"held chords and fast stutters", [](const bank::Measures& m, const bank::Measures&) {
-         return m.dipsPerBar > 6.0 && m.depthDb > 40.0; }}},
-      {"Half-Time Chop", {"few long hits", [](const bank::Measures& m, const bank::Measures&) {
-         return m.dipsPerBar > 1.5 && m.dipsPerBar < 3.5 && m.depthDb > 40.0; }}},
+      {"Stutter Edit",
+       {"held chords and fast stutters",
+        [](const bank::Measures& m, const bank::Measures&) {
+          return m.dipsPerBar > 6.0 && m.depthDb > 40.0;
+        }}},
+      {"Half-Time Chop",
+       {"few long hits",
+        [](const bank::Measures& m, const bank::Measures&) {
+          return m.dipsPerBar > 1.5 && m.dipsPerBar < 3.5 && m.depthDb > 40.0;
+        }}},
       {"Pad Breath", {"subtle level movement", subtleMotion()}},
       {"Pad Shimmer", {"subtle tone movement", subtleMotion()}},
   };
@@ -172,8 +204,8 @@ TEST_F(FactoryRender, EachProgramDoesWhatItsNameSays) {
       continue;
     }
     EXPECT_TRUE(found->second.holds(r.measures, dry_))
-        << r.name << " should give " << found->second.promise << ", but: " << bank::describe(r.measures)
-        << "\n  dry pad: " << bank::describe(dry_);
+        << r.name << " should give " << found->second.promise
+        << ", but: " << bank::describe(r.measures) << "\n  dry pad: " << bank::describe(dry_);
   }
 }
 

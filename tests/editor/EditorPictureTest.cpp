@@ -45,7 +45,8 @@ TEST_P(EditorPictureTest, LooksLikeItsReference) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EditorPictureTest,
                          ::testing::Values(Scene{"default", [](gw::GateEffect&) {}},
-                                           Scene{"filter0-half-pattern7", &filterZeroHalfPatternSeven}),
+                                           Scene{"filter0-half-pattern7",
+                                                 &filterZeroHalfPatternSeven}),
                          [](const ::testing::TestParamInfo<Scene>& info) {
                            std::string name = info.param.name;
                            for (char& c : name)

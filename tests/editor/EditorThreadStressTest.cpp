@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // A host that only counts, so that it takes nothing from the audio thread.
 std::atomic<long> automations{0};
 vst::intptr VSTCALLBACK countingHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
@@ -52,7 +51,8 @@ TEST(EditorThreadStressTest, AudioAutomationAndEditorThreadsAtOnce) {
     float* outputs[2] = {outL.data(), outR.data()};
     std::minstd_rand random(1);
     while (!stop.load(std::memory_order_relaxed)) {
-      if (random() % 4 == 0) effect.setParameter(gw::kParamPattern, static_cast<float>(random() % 10) / 9.0f);
+      if (random() % 4 == 0)
+        effect.setParameter(gw::kParamPattern, static_cast<float>(random() % 10) / 9.0f);
       effect.processReplacing(inputs, outputs, kFrames);
       blocks.fetch_add(1, std::memory_order_relaxed);
     }
@@ -95,7 +95,10 @@ TEST(EditorThreadStressTest, AudioAutomationAndEditorThreadsAtOnce) {
       const kit::Rect r = gw::layout::stepSliderRect(step);
       switch (random() % 4) {
         case 0: host.window()->press({r.left + 3, r.top + 5, platform::kLeftButton, 0}); break;
-        case 1: host.window()->press({400 + 12 * static_cast<int>(random() % 5), 40, platform::kLeftButton, 0}); break;
+        case 1:
+          host.window()->press(
+              {400 + 12 * static_cast<int>(random() % 5), 40, platform::kLeftButton, 0});
+          break;
         case 2: editor.keyDown(0, vst::VKEY_UP, 0); break;
         default: break;
       }

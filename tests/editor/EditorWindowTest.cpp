@@ -122,7 +122,8 @@ TEST_F(EditorWindowTest, XdotoolArrowKeyAfterAClickNudgesTheClickedStep) {
 }
 
 TEST_F(EditorWindowTest, XdotoolClickOnAStepSliderArrivesAsAParameterChange) {
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool is not installed";
   Picture reference;
   std::string error;
   ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
@@ -131,8 +132,8 @@ TEST_F(EditorWindowTest, XdotoolClickOnAStepSliderArrivesAsAParameterChange) {
   // Row 0, step 5, ten pixels below the slider's top.
   const int x = window->screenX() + 60 + 19 * 5 + 4;
   const int y = window->screenY() + 30 + 10;
-  const std::string command = "xdotool mousemove --sync " + std::to_string(x) + " " +
-                              std::to_string(y) + " click 1";
+  const std::string command =
+      "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::vector<host::HostCall> edits;
   for (int round = 0; round < 100 && edits.size() < 3; ++round) {

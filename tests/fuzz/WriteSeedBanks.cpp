@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     const BankSpec& bank;
-  } seeds[] = {{"two.fxb", two}, {"long-record.fxb", longRecord},
-               {"short-record.fxb", shortRecord}, {"none.fxb", none}};
+  } seeds[] = {{"two.fxb", two},
+               {"long-record.fxb", longRecord},
+               {"short-record.fxb", shortRecord},
+               {"none.fxb", none}};
   for (const auto& seed : seeds) {
     const std::string path = std::string(argv[1]) + "/" + seed.name;
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -17,10 +17,12 @@ struct FilterType {
   const char* name;
   float value;
 };
-const FilterType kTypes[] = {{"LP1", 1.0f}, {"HP1", 0.7f}, {"LP2", 0.5f}, {"HP2", 0.3f}, {"band", 0.1f}};
+const FilterType kTypes[] = {
+    {"LP1", 1.0f}, {"HP1", 0.7f}, {"LP2", 0.5f}, {"HP2", 0.3f}, {"band", 0.1f}};
 const float kRez[] = {0.0f, 1.0f, 0.999f, 10.0f, -1.0f};
 const float kCutoff[] = {0.0f, 1.0f, 0.5f, 10.0f};
-const float kBad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+const float kBad[] = {std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()};
 
 enum class Kind { badInput, fullScale, impulse, tinyParameters };
@@ -76,11 +78,14 @@ void fullScale(host::Plugin& fx, Random& random, const std::string& what, CaseLo
   StereoBlock block(4096);
   const int signal = static_cast<int>(random.below(3));
   for (int b = 0; b < 11; ++b) {
-    if (signal == 0) fillNoise(block.in[0].data(), 4096, random);
-    else block.in[0].fill(signal == 1 ? 1.0f : -1.0f);
+    if (signal == 0)
+      fillNoise(block.in[0].data(), 4096, random);
+    else
+      block.in[0].fill(signal == 1 ? 1.0f : -1.0f);
     BlockRequest request;
     request.frames = 4096;
-    runBlock(fx, block, request, what + (signal == 0 ? " noise" : " DC") + " block " + std::to_string(b), log);
+    runBlock(fx, block, request,
+             what + (signal == 0 ? " noise" : " DC") + " block " + std::to_string(b), log);
   }
 }
 
@@ -128,7 +133,8 @@ void impulse(host::Plugin& fx, double seconds, const std::string& what, CaseLog&
 // Subnormal values written to the gate level of every step, to Attack or to Cutoff, with a
 // normal input: what the output carries is reported (the values are the host's own).
 void tinyParameters(host::Plugin& fx, Random& random, const std::string& what, CaseLog& log) {
-  const float tiny = std::numeric_limits<float>::denorm_min() * static_cast<float>(1 + random.below(1000));
+  const float tiny =
+      std::numeric_limits<float>::denorm_min() * static_cast<float>(1 + random.below(1000));
   const int target = static_cast<int>(random.below(3));
   if (target == 0)
     for (int s = 0; s < 16; ++s) fx.setParameter(32 + s, tiny);
@@ -166,7 +172,8 @@ void runAudio(std::uint64_t seed, const RunMode& mode, CaseLog& log) {
   const float cutoff = random.pick(kCutoff);
   const Kind kind = static_cast<Kind>((seed / 5) % 4);
   const std::string what = label(type, rez, cutoff);
-  setUp(*fx, type, rez, cutoff, kind == Kind::badInput || kind == Kind::tinyParameters ? 1.0f : random.unitFloat());
+  setUp(*fx, type, rez, cutoff,
+        kind == Kind::badInput || kind == Kind::tinyParameters ? 1.0f : random.unitFloat());
   switch (kind) {
     case Kind::badInput: badInput(*fx, random, what, log); break;
     case Kind::fullScale: fullScale(*fx, random, what, log); break;

@@ -11,8 +11,8 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 #if defined(__has_feature)
@@ -46,11 +46,10 @@ std::int64_t nowMs() {
 // Formats without the heap, as it runs inside a crash handler.
 void announce(const char* what) {
   char line[256];
-  std::snprintf(line, sizeof line,
-                "\n%s in category %d, seed %llu; replay: %s --category %d --seed %llu\n", what,
-                currentCategory.load(), static_cast<unsigned long long>(currentSeed.load()),
-                programName, currentCategory.load(),
-                static_cast<unsigned long long>(currentSeed.load()));
+  std::snprintf(
+      line, sizeof line, "\n%s in category %d, seed %llu; replay: %s --category %d --seed %llu\n",
+      what, currentCategory.load(), static_cast<unsigned long long>(currentSeed.load()),
+      programName, currentCategory.load(), static_cast<unsigned long long>(currentSeed.load()));
 #if defined(_WIN32)
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(std::strlen(line)), &written,

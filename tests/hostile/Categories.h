@@ -5,14 +5,14 @@
 
 namespace hostile {
 
-Category lifecycleCategory();    // 1
+Category lifecycleCategory();       // 1
 Category ratesAndBlocksCategory();  // 2
-Category parametersCategory();   // 3
-Category opcodesCategory();      // 4
-Category transportCategory();    // 5
-Category audioCategory();        // 6
-Category stateCategory();        // 7
-Category threadsCategory();      // 8
-Category realtimeCategory();     // 9
+Category parametersCategory();      // 3
+Category opcodesCategory();         // 4
+Category transportCategory();       // 5
+Category audioCategory();           // 6
+Category stateCategory();           // 7
+Category threadsCategory();         // 8
+Category realtimeCategory();        // 9
 
 }  // namespace hostile

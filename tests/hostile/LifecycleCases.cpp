@@ -89,7 +89,8 @@ void runLifecycle(std::uint64_t seed, const RunMode&, CaseLog& log) {
     if (created < kInstances && (action < 3 || live.empty())) {
       Tracked t;
       t.host = std::make_unique<host::Host>();
-      if (random.chance(0.3)) t.host->answers.timeInfo = timeRecord(0, 120, 44100, random.chance(0.5));
+      if (random.chance(0.3))
+        t.host->answers.timeInfo = timeRecord(0, 120, 44100, random.chance(0.5));
       t.plugin = createDefaultInstance(*t.host);
       t.id = created++;
       log.tried();

@@ -85,15 +85,16 @@ vst::intptr randomValue(Random& random) {
 }
 
 float randomOpt(Random& random) {
-  static const float kOpts[] = {0.0f, 1.0f, -1.0f, 44100.0f, 48000.0f, 1e30f, -1e30f,
-                                std::nanf(""), INFINITY, -INFINITY};
+  static const float kOpts[] = {0.0f,  1.0f,   -1.0f,         44100.0f, 48000.0f,
+                                1e30f, -1e30f, std::nanf(""), INFINITY, -INFINITY};
   return random.chance(0.5) ? random.pick(kOpts) : random.anyFloat();
 }
 
 // Printable text with its zero somewhere in the buffer.
 void fillText(unsigned char* p, std::size_t size, Random& random) {
   const std::size_t length = random.below(static_cast<std::uint32_t>(size < 100 ? size : 100));
-  for (std::size_t i = 0; i < length; ++i) p[i] = static_cast<unsigned char>(' ' + random.below(95));
+  for (std::size_t i = 0; i < length; ++i)
+    p[i] = static_cast<unsigned char>(' ' + random.below(95));
   p[length] = 0;
 }
 
@@ -123,12 +124,15 @@ void sendOpcode(host::Plugin& fx, vst::int32 opcode, bool withPointer, Random& r
                opcode == vst::effEditGetRect || opcode == 75 || opcode == 76) {
       std::memset(region.payload(), 0, GuardedRegion::kPayload);  // an empty, well-formed record
     } else {
-      region.payload()[GuardedRegion::kPayload - 1] = 0;  // guard bytes, and an end for text readers
+      region.payload()[GuardedRegion::kPayload - 1] =
+          0;  // guard bytes, and an end for text readers
     }
   }
   // Sizes and pointers that travel in value stay within what was handed over.
-  if (opcode == vst::effSetChunk) value = static_cast<vst::intptr>(random.below(GuardedRegion::kPayload));
-  if (opcode == vst::effOfflineNotify || opcode == vst::effOfflinePrepare || opcode == vst::effOfflineRun)
+  if (opcode == vst::effSetChunk)
+    value = static_cast<vst::intptr>(random.below(GuardedRegion::kPayload));
+  if (opcode == vst::effOfflineNotify || opcode == vst::effOfflinePrepare ||
+      opcode == vst::effOfflineRun)
     value = static_cast<vst::intptr>(random.below(3));
   if (opcode == vst::effSetSpeakerArrangement || opcode == 69) {
     std::memset(second.payload(), 0, GuardedRegion::kPayload);
@@ -159,12 +163,26 @@ void sendOpcode(host::Plugin& fx, vst::int32 opcode, bool withPointer, Random& r
 }
 
 void checkCanDo(host::Plugin& fx, Random& random, CaseLog& log) {
-  std::vector<std::string> texts = {"", "sendVstEvents", "sendVstMidiEvent", "receiveVstEvents",
-                                    "receiveVstMidiEvent", "receiveVstTimeInfo", "offline",
-                                    "midiProgramNames", "bypass", "plugAsChannelInsert",
-                                    "plugAsSend", "mixDryWet", "noRealTime", "multipass",
-                                    "metapass", "1in1out", "2in2out", "sendVstTimeInfo",
-                                    std::string(70000, 'a'), std::string(1, '\x7f')};
+  std::vector<std::string> texts = {"",
+                                    "sendVstEvents",
+                                    "sendVstMidiEvent",
+                                    "receiveVstEvents",
+                                    "receiveVstMidiEvent",
+                                    "receiveVstTimeInfo",
+                                    "offline",
+                                    "midiProgramNames",
+                                    "bypass",
+                                    "plugAsChannelInsert",
+                                    "plugAsSend",
+                                    "mixDryWet",
+                                    "noRealTime",
+                                    "multipass",
+                                    "metapass",
+                                    "1in1out",
+                                    "2in2out",
+                                    "sendVstTimeInfo",
+                                    std::string(70000, 'a'),
+                                    std::string(1, '\x7f')};
   for (int i = 0; i < 30; ++i) {
     std::string s;
     const std::size_t length = random.below(300);

@@ -14,11 +14,24 @@ namespace hostile {
 namespace {
 
 using Limits = std::numeric_limits<float>;
-const float kExtremes[] = {0.0f,           1.0f,           -1.0f,          10.0f,
-                           -0.0f,          Limits::min(),  Limits::denorm_min(), Limits::max(),
-                           -Limits::max(), Limits::lowest(), Limits::quiet_NaN(), -Limits::quiet_NaN(),
-                           Limits::infinity(), -Limits::infinity(), 0.5f, 0.99999994f,
-                           1.0000001f,     Limits::epsilon()};
+const float kExtremes[] = {0.0f,
+                           1.0f,
+                           -1.0f,
+                           10.0f,
+                           -0.0f,
+                           Limits::min(),
+                           Limits::denorm_min(),
+                           Limits::max(),
+                           -Limits::max(),
+                           Limits::lowest(),
+                           Limits::quiet_NaN(),
+                           -Limits::quiet_NaN(),
+                           Limits::infinity(),
+                           -Limits::infinity(),
+                           0.5f,
+                           0.99999994f,
+                           1.0000001f,
+                           Limits::epsilon()};
 
 constexpr std::size_t kTextLimit = 9;  // 8 characters and the zero
 
@@ -31,7 +44,8 @@ class ProgramModel {
     for (int i = 0; i < kParameters; ++i) values_[i] = fx.getParameter(i);
     pattern_ = patternOf(values_[7]);
     for (int p = 0; p < 10; ++p)
-      for (int k = 0; k < 48; ++k) stored_[p][k] = (p * 48 + k < 479) ? values_[80 + p * 48 + k] : 0.0f;
+      for (int k = 0; k < 48; ++k)
+        stored_[p][k] = (p * 48 + k < 479) ? values_[80 + p * 48 + k] : 0.0f;
     for (int k = 0; k < 48; ++k) stored_[pattern_][k] = values_[32 + k];
   }
   // The last step of pattern 9 has no direct index: learnt through the edit view.
@@ -80,7 +94,8 @@ bool sameValue(float a, float b) {
   return floatBits(a) == floatBits(b) || (std::isnan(a) && std::isnan(b));
 }
 
-void checkReads(host::Plugin& fx, const ProgramModel& model, const std::string& when, CaseLog& log) {
+void checkReads(host::Plugin& fx, const ProgramModel& model, const std::string& when,
+                CaseLog& log) {
   int wrong = 0;
   for (int index = -10; index <= 600; ++index) {
     const float got = fx.getParameter(index);
@@ -133,10 +148,12 @@ void runParameters(std::uint64_t seed, const RunMode&, CaseLog& log) {
 
   std::vector<int> order;
   for (int index = -10; index <= 600; ++index) order.push_back(index);
-  for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[random.below(static_cast<std::uint32_t>(i))]);
+  for (std::size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[random.below(static_cast<std::uint32_t>(i))]);
   for (int index : order) {
-    const float value = random.chance(0.5) ? random.pick(kExtremes)
-                                           : (random.chance(0.5) ? random.unitFloat() : random.anyFloat());
+    const float value = random.chance(0.5)
+                            ? random.pick(kExtremes)
+                            : (random.chance(0.5) ? random.unitFloat() : random.anyFloat());
     fx->setParameter(index, value);
     log.tried();
     const float patternNow = fx->getParameter(7);

@@ -10,22 +10,41 @@
 namespace hostile {
 namespace {
 
-const float kRates[] = {1.0f,     2.0f,      7.25f,     8000.0f,   11025.3f, 22050.0f,
-                        44100.0f, 44100.5f,  47999.99f, 48000.0f,  88200.0f, 96000.0f,
-                        176400.0f, 192000.0f, 384000.0f, 768000.0f, 0.5f,     0.0f,
-                        -0.0f,    -1.0f,     -44100.0f, std::numeric_limits<float>::quiet_NaN(),
-                        std::numeric_limits<float>::infinity(), 3.4e38f};
+const float kRates[] = {1.0f,
+                        2.0f,
+                        7.25f,
+                        8000.0f,
+                        11025.3f,
+                        22050.0f,
+                        44100.0f,
+                        44100.5f,
+                        47999.99f,
+                        48000.0f,
+                        88200.0f,
+                        96000.0f,
+                        176400.0f,
+                        192000.0f,
+                        384000.0f,
+                        768000.0f,
+                        0.5f,
+                        0.0f,
+                        -0.0f,
+                        -1.0f,
+                        -44100.0f,
+                        std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity(),
+                        3.4e38f};
 const std::int32_t kDeclared[] = {1, 32, 64, 441, 512, 1024, 4096, 16384};
-const std::int32_t kSizes[] = {0,   1,   2,   3,    5,    7,    13,   31,   127,   509,
-                               1021, 4093, 16381, 4,  8,    16,   32,   64,   128,   256,
-                               512, 1024, 2048, 4096, 8192, 16384, 999, 1025, -1, -512};
+const std::int32_t kSizes[] = {0,    1,    2,     3,    5,    7,     13,  31,   127, 509,
+                               1021, 4093, 16381, 4,    8,    16,    32,  64,   128, 256,
+                               512,  1024, 2048,  4096, 8192, 16384, 999, 1025, -1,  -512};
 const float kFilters[] = {1.0f, 0.7f, 0.5f, 0.3f, 0.1f};
 
 void runRatesAndBlocks(std::uint64_t seed, const RunMode& mode, CaseLog& log) {
   Random random(seed);
   host::Host host;
-  const float rate = random.chance(0.8) ? random.pick(kRates)
-                                        : static_cast<float>(1.0 + random.unit() * 767999.0);
+  const float rate =
+      random.chance(0.8) ? random.pick(kRates) : static_cast<float>(1.0 + random.unit() * 767999.0);
   if (random.chance(0.5)) host.answers.timeInfo = timeRecord(0, 120, rate, true);
   auto plugin = createDefaultInstance(host);
   if (!plugin) return log.fail("no effect");
@@ -50,8 +69,9 @@ void runRatesAndBlocks(std::uint64_t seed, const RunMode& mode, CaseLog& log) {
     std::int32_t frames;
     switch (random.below(4)) {
       case 0: frames = random.pick(kSizes); break;
-      case 1: frames = declared + static_cast<std::int32_t>(random.between(1, declared));  // too many
-      break;
+      case 1:
+        frames = declared + static_cast<std::int32_t>(random.between(1, declared));  // too many
+        break;
       default: frames = static_cast<std::int32_t>(random.between(0, 16384)); break;
     }
     if (random.chance(0.1)) {  // the host changes its mind between blocks

@@ -16,8 +16,8 @@ vst::VstTimeInfo quietTime{};
 bool answerTime = true;
 vst::intptr quietTempoAt = 1200000;
 
-vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
-                                  void*, float) {
+vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr, void*,
+                                  float) {
   switch (opcode) {
     case vst::audioMasterVersion: return 2400;
     case vst::audioMasterGetTime: return answerTime ? reinterpret_cast<vst::intptr>(&quietTime) : 0;
@@ -46,7 +46,8 @@ void audioWork(vst::AEffect* effect, std::uint64_t seed) {
     effect->setParameter(effect, static_cast<int>(random.between(0, 6)), random.pick(kValues));
     effect->setParameter(effect, 7, static_cast<float>(random.below(10)) / 9.0f);
     effect->setParameter(effect, static_cast<int>(random.between(32, 558)), random.unitFloat());
-    if (random.chance(0.1)) effect->setParameter(effect, static_cast<int>(22 + random.below(10)), 1.0f);
+    if (random.chance(0.1))
+      effect->setParameter(effect, static_cast<int>(22 + random.below(10)), 1.0f);
     answerTime = random.chance(0.8);
     quietTime.tempo = random.pick(kTempos);
     quietTime.flags = vst::kVstTempoValid | (random.chance(0.5) ? vst::kVstTransportPlaying : 0);
@@ -56,7 +57,8 @@ void audioWork(vst::AEffect* effect, std::uint64_t seed) {
     const std::int32_t frames = random.pick(kBlocks);
     for (std::int32_t i = 0; i < kMaxBlock && i < (frames > 0 ? frames : 0); ++i)
       inBuffer[0][i] = random.unitFloat() * 2.0f - 1.0f;
-    if (frames > 0 && random.chance(0.2)) inBuffer[0][random.below(static_cast<std::uint32_t>(frames))] = NAN;
+    if (frames > 0 && random.chance(0.2))
+      inBuffer[0][random.below(static_cast<std::uint32_t>(frames))] = NAN;
     if (random.chance(0.5))
       effect->processReplacing(effect, inputs, outputs, frames);
     else

@@ -14,12 +14,12 @@
 namespace hostile {
 
 struct ProbeResult {
-  bool available = false;   // false: no probe in this build; `detail` says why
-  bool proven = false;      // the probe saw the calls it was shown beforehand
+  bool available = false;  // false: no probe in this build; `detail` says why
+  bool proven = false;     // the probe saw the calls it was shown beforehand
   long allocations = 0;
   long locks = 0;
-  long systemCalls = 0;     // other calls into the system while processing
-  std::string detail;       // what was called, or why nothing could be counted
+  long systemCalls = 0;  // other calls into the system while processing
+  std::string detail;    // what was called, or why nothing could be counted
 };
 
 // `create` makes an instance (its calls prove that the probe sees the plug-in's own);

@@ -25,8 +25,8 @@ struct Report {
   long createAllocations;
   long allocations;
   long locks;
-  long trapped;       // system calls trapped while counting, the probe's own included
-  int numbers[32];    // the first system call numbers trapped
+  long trapped;     // system calls trapped while counting, the probe's own included
+  int numbers[32];  // the first system call numbers trapped
 };
 
 Report* report = nullptr;
@@ -56,7 +56,8 @@ bool trapSystemCalls() {
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
-  struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]),
+                               filter};
   struct sigaction action {};
   action.sa_sigaction = onSigsys;
   action.sa_flags = SA_SIGINFO;
@@ -74,7 +75,8 @@ ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
                           const std::function<void(vst::AEffect*)>& work,
                           const std::function<void(vst::AEffect*)>& destroy) {
   ProbeResult result;
-  void* shared = mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) {
     result.detail = "no shared memory for the report";
     return result;
@@ -103,13 +105,15 @@ ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
   waitpid(child, &status, 0);
   result.available = true;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    result.detail = WIFSIGNALED(status) ? "the probed child died of signal " + std::to_string(WTERMSIG(status))
-                                        : "the probed child could not set up its counters (exit " +
-                                              std::to_string(WEXITSTATUS(status)) + ")";
+    result.detail = WIFSIGNALED(status)
+                        ? "the probed child died of signal " + std::to_string(WTERMSIG(status))
+                        : "the probed child could not set up its counters (exit " +
+                              std::to_string(WEXITSTATUS(status)) + ")";
     munmap(shared, sizeof(Report));
     return result;
   }
-  result.proven = report->createAllocations > 0 && report->trapped >= 1 && report->numbers[0] == SYS_getppid;
+  result.proven =
+      report->createAllocations > 0 && report->trapped >= 1 && report->numbers[0] == SYS_getppid;
   result.allocations = report->allocations;
   result.locks = report->locks;
   result.systemCalls = report->trapped - 1;
@@ -117,7 +121,8 @@ ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
     result.detail += (i > 1 ? ", " : "system calls ") + std::to_string(report->numbers[i]);
   if (!result.proven)
     result.detail = "the counters did not see the plug-in's creation (" +
-                    std::to_string(report->createAllocations) + " allocations) or the trapped probe call";
+                    std::to_string(report->createAllocations) +
+                    " allocations) or the trapped probe call";
   munmap(shared, sizeof(Report));
   (void)destroy;  // the child's instance ends with the child
   return result;

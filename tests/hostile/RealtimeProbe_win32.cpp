@@ -67,7 +67,7 @@ HMODULE hookedModule = nullptr;
 
 // Functions that only touch the memory they are given: no allocation, lock or system call.
 bool isPure(const std::string& name) {
-  static const char* const kPure[] = {"memcpy", "memmove", "memset", "memcmp", "memchr",
+  static const char* const kPure[] = {"memcpy", "memmove", "memset",  "memcmp", "memchr",
                                       "strlen", "strcmp",  "strncmp", "strchr", "wcslen"};
   for (const char* p : kPure)
     if (name == p) return true;
@@ -77,7 +77,8 @@ bool isPure(const std::string& name) {
 bool isExecutable(void* address) {
   MEMORY_BASIC_INFORMATION info{};
   if (!VirtualQuery(address, &info, sizeof info)) return false;
-  const DWORD exec = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  const DWORD exec =
+      PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
   return (info.Protect & exec) != 0;
 }
 
@@ -92,18 +93,21 @@ bool hookImports(HMODULE module) {
   const IMAGE_DATA_DIRECTORY dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   if (dir.VirtualAddress == 0) return false;
   hooks = new Hooked[kMaxHooks];
-  auto* stubs = static_cast<Stub*>(
-      VirtualAlloc(nullptr, sizeof(Stub) * kMaxHooks, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+  auto* stubs = static_cast<Stub*>(VirtualAlloc(nullptr, sizeof(Stub) * kMaxHooks,
+                                                MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
   if (!stubs) return false;
-  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
+  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name;
+       ++d) {
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(
+        base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
     auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
     for (; names->u1.AddressOfData; ++names, ++slots) {
       if (hookCount == kMaxHooks) return false;
-      std::string name = (names->u1.Ordinal & IMAGE_ORDINAL_FLAG)
-                             ? "#" + std::to_string(names->u1.Ordinal & 0xFFFF)
-                             : reinterpret_cast<const char*>(
-                                   reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
+      std::string name =
+          (names->u1.Ordinal & IMAGE_ORDINAL_FLAG)
+              ? "#" + std::to_string(names->u1.Ordinal & 0xFFFF)
+              : reinterpret_cast<const char*>(
+                    reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
       void* target = reinterpret_cast<void*>(slots->u1.Function);
       if (!isExecutable(target)) continue;  // a data import such as _iob
       Hooked& h = hooks[hookCount];
@@ -132,15 +136,15 @@ std::map<std::string, long> countsNow() {
 enum class Kind { allocation, lock, system };
 
 Kind kindOf(const std::string& name) {
-  static const char* const kAllocation[] = {"malloc", "calloc", "realloc", "free", "_strdup",
-                                            "HeapAlloc", "HeapFree", "HeapReAlloc", "VirtualAlloc",
-                                            "VirtualFree", "LocalAlloc", "GlobalAlloc"};
+  static const char* const kAllocation[] = {
+      "malloc",   "calloc",      "realloc",      "free",        "_strdup",    "HeapAlloc",
+      "HeapFree", "HeapReAlloc", "VirtualAlloc", "VirtualFree", "LocalAlloc", "GlobalAlloc"};
   for (const char* a : kAllocation)
     if (name == a) return Kind::allocation;
-  if (name.find("CriticalSection") != std::string::npos || name.find("WaitFor") != std::string::npos ||
-      name.find("SRW") != std::string::npos || name == "_lock" || name == "_unlock" ||
-      name.find("Mutex") != std::string::npos || name.find("Semaphore") != std::string::npos ||
-      name.find("Event") != std::string::npos)
+  if (name.find("CriticalSection") != std::string::npos ||
+      name.find("WaitFor") != std::string::npos || name.find("SRW") != std::string::npos ||
+      name == "_lock" || name == "_unlock" || name.find("Mutex") != std::string::npos ||
+      name.find("Semaphore") != std::string::npos || name.find("Event") != std::string::npos)
     return Kind::lock;
   return Kind::system;
 }
@@ -159,8 +163,9 @@ ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
     return result;
   }
   HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(first->dispatcher), &module);
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCSTR>(first->dispatcher), &module);
   destroy(first);
   if (!module || !hookImports(module)) {
     result.detail = "cannot redirect the plug-in's import table";

@@ -29,7 +29,8 @@ Shared& shared() {
 
 }  // namespace
 
-std::unique_ptr<host::Plugin> createInstance(host::Host& host, const std::vector<std::uint8_t>& bank,
+std::unique_ptr<host::Plugin> createInstance(host::Host& host,
+                                             const std::vector<std::uint8_t>& bank,
                                              std::vector<gwit::LoadMessage>* messages) {
   Shared& s = shared();
   if (!s.anyWritten || s.bankWritten != bank) {
@@ -56,7 +57,8 @@ vst::AEffect* createBareEffect(vst::audioMasterCallback callback) {
     s.anyWritten = true;
   }
   vst::AEffect* effect = nullptr;
-  gwit::platform::captureLoadMessages([&] { effect = s.installation->library().entry()(callback); });
+  gwit::platform::captureLoadMessages(
+      [&] { effect = s.installation->library().entry()(callback); });
   return effect;
 }
 

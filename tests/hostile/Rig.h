@@ -25,7 +25,8 @@ gwit::PluginEdition editionUnderTest();
 
 // Writes `bank` into the installation unless it is there already, then creates an instance
 // with `host`; load messages are captured (and boxes closed). Null when no effect came back.
-std::unique_ptr<host::Plugin> createInstance(host::Host& host, const std::vector<std::uint8_t>& bank,
+std::unique_ptr<host::Plugin> createInstance(host::Host& host,
+                                             const std::vector<std::uint8_t>& bank,
                                              std::vector<gwit::LoadMessage>* messages = nullptr);
 // The same with a bank that declares no programs: every program at its defaults.
 std::unique_ptr<host::Plugin> createDefaultInstance(host::Host& host);
@@ -47,7 +48,7 @@ enum class Call { replacing, accumulating };
 struct BlockRequest {
   std::int32_t frames = 512;
   Call call = Call::replacing;
-  bool nullInputs = false;   // pass null channel pointers in place of the buffers
+  bool nullInputs = false;  // pass null channel pointers in place of the buffers
   double bound = 1.0 + 1e-5;
 };
 void runBlock(host::Plugin& plugin, StereoBlock& block, const BlockRequest& request,

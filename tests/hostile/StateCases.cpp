@@ -45,7 +45,8 @@ void editLikeAHost(host::Plugin& fx, Random& random) {
   for (int k = 0; k < 300; ++k) {
     fx.setProgram(static_cast<int>(random.below(kPrograms)));
     const int index = static_cast<int>(random.below(kParameters));
-    fx.setParameter(index, index == 7 ? static_cast<float>(random.below(10)) / 9.0f : random.unitFloat());
+    fx.setParameter(index,
+                    index == 7 ? static_cast<float>(random.below(10)) / 9.0f : random.unitFloat());
     if (random.chance(0.05)) {
       const std::string name = randomName(random);
       std::vector<char> text(name.begin(), name.end());
@@ -102,8 +103,8 @@ void compareSound(host::Plugin& a, host::Plugin& b, Random& random, CaseLog& log
     for (std::size_t i = 0; i < 1024; ++i) {
       if (floatBits(blockA.out[0].data()[i]) != floatBits(blockB.out[0].data()[i])) {
         log.fail("program " + std::to_string(p) + " sounds different after the restore at sample " +
-                 std::to_string(i) + ": " + describe(blockB.out[0].data()[i]) + " where the original gives " +
-                 describe(blockA.out[0].data()[i]));
+                 std::to_string(i) + ": " + describe(blockB.out[0].data()[i]) +
+                 " where the original gives " + describe(blockA.out[0].data()[i]));
         break;
       }
     }
@@ -153,8 +154,10 @@ struct Mutation {
 const Mutation kMutations[] = {
     {"inverted", [](std::uint8_t b, std::uint8_t) { return static_cast<std::uint8_t>(~b); }},
     {"zeroed", [](std::uint8_t, std::uint8_t) { return std::uint8_t{0}; }},
-    {"top bit flipped", [](std::uint8_t b, std::uint8_t) { return static_cast<std::uint8_t>(b ^ 0x80); }},
-    {"random", [](std::uint8_t b, std::uint8_t r) { return static_cast<std::uint8_t>(b ^ (r | 1)); }},
+    {"top bit flipped",
+     [](std::uint8_t b, std::uint8_t) { return static_cast<std::uint8_t>(b ^ 0x80); }},
+    {"random",
+     [](std::uint8_t b, std::uint8_t r) { return static_cast<std::uint8_t>(b ^ (r | 1)); }},
 };
 
 // The sweeps: (bank size, mutation, which positions). Seeds kSweepBase + sweep * 100000 +
@@ -215,7 +218,8 @@ void corruptAt(const Sweep& sweep, std::size_t at, std::uint8_t randomByte, Case
     const bool mustBeIntact = p < record || (inValues && p != record);
     if (!mustBeIntact) continue;
     const std::string diff = stateDifferences(readProgramState(*fx, p), reference[p]);
-    if (!diff.empty()) return log.fail(where.str() + ": program " + std::to_string(p) + " lost:" + diff);
+    if (!diff.empty())
+      return log.fail(where.str() + ": program " + std::to_string(p) + " lost:" + diff);
   }
   // Whatever was loaded plays finite sound.
   StereoBlock block(256);

@@ -56,7 +56,8 @@ void Suite::runCase(const Category& category, std::uint64_t seed, const RunMode&
   if (log.failed()) {
     ++tally.failedCases;
     for (const std::string& f : log.failures())
-      tally.failures.push_back("seed " + std::to_string(seed) + (mode.soak ? " --soak" : "") + ": " + f);
+      tally.failures.push_back("seed " + std::to_string(seed) + (mode.soak ? " --soak" : "") +
+                               ": " + f);
   }
   for (const auto& [kind, details] : log.findings()) {
     ++tally.findingCases[kind];

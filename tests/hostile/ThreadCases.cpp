@@ -49,7 +49,8 @@ void automationThread(host::Plugin& fx, std::uint64_t seed, const std::atomic<bo
       case 1: fx.getParameter(static_cast<int>(random.between(-10, 600))); break;
       case 2: {
         gwit::GuardedBuffer text;
-        fx.dispatch(vst::effGetParamDisplay, static_cast<int>(random.between(0, 558)), 0, text.data());
+        fx.dispatch(vst::effGetParamDisplay, static_cast<int>(random.between(0, 558)), 0,
+                    text.data());
         break;
       }
       case 3: fx.programName(); break;
@@ -70,8 +71,10 @@ void runThreads(std::uint64_t seed, const RunMode& mode, CaseLog& log) {
   std::atomic<bool> stop{false};
   CaseLog audioLog;
   std::uint64_t writes = 0;
-  std::thread audio(audioThread, std::ref(*fx), std::ref(host), seed, std::cref(stop), std::ref(audioLog));
-  std::thread automation(automationThread, std::ref(*fx), seed ^ 0x5EED, std::cref(stop), std::ref(writes));
+  std::thread audio(audioThread, std::ref(*fx), std::ref(host), seed, std::cref(stop),
+                    std::ref(audioLog));
+  std::thread automation(automationThread, std::ref(*fx), seed ^ 0x5EED, std::cref(stop),
+                         std::ref(writes));
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   stop = true;
   audio.join();

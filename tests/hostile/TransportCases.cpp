@@ -17,22 +17,28 @@ namespace {
 constexpr double k2p31 = 2147483648.0;
 constexpr std::uint64_t kFreeRunSeed = 5000;
 
-const double kTempos[] = {120.0, 0.0, -120.0, std::nan(""), INFINITY, -INFINITY, 1e6, 1e-3,
-                          1e-30, 1e300, 3.5e38, 60.0, 999.0, 4.9e-324};
+const double kTempos[] = {120.0, 0.0,   -120.0, std::nan(""), INFINITY, -INFINITY, 1e6,
+                          1e-3,  1e-30, 1e300,  3.5e38,       60.0,     999.0,     4.9e-324};
 // The last three are beyond 32 bits for a 64-bit host (low halves 1200000, 1200000, 0); a
 // 32-bit host sees only the low half.
-const vst::intptr kTempoAt[] = {0, 1200000, -1, -1200000, 1, 10000000000LL % 2147483647,
-                                static_cast<vst::intptr>(0x7FFFFFFF), 1400000,
+const vst::intptr kTempoAt[] = {0,
+                                1200000,
+                                -1,
+                                -1200000,
+                                1,
+                                10000000000LL % 2147483647,
+                                static_cast<vst::intptr>(0x7FFFFFFF),
+                                1400000,
                                 static_cast<vst::intptr>(0x100000000LL + 1200000),
                                 static_cast<vst::intptr>(-0x100000000LL + 1200000),
                                 static_cast<vst::intptr>(0x7FFFFFFF00000000LL)};
 
 double fuzzPosition(double previous, Random& random) {
   switch (random.below(10)) {
-    case 0: return previous - static_cast<double>(random.between(1, 1000000));  // backwards
+    case 0: return previous - static_cast<double>(random.between(1, 1000000));    // backwards
     case 1: return previous + static_cast<double>(random.between(1, 100000000));  // forwards
-    case 2: return -static_cast<double>(random.between(1, 1LL << 40));           // negative
-    case 3: return k2p31 + static_cast<double>(random.between(-5000, 5000));     // near 2^31
+    case 2: return -static_cast<double>(random.between(1, 1LL << 40));            // negative
+    case 3: return k2p31 + static_cast<double>(random.between(-5000, 5000));      // near 2^31
     case 4: return -k2p31 + static_cast<double>(random.between(-5000, 5000));
     case 5: return random.chance(0.5) ? 1e18 : -1e18;
     case 6: return random.chance(0.5) ? std::nan("") : (random.chance(0.5) ? INFINITY : -INFINITY);
@@ -56,12 +62,12 @@ std::vector<float> renderSane(host::Plugin& fx, host::Host& host, double start, 
 }
 
 void setGatePattern(host::Plugin& fx) {
-  fx.setParameter(0, 1.0f);   // wet only
-  fx.setParameter(3, 0.0f);   // one beat per cycle
-  fx.setParameter(4, 0.0f);   // no shuffle
+  fx.setParameter(0, 1.0f);  // wet only
+  fx.setParameter(3, 0.0f);  // one beat per cycle
+  fx.setParameter(4, 0.0f);  // no shuffle
   fx.setParameter(5, 1.0f);
   fx.setParameter(6, 0.0f);
-  fx.setParameter(8, 1.0f);   // LP1
+  fx.setParameter(8, 1.0f);  // LP1
   for (int s = 0; s < 16; ++s) {
     fx.setParameter(32 + s, (s % 2 == 0) ? 1.0f : 0.0f);
     fx.setParameter(48 + s, 1.0f);
@@ -186,14 +192,15 @@ void runFreeRun(const RunMode& mode, CaseLog& log) {
                 "%.0f minutes at 768 kHz (%lld samples, past 2^31 at %.1f min) rendered in %.1f s, "
                 "%.2f ns per sample, %llu step middles checked",
                 minutes, static_cast<long long>(total), k2p31 / kRate / 60.0, seconds,
-                seconds * 1e9 / static_cast<double>(total), static_cast<unsigned long long>(checkedSteps));
+                seconds * 1e9 / static_cast<double>(total),
+                static_cast<unsigned long long>(checkedSteps));
   log.finding("free run", line);
   log.tried(static_cast<std::uint64_t>(total / kBlock));
   if (nonFinite) log.fail("free run: " + std::to_string(nonFinite) + " non-finite samples");
   if (subnormal) log.fail("free run: " + std::to_string(subnormal) + " subnormal samples");
   if (wrongSteps)
-    log.fail("free run: " + std::to_string(wrongSteps) + " step middles out of the pattern, the first at sample " +
-             std::to_string(firstWrong));
+    log.fail("free run: " + std::to_string(wrongSteps) +
+             " step middles out of the pattern, the first at sample " + std::to_string(firstWrong));
 }
 
 void runTransport(std::uint64_t seed, const RunMode& mode, CaseLog& log) {

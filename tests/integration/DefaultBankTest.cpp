@@ -19,7 +19,7 @@ using testsupport::BankSpec;
 struct BankCase {
   const char* name;
   std::function<BankSpec()> bank;
-  int loaded;                                    // programs 0 .. loaded - 1 come from the bank
+  int loaded;                                        // programs 0 .. loaded - 1 come from the bank
   std::optional<std::vector<LoadMessage>> messages;  // none: the outcome is left open
 };
 
@@ -96,20 +96,20 @@ const BankCase kCases[] = {
     // More than 30 records: the surplus is the plug-in's to skip or reject, but the 30
     // programs come from the file either way.
     {"SurplusRecords", [] { return sampleBank(32); }, 30, std::nullopt},
-    {"OpaqueChunkBank",
-     [] { return with(30, [](BankSpec& b) { b.formatMagic = 0x46424368; }); }, 0, kCorrupted},
-    {"ProgramFileMagic",
-     [] { return with(30, [](BankSpec& b) { b.formatMagic = 0x4678436B; }); }, 0, kCorrupted},
-    {"BadChunkMagic",
-     [] { return with(30, [](BankSpec& b) { b.chunkMagic = 0x43636E4C; }); }, 0, kCorrupted},
+    {"OpaqueChunkBank", [] { return with(30, [](BankSpec& b) { b.formatMagic = 0x46424368; }); }, 0,
+     kCorrupted},
+    {"ProgramFileMagic", [] { return with(30, [](BankSpec& b) { b.formatMagic = 0x4678436B; }); },
+     0, kCorrupted},
+    {"BadChunkMagic", [] { return with(30, [](BankSpec& b) { b.chunkMagic = 0x43636E4C; }); }, 0,
+     kCorrupted},
     {"Version2", [] { return with(30, [](BankSpec& b) { b.formatVersion = 2; }); }, 0, kCorrupted},
-    {"VersionMax",
-     [] { return with(30, [](BankSpec& b) { b.formatVersion = 0x7fffffff; }); }, 0, kCorrupted},
+    {"VersionMax", [] { return with(30, [](BankSpec& b) { b.formatVersion = 0x7fffffff; }); }, 0,
+     kCorrupted},
     {"Version0", [] { return with(30, [](BankSpec& b) { b.formatVersion = 0; }); }, 30, kNone},
-    {"VersionNegative",
-     [] { return with(30, [](BankSpec& b) { b.formatVersion = -1; }); }, 30, kNone},
-    {"ForeignUniqueId",
-     [] { return with(30, [](BankSpec& b) { b.uniqueId = 0x41626364; }); }, 30, kNone},
+    {"VersionNegative", [] { return with(30, [](BankSpec& b) { b.formatVersion = -1; }); }, 30,
+     kNone},
+    {"ForeignUniqueId", [] { return with(30, [](BankSpec& b) { b.uniqueId = 0x41626364; }); }, 30,
+     kNone},
     {"ThirdRecordIsABank",
      [] { return with(30, [](BankSpec& b) { b.programs[2].formatMagic = 0x4678426B; }); }, 2,
      kCorrupted},
@@ -125,8 +125,7 @@ const BankCase kCases[] = {
      3, kNone},
     // The last record claims 600 values but the file ends after 559: applied, then corrupted.
     {"LastRecordLongerThanTheFile",
-     [] { return with(3, [](BankSpec& b) { b.programs[2].declaredCount = 600; }); }, 3,
-     kCorrupted},
+     [] { return with(3, [](BankSpec& b) { b.programs[2].declaredCount = 600; }); }, 3, kCorrupted},
     // A record whose value count would put the next record 8 GiB on: the offset must not wrap.
     {"HugeValueCount",
      [] { return with(2, [](BankSpec& b) { b.programs[0].declaredCount = 0x7fffffff; }); }, 1,
@@ -157,8 +156,8 @@ void expectFolderNotFound(TestInstallation& installation) {
   EXPECT_EQ(bankStateDifferences(*created.plugin, BankSpec{}, 0), "");
   std::string invisible;
   if (!platform::loadMessagesVisible(invisible)) GTEST_SKIP() << invisible;
-  EXPECT_EQ(created.messages, (std::vector<LoadMessage>{loadError(kRegistryMessage),
-                                                         loadError(kCannotOpenMessage)}));
+  EXPECT_EQ(created.messages,
+            (std::vector<LoadMessage>{loadError(kRegistryMessage), loadError(kCannotOpenMessage)}));
 }
 
 TEST_P(DefaultBankFolderTest, NoInstallationFolderGivesBothMessagesInOrder) {
@@ -197,10 +196,9 @@ TEST_P(DefaultBankFolderTest, FolderTextOfAtMost200BytesIsAccepted) {
     EXPECT_EQ(bankStateDifferences(*created.plugin, bank, fits ? 30 : 0), "");
     std::string invisible;
     if (!platform::loadMessagesVisible(invisible)) GTEST_SKIP() << invisible;
-    EXPECT_EQ(created.messages,
-              fits ? std::vector<LoadMessage>{}
-                   : (std::vector<LoadMessage>{loadError(kRegistryMessage),
-                                               loadError(kCannotOpenMessage)}));
+    EXPECT_EQ(created.messages, fits ? std::vector<LoadMessage>{}
+                                     : (std::vector<LoadMessage>{loadError(kRegistryMessage),
+                                                                 loadError(kCannotOpenMessage)}));
   }
 }
 

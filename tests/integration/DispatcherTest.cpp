@@ -71,8 +71,9 @@ TEST_F(DispatcherTest, EditGetRectHandsOutTheEditorsRectangle) {
 }
 
 TEST_F(DispatcherTest, CanDoAnswersZeroForAnyText) {
-  for (const char* text : std::initializer_list<const char*>{"sendVstEvents", "receiveVstEvents", "receiveVstMidiEvent",
-                           "receiveVstTimeInfo", "plugAsChannelInsert", "bypass", "", nullptr}) {
+  for (const char* text : std::initializer_list<const char*>{
+           "sendVstEvents", "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
+           "plugAsChannelInsert", "bypass", "", nullptr}) {
     SCOPED_TRACE(text ? text : "(null)");
     if (!text) {
       EXPECT_EQ(fx().dispatch(vst::effCanDo, 0, 0, nullptr), 0);
@@ -158,7 +159,7 @@ std::size_t promisedTextSize(vst::int32 opcode) {
     case vst::effGetVendorString: return vst::kVstMaxVendorStrLen;
     case vst::effEditGetRect: return sizeof(vst::ERect*);  // the editor's rectangle
     case vst::effGetChunk: return sizeof(void*);           // the chunk's address
-    default: return 0;  // nothing else writes text
+    default: return 0;                                     // nothing else writes text
   }
 }
 

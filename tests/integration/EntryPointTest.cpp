@@ -69,8 +69,8 @@ TEST_F(RecordTest, FlagsSayMonoReplacingChunksAndEditorOnly) {
 TEST_F(RecordTest, CloseAnswersOne) { EXPECT_EQ(fx().close(), 1); }
 
 // A host of its own: the entry points are called directly, without host::Host.
-vst::intptr VSTCALLBACK plainHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
-                                  void*, float) {
+vst::intptr VSTCALLBACK plainHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr, void*,
+                                  float) {
   return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
 
@@ -141,9 +141,9 @@ TEST_P(ConstructionQueriesTest, AskedInOrderOfConstruction) {
   ASSERT_NE(created.plugin, nullptr);
 
   const std::vector<host::HostCall> calls = host.calls();
-  const vst::int32 expected[] = {vst::audioMasterVersion,  vst::audioMasterNeedIdle,
-                                 vst::audioMasterGetTime,  vst::audioMasterCanDo,
-                                 vst::audioMasterTempoAt,  vst::audioMasterGetProductString};
+  const vst::int32 expected[] = {vst::audioMasterVersion, vst::audioMasterNeedIdle,
+                                 vst::audioMasterGetTime, vst::audioMasterCanDo,
+                                 vst::audioMasterTempoAt, vst::audioMasterGetProductString};
   ASSERT_EQ(calls.size(), std::size(expected));
   for (std::size_t i = 0; i < calls.size(); ++i)
     EXPECT_EQ(calls[i].opcode, expected[i]) << "call " << i;
@@ -155,14 +155,14 @@ TEST_P(ConstructionQueriesTest, AskedInOrderOfConstruction) {
   EXPECT_EQ(created.plugin->parameterName(0), "Attack");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, ConstructionQueriesTest,
-    ::testing::Values(HostKind{"Buzz", "Buzz", 1, 0}, HostKind{"Buzz2", "Buzz2", 1, 0},
-                      HostKind{"lowercase", "buzz", 0, 1200000},
-                      HostKind{"silent", std::nullopt, 0, 0},
-                      HostKind{"saysNo", "Some Host", -1, 0},
-                      HostKind{"longName", std::string(63, 'x'), 1, 1200000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hosts, ConstructionQueriesTest,
+                         ::testing::Values(HostKind{"Buzz", "Buzz", 1, 0},
+                                           HostKind{"Buzz2", "Buzz2", 1, 0},
+                                           HostKind{"lowercase", "buzz", 0, 1200000},
+                                           HostKind{"silent", std::nullopt, 0, 0},
+                                           HostKind{"saysNo", "Some Host", -1, 0},
+                                           HostKind{"longName", std::string(63, 'x'), 1, 1200000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gwit

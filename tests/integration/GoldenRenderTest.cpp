@@ -37,7 +37,7 @@ TEST_F(GoldenRender, TheSeededSongRendersToTheRecordedBits) {
   const golden::ScenarioResult result = golden::playScenario(host, fx());
   EXPECT_EQ(result.samples, 3 * 44100);
   EXPECT_TRUE(result.finite);
-  EXPECT_GT(result.rms, 0.02);  // the song is heard, not gated to silence
+  EXPECT_GT(result.rms, 0.02);       // the song is heard, not gated to silence
   EXPECT_GT(result.automations, 0);  // pattern changes were followed and reported
   EXPECT_EQ(result.hash, kGoldenHash) << "rendered " << hexOf(result.hash);
 }

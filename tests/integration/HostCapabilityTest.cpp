@@ -17,8 +17,8 @@ namespace {
 struct HostSetup {
   std::optional<std::string> product = std::string("Plain Host");
   vst::intptr sendsTimeInfo = 1;
-  vst::intptr tempoAt = 0;     // tempo x 10000
-  double tempo = 120.0;        // in the time record, flagged valid
+  vst::intptr tempoAt = 0;  // tempo x 10000
+  double tempo = 120.0;     // in the time record, flagged valid
   double samplePos = 0.0;
 };
 

@@ -27,11 +27,11 @@ std::string parameterText(host::Plugin& plugin, vst::int32 opcode, vst::int32 in
 }
 
 TEST_F(ParameterTest, Names) {
-  const char* names[] = {"Attack", "Release", "Smooth", "Factor", "Shuffle",
+  const char* names[] = {"Attack", "Release", "Smooth",  "Factor", "Shuffle",
                          "Cutoff", "Rez",     "Pattern", "Filter"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(parameterText(fx(), vst::effGetParamName, i), names[i]);
-  for (int i : {-1, 9, 21, 22, 31, 32, 79, 80, 558, 559, 600,
-                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+  for (int i : {-1, 9, 21, 22, 31, 32, 79, 80, 558, 559, 600, std::numeric_limits<int>::min(),
+                std::numeric_limits<int>::max()})
     EXPECT_EQ(parameterText(fx(), vst::effGetParamName, i), "") << "index " << i;
 }
 
@@ -45,9 +45,9 @@ TEST_F(ParameterTest, DisplayCutsTheExactValueToEightCharacters) {
     float value;
     const char* text;
   } table[] = {
-      {1.0f, "1.000000"},       {0.5f, "0.500000"},        {0.0f, "0.000000"},
+      {1.0f, "1.000000"},         {0.5f, "0.500000"},  {0.0f, "0.000000"},
       {0.7f, "0.699999"},  // stored as 0.69999998...
-      {0.123456789f, "0.123456"}, {0.25f, "0.250000"},    {0.999999f, "0.999998"},
+      {0.123456789f, "0.123456"}, {0.25f, "0.250000"}, {0.999999f, "0.999998"},
   };
   for (const auto& row : table) {
     fx().setParameter(1, row.value);
@@ -57,10 +57,10 @@ TEST_F(ParameterTest, DisplayCutsTheExactValueToEightCharacters) {
 
 TEST_F(ParameterTest, DisplayOfExtremeValuesStaysWithinTheBuffer) {
   const float inf = std::numeric_limits<float>::infinity();
-  for (float v : {-0.5f, -1.0f, -1e30f, 12345678.0f, 123456789.0f, 1e30f,
-                  std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                  std::numeric_limits<float>::denorm_min(), inf, -inf,
-                  std::numeric_limits<float>::quiet_NaN()}) {
+  for (float v :
+       {-0.5f, -1.0f, -1e30f, 12345678.0f, 123456789.0f, 1e30f, std::numeric_limits<float>::max(),
+        -std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), inf, -inf,
+        std::numeric_limits<float>::quiet_NaN()}) {
     fx().setParameter(2, v);
     const std::string text = parameterText(fx(), vst::effGetParamDisplay, 2);
     EXPECT_FALSE(text.empty()) << v;
@@ -75,7 +75,8 @@ TEST_F(ParameterTest, DisplayReadsEveryKindOfIndex) {
   EXPECT_EQ(parameterText(fx(), vst::effGetParamDisplay, 53), "0.250000");
   fx().setParameter(7, 3.0f / 9.0f);
   EXPECT_EQ(parameterText(fx(), vst::effGetParamDisplay, 7), "0.333333");
-  for (int i : {9, 25, -1, 559}) EXPECT_EQ(parameterText(fx(), vst::effGetParamDisplay, i), "0.000000");
+  for (int i : {9, 25, -1, 559})
+    EXPECT_EQ(parameterText(fx(), vst::effGetParamDisplay, i), "0.000000");
 }
 
 TEST_F(ParameterTest, PatternValueSelectsOneOfTenPatterns) {
@@ -100,9 +101,9 @@ TEST_F(ParameterTest, PatternValueReadBackSelectsTheSamePattern) {
 }
 
 TEST_F(ParameterTest, PatternValuesOutsideTheRangeStillSelectAPattern) {
-  for (float v : {-0.5f, -1e30f, 1.5f, 1e30f, std::numeric_limits<float>::infinity(),
-                  -std::numeric_limits<float>::infinity(),
-                  std::numeric_limits<float>::quiet_NaN()}) {
+  for (float v :
+       {-0.5f, -1e30f, 1.5f, 1e30f, std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     fx().setParameter(7, v);
     const float read = fx().getParameter(7);
     const float pattern = read * 9.0f;
@@ -158,8 +159,9 @@ TEST_F(ParameterTest, IndicesThatStoreNothingReadZeroAndChangeNothing) {
   fx().setProgram(0);
   host.clearCalls();
 
-  const int indices[] = {-1, 559, 560, 100000, std::numeric_limits<int>::min(),
-                         std::numeric_limits<int>::max(), 9, 15, 21, 22, 31};
+  const int indices[] = {
+      -1, 559, 560, 100000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 9,
+      15, 21,  22,  31};
   for (int i : indices) {
     fx().setParameter(i, 0.3f);
     EXPECT_EQ(fx().getParameter(i), 0.0f) << "index " << i;

@@ -17,8 +17,7 @@ void PrintTo(const Block& b, std::ostream* out) {
   *out << (b.call == ProcessCall::replacing ? "replacing " : "accumulating ") << b.frames;
 }
 
-class PatternSelectionTest : public PluginFixture,
-                             public ::testing::WithParamInterface<Block> {};
+class PatternSelectionTest : public PluginFixture, public ::testing::WithParamInterface<Block> {};
 
 TEST_P(PatternSelectionTest, NextBlockAutomatesThePatternButton) {
   processSilence(fx(), GetParam().frames, GetParam().call);
@@ -57,18 +56,15 @@ TEST_P(PatternSelectionTest, LastWriteBeforeTheBlockWins) {
   EXPECT_EQ(automated[0].opt, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, PatternSelectionTest,
-                         ::testing::Values(Block{ProcessCall::replacing, 0},
-                                           Block{ProcessCall::replacing, 1},
-                                           Block{ProcessCall::replacing, 512},
-                                           Block{ProcessCall::accumulating, 0},
-                                           Block{ProcessCall::accumulating, 64}),
-                         [](const auto& info) {
-                           return std::string(info.param.call == ProcessCall::replacing
-                                                  ? "replacing"
-                                                  : "accumulating") +
-                                  std::to_string(info.param.frames);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, PatternSelectionTest,
+    ::testing::Values(Block{ProcessCall::replacing, 0}, Block{ProcessCall::replacing, 1},
+                      Block{ProcessCall::replacing, 512}, Block{ProcessCall::accumulating, 0},
+                      Block{ProcessCall::accumulating, 64}),
+    [](const auto& info) {
+      return std::string(info.param.call == ProcessCall::replacing ? "replacing" : "accumulating") +
+             std::to_string(info.param.frames);
+    });
 
 }  // namespace
 }  // namespace gwit

@@ -60,8 +60,11 @@ TEST_F(ProgramTest, ProgramNumbersOutOfRangeAreIgnored) {
   fx().setProgram(3);
   fx().setParameter(1, 0.4f);
   const std::vector<float> before = readProgram(fx(), 3);
-  std::vector<vst::intptr> numbers = {vst::intptr{-1}, vst::intptr{30}, vst::intptr{31},
-                                      vst::intptr{1000000}, std::numeric_limits<vst::intptr>::min(),
+  std::vector<vst::intptr> numbers = {vst::intptr{-1},
+                                      vst::intptr{30},
+                                      vst::intptr{31},
+                                      vst::intptr{1000000},
+                                      std::numeric_limits<vst::intptr>::min(),
                                       std::numeric_limits<vst::intptr>::max(),
                                       vst::intptr{std::numeric_limits<vst::int32>::min()},
                                       vst::intptr{std::numeric_limits<vst::int32>::max()}};

@@ -24,8 +24,8 @@ std::vector<std::size_t> cutLengths() {
   for (int r = 0; r < kPrograms; ++r) {
     const std::size_t start = kHeaderSize + r * kRecordSize;
     // Record header words, name, the first, some and the last values, and inside fields.
-    for (std::size_t at : {0, 4, 8, 12, 16, 20, 24, 28, 56, 60, 56 + 4 * 300, 56 + 4 * 558,
-                           1, 30, 55, 57, 56 + 4 * 559 - 1})
+    for (std::size_t at : {0, 4, 8, 12, 16, 20, 24, 28, 56, 60, 56 + 4 * 300, 56 + 4 * 558, 1, 30,
+                           55, 57, 56 + 4 * 559 - 1})
       lengths.insert(start + at);
   }
   lengths.insert(kHeaderSize + kPrograms * kRecordSize);  // the whole file
@@ -41,10 +41,9 @@ TEST_P(TruncatedBankTest, LoadsOnlyWholeRecords) {
   const std::size_t length = GetParam();
   const bool whole = length == bytes.size();
   bytes.resize(length);
-  const int loaded =
-      length < kHeaderSize
-          ? 0
-          : static_cast<int>(std::min<std::size_t>(kPrograms, (length - kHeaderSize) / kRecordSize));
+  const int loaded = length < kHeaderSize ? 0
+                                          : static_cast<int>(std::min<std::size_t>(
+                                                kPrograms, (length - kHeaderSize) / kRecordSize));
 
   TestInstallation installation;
   installation.writeBank(bytes);

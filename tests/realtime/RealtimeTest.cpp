@@ -17,12 +17,11 @@ namespace {
 vst::VstTimeInfo timeInfo{};
 bool answerTime = true;
 
-vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
-                                  void*, float) {
+vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr, void*,
+                                  float) {
   switch (opcode) {
     case vst::audioMasterVersion: return 2400;
-    case vst::audioMasterGetTime:
-      return answerTime ? reinterpret_cast<vst::intptr>(&timeInfo) : 0;
+    case vst::audioMasterGetTime: return answerTime ? reinterpret_cast<vst::intptr>(&timeInfo) : 0;
     case vst::audioMasterTempoAt: return 1200000;
     case vst::audioMasterCanDo: return 1;
     default: return 0;

@@ -22,7 +22,8 @@ float rendered(float x) { return -2.0f * x; }
 render::AudioData numbered(int channels, std::int64_t frames) {
   render::AudioData a;
   a.sampleRate = 48000;
-  a.channels.assign(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(frames)));
+  a.channels.assign(static_cast<std::size_t>(channels),
+                    std::vector<float>(static_cast<std::size_t>(frames)));
   for (int c = 0; c < channels; ++c)
     for (std::int64_t i = 0; i < frames; ++i)
       a.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = sampleAt(c, i);
@@ -35,7 +36,8 @@ class KeepingSink final : public render::AudioSink {
   explicit KeepingSink(int channels, int failAtWrite = -1) : failAt_(failAtWrite) {
     kept.channels.resize(static_cast<std::size_t>(channels));
   }
-  render::AudioError write(const float* const* input, std::int64_t frames, std::string& error) override {
+  render::AudioError write(const float* const* input, std::int64_t frames,
+                           std::string& error) override {
     if (writes_++ == failAt_) {
       error = "disk full";
       return render::AudioError::unwritable;
@@ -55,7 +57,8 @@ class KeepingSink final : public render::AudioSink {
 // Gives `good` frames of its audio, then a read error.
 class FailingSource final : public render::AudioSource {
  public:
-  FailingSource(const render::AudioData& audio, std::int64_t good) : inner_(render::memorySource(audio)), good_(good) {
+  FailingSource(const render::AudioData& audio, std::int64_t good)
+      : inner_(render::memorySource(audio)), good_(good) {
     sampleRate_ = audio.sampleRate;
     channels_ = static_cast<int>(audio.channels.size());
     expectedFrames_ = audio.frames();
@@ -77,7 +80,8 @@ class FailingSource final : public render::AudioSource {
 
 // One lane per channel, each on its own thread, blocks taken from `blocks` in turn; answers
 // the frames each lane rendered.
-std::vector<std::int64_t> renderLanes(render::ChunkRing& ring, const std::vector<std::int32_t>& blocks) {
+std::vector<std::int64_t> renderLanes(render::ChunkRing& ring,
+                                      const std::vector<std::int32_t>& blocks) {
   std::vector<std::int64_t> done(static_cast<std::size_t>(ring.channels()), 0);
   std::vector<std::thread> lanes;
   for (int c = 0; c < ring.channels(); ++c)
@@ -127,12 +131,15 @@ TEST(ChunkRing, EverySampleOnceInOrder) {
     ASSERT_TRUE(feeder.finish(error)) << k.name;
     ASSERT_EQ(drain.finish(error), render::AudioError::none) << k.name;
     for (int c = 0; c < k.channels; ++c) {
-      EXPECT_EQ(done[static_cast<std::size_t>(c)], k.frames + k.tail) << k.name << ", channel " << c;
+      EXPECT_EQ(done[static_cast<std::size_t>(c)], k.frames + k.tail)
+          << k.name << ", channel " << c;
       const std::vector<float>& out = sink.kept.channels[static_cast<std::size_t>(c)];
-      ASSERT_EQ(static_cast<std::int64_t>(out.size()), k.frames + k.tail) << k.name << ", channel " << c;
+      ASSERT_EQ(static_cast<std::int64_t>(out.size()), k.frames + k.tail)
+          << k.name << ", channel " << c;
       std::int64_t wrong = 0;
       for (std::int64_t i = 0; i < k.frames + k.tail; ++i)
-        wrong += out[static_cast<std::size_t>(i)] != (i < k.frames ? rendered(sampleAt(c, i)) : 0.0f);
+        wrong +=
+            out[static_cast<std::size_t>(i)] != (i < k.frames ? rendered(sampleAt(c, i)) : 0.0f);
       EXPECT_EQ(wrong, 0) << k.name << ", channel " << c;
     }
   }
@@ -193,7 +200,9 @@ TEST(ChunkRing, DroppingTheFileThreadsReleasesTheLanes) {
   auto source = render::memorySource(in);
   render::ChunkRing ring(1, 1024, 3);
   KeepingSink sink(1);
-  { render::InputFeeder feeder(ring, *source, 0, nullptr); }  // the ring fills (nobody drains it) and the feeder goes
+  {
+    render::InputFeeder feeder(ring, *source, 0, nullptr);
+  }  // the ring fills (nobody drains it) and the feeder goes
   const std::vector<std::int64_t> done = renderLanes(ring, {512});
   EXPECT_LT(done[0], in.frames());
 }

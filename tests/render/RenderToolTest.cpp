@@ -18,8 +18,8 @@
 #include "tests/render/support/ToolRun.h"
 #include "tests/support/BankWriter.h"
 #include "tools/render/AudioFile.h"
-#include "tools/render/WavCodec.h"
 #include "tools/render/Options.h"
+#include "tools/render/WavCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -80,11 +80,13 @@ TEST(RenderOptions, ErrorsGiveTheirExitCodes) {
 TEST(RenderOptions, PositionsAndTransport) {
   render::Options o;
   std::string error;
-  ASSERT_EQ(render::parseOptions({"--bpm", "96", "--start", "0:3", "--loop", "2:1,4:1", "--tempo-at", "3:1=140",
-                                  "--stop-at", "12,1.5", "--play-at", "2", "--timesig", "4/4", "--block", "1,64,7",
-                                  "--host", "tempo-at", "--product", "Buzz", "in.flac", "out.wav"},
-                                 o, error),
-            render::kExitOk)
+  ASSERT_EQ(
+      render::parseOptions({"--bpm",      "96",      "--start",   "0:3",    "--loop",    "2:1,4:1",
+                            "--tempo-at", "3:1=140", "--stop-at", "12,1.5", "--play-at", "2",
+                            "--timesig",  "4/4",     "--block",   "1,64,7", "--host",    "tempo-at",
+                            "--product",  "Buzz",    "in.flac",   "out.wav"},
+                           o, error),
+      render::kExitOk)
       << error;
   EXPECT_EQ(o.transport.bpm, 96.0);
   EXPECT_EQ(o.transport.startBeat, -2.0);  // bar 0, beat 3
@@ -105,8 +107,9 @@ TEST(RenderOptions, PositionsAndTransport) {
 TEST_F(RenderTool, HelpListsOptionsExitCodesAndExamples) {
   const ToolRun r = runTool("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* text : {"--bpm", "--start", "--block", "--program", "--bank", "--param", "--pattern", "--format",
-                           "--bits", "--tail", "--list", "--plot", "--demo", "Exit codes", "Examples"})
+  for (const char* text :
+       {"--bpm", "--start", "--block", "--program", "--bank", "--param", "--pattern", "--format",
+        "--bits", "--tail", "--list", "--plot", "--demo", "Exit codes", "Examples"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
@@ -120,17 +123,20 @@ TEST_F(RenderTool, FailuresExitWithTheirCodeAndLeaveNoFile) {
   } cases[] = {
       {path("missing.wav") + " " + path("out.wav"), render::kExitInputMissing},
       {path("text.wav") + " " + path("out.wav"), render::kExitUnsupported},
-      {"--plugin " + path("nothing.so") + " " + in + " " + path("out.wav"), render::kExitPluginLoad},
+      {"--plugin " + path("nothing.so") + " " + in + " " + path("out.wav"),
+       render::kExitPluginLoad},
       {"--plugin " + path("text.wav") + " " + in + " " + path("out.wav"), render::kExitPluginLoad},
       {"--param NoSuchKnob=0.5 " + in + " " + path("out.wav"), render::kExitUnknownParameter},
       {"--param 559=0.5 " + in + " " + path("out.wav"), render::kExitUnknownParameter},
       {"--param Attack=7 " + in + " " + path("out.wav"), render::kExitOutOfRange},
       {"--program 31 " + in + " " + path("out.wav"), render::kExitOutOfRange},
-      {"--bank " + path("nobank.fxb") + " " + in + " " + path("out.wav"), render::kExitInputMissing},
+      {"--bank " + path("nobank.fxb") + " " + in + " " + path("out.wav"),
+       render::kExitInputMissing},
       {"--bank " + path("bank.fxb") + " " + in + " " + path("out.wav"), render::kExitUnsupported},
       {"--format flac --bits float " + in + " " + path("out.flac"), render::kExitUnsupported},
       {in + " " + path("no/such/folder/out.wav"), render::kExitOutputUnwritable},
-      {"--plot " + path("no/such/folder/out.png") + " " + in + " " + path("out.wav"), render::kExitOutputUnwritable},
+      {"--plot " + path("no/such/folder/out.png") + " " + in + " " + path("out.wav"),
+       render::kExitOutputUnwritable},
   };
   for (const Case& c : cases) {
     const ToolRun r = runTool(c.args);
@@ -139,7 +145,8 @@ TEST_F(RenderTool, FailuresExitWithTheirCodeAndLeaveNoFile) {
     EXPECT_NE(r.out.find("gatewright-render: "), std::string::npos) << r.out;
     const std::vector<std::string> left = files();
     for (const std::string& f : left)
-      EXPECT_TRUE(f == "in.wav" || f == "text.wav" || f == "bank.fxb" || (f == "out.wav" && c.code == render::kExitOutputUnwritable))
+      EXPECT_TRUE(f == "in.wav" || f == "text.wav" || f == "bank.fxb" ||
+                  (f == "out.wav" && c.code == render::kExitOutputUnwritable))
           << c.args << " left " << f;
     fs::remove(path("out.wav"));
   }
@@ -148,7 +155,8 @@ TEST_F(RenderTool, FailuresExitWithTheirCodeAndLeaveNoFile) {
 TEST_F(RenderTool, AnOldOutputStaysWhenTheRenderFails) {
   const std::string in = writeInput("in.wav", 1, 0.2);
   std::ofstream(path("out.wav")) << "previous result";
-  EXPECT_EQ(runTool("--param Nope=1 " + in + " " + path("out.wav")).code, render::kExitUnknownParameter);
+  EXPECT_EQ(runTool("--param Nope=1 " + in + " " + path("out.wav")).code,
+            render::kExitUnknownParameter);
   EXPECT_EQ(std::string(bytesOf(path("out.wav")).data(), 15), "previous result");
   EXPECT_EQ(files(), (std::vector<std::string>{"in.wav", "out.wav"}));
 }
@@ -171,9 +179,14 @@ TEST_F(RenderTool, StereoInStereoOutEachChannelAsAlone) {
     mono.sampleRate = in.sampleRate;
     mono.channels = {in.channels[static_cast<std::size_t>(c)]};
     std::string error;
-    ASSERT_EQ(render::writeWav(path("mono.wav"), mono, render::Encoding::float32, error), render::AudioError::none);
-    ASSERT_EQ(runTool("--quiet --bpm 128 --program 2 --bits 24 " + path("mono.wav") + " " + path("alone.wav")).code, 0);
-    EXPECT_EQ(read(path("alone.wav")).channels[0], out.channels[static_cast<std::size_t>(c)]) << "channel " << c;
+    ASSERT_EQ(render::writeWav(path("mono.wav"), mono, render::Encoding::float32, error),
+              render::AudioError::none);
+    ASSERT_EQ(runTool("--quiet --bpm 128 --program 2 --bits 24 " + path("mono.wav") + " " +
+                      path("alone.wav"))
+                  .code,
+              0);
+    EXPECT_EQ(read(path("alone.wav")).channels[0], out.channels[static_cast<std::size_t>(c)])
+        << "channel " << c;
   }
 }
 
@@ -192,16 +205,24 @@ TEST_F(RenderTool, BlockSizesGiveTheSameOutput) {
       {"stopped, 97 bpm, shuffle", "--stopped --bpm 97 --param Shuffle=0.4 --program 3"},
       {"playing 128 bpm from a negative start through a loop",
        "--bpm 128 --start -3 --loop 2,6 --param Shuffle=0.3 --program 2"},
-      {"playing with a stop and a tempo change", "--bpm 128 --stop-at 3,0.4 --tempo-at 5=128 --program 4"},
+      {"playing with a stop and a tempo change",
+       "--bpm 128 --stop-at 3,0.4 --tempo-at 5=128 --program 4"},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(runTool("--quiet --bits float " + c.song + " " + in + " " + path("512.wav")).code, 0) << c.name;
+    ASSERT_EQ(runTool("--quiet --bits float " + c.song + " " + in + " " + path("512.wav")).code, 0)
+        << c.name;
     const render::AudioData reference = read(path("512.wav"));
     for (const char* blocks : {"1", "7,300,64,1,1000", "4096"}) {
-      ASSERT_EQ(runTool("--quiet --bits float --block " + std::string(blocks) + " " + c.song + " " + in + " " + path("b.wav")).code, 0);
+      ASSERT_EQ(runTool("--quiet --bits float --block " + std::string(blocks) + " " + c.song + " " +
+                        in + " " + path("b.wav"))
+                    .code,
+                0);
       EXPECT_TRUE(sameSamples(read(path("b.wav")), reference)) << c.name << ", blocks " << blocks;
     }
-    ASSERT_EQ(runTool("--quiet --bits float --accumulate " + c.song + " " + in + " " + path("acc.wav")).code, 0);
+    ASSERT_EQ(
+        runTool("--quiet --bits float --accumulate " + c.song + " " + in + " " + path("acc.wav"))
+            .code,
+        0);
     EXPECT_TRUE(sameSamples(read(path("acc.wav")), reference)) << c.name << ", accumulating";
   }
 }
@@ -212,12 +233,14 @@ TEST_F(RenderTool, BlockSizesGiveTheSameOutput) {
 TEST_F(RenderTool, ThreadsGiveTheSameOutput) {
   const std::string in = writeInput("in.wav", 3, 3.0, render::Encoding::float32);
   for (const char* blocks : {"512", "20000,3"}) {
-    const std::string song = std::string("--quiet --bits float --program 3 --tail 0.5 --block ") + blocks + " " + in + " ";
+    const std::string song = std::string("--quiet --bits float --program 3 --tail 0.5 --block ") +
+                             blocks + " " + in + " ";
     ASSERT_EQ(runTool(song + path("all.wav")).code, 0) << blocks;
     const std::vector<char> reference = bytesOf(path("all.wav"));
     EXPECT_EQ(read(path("all.wav")).frames(), static_cast<std::int64_t>(3.5 * 44100)) << blocks;
     for (const char* threads : {"1", "2"}) {
-      ASSERT_EQ(runTool("--threads " + std::string(threads) + " " + song + path("t.wav")).code, 0) << blocks;
+      ASSERT_EQ(runTool("--threads " + std::string(threads) + " " + song + path("t.wav")).code, 0)
+          << blocks;
       EXPECT_TRUE(bytesOf(path("t.wav")) == reference) << threads << " threads, blocks " << blocks;
     }
   }
@@ -229,14 +252,17 @@ TEST_F(RenderTool, BankIsRestoredThroughParameters) {
   for (int p = 0; p < 30; ++p) {
     testsupport::ProgramSpec spec;
     spec.name = "Bank program " + std::to_string(p);
-    for (int i = 0; i < 559; ++i) spec.values[static_cast<std::size_t>(i)] = static_cast<float>(((i * 7 + p * 13) % 17) / 16.0);
+    for (int i = 0; i < 559; ++i)
+      spec.values[static_cast<std::size_t>(i)] = static_cast<float>(((i * 7 + p * 13) % 17) / 16.0);
     spec.values[0] = 1.0f;
     spec.values[7] = 0.0f;  // pattern 1; and no pattern button at exactly 1.0
     for (int b = 22; b < 32; ++b) spec.values[static_cast<std::size_t>(b)] = 0.0f;
     bank.programs.push_back(spec);
   }
   const std::vector<std::uint8_t> bytes = testsupport::writeBank(bank);
-  std::ofstream(path("b.fxb"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path("b.fxb"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 
   const ToolRun list = runTool("--bank " + path("b.fxb") + " --program 5 --list");
   ASSERT_EQ(list.code, 0) << list.out;
@@ -249,28 +275,39 @@ TEST_F(RenderTool, BankIsRestoredThroughParameters) {
   fs::copy_file(host::executableFolder() + "/gatewright.so", path("installed/gatewright.so"));
   fs::copy_file(path("b.fxb"), path("installed/BLM-Gatewright-default.fxb"));
   const std::string in = writeInput("in.wav", 1, 1.5, render::Encoding::float32);
-  ASSERT_EQ(runTool("--quiet --bits float --bank " + path("b.fxb") + " --program 5 " + in + " " + path("bank.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --plugin " + path("installed/gatewright.so") + " --program 5 " + in + " " +
-                    path("own.wav")).code,
+  ASSERT_EQ(runTool("--quiet --bits float --bank " + path("b.fxb") + " --program 5 " + in + " " +
+                    path("bank.wav"))
+                .code,
+            0);
+  ASSERT_EQ(runTool("--quiet --bits float --plugin " + path("installed/gatewright.so") +
+                    " --program 5 " + in + " " + path("own.wav"))
+                .code,
             0);
   ASSERT_EQ(runTool("--quiet --bits float --program 5 " + in + " " + path("factory.wav")).code, 0);
   EXPECT_TRUE(sameSamples(read(path("bank.wav")), read(path("own.wav"))));
-  EXPECT_FALSE(sameSamples(read(path("bank.wav")), read(path("factory.wav"))));  // the bank made a difference
+  EXPECT_FALSE(sameSamples(read(path("bank.wav")),
+                           read(path("factory.wav"))));  // the bank made a difference
 }
 
 TEST_F(RenderTool, ListShowsNamesProgramsAndParameterDisplays) {
   const ToolRun r = runTool("--list");
   ASSERT_EQ(r.code, 0) << r.out;
-  for (const char* text : {"unique ID:  'BLgw'", "inputs:     2", "programs:   30", "parameters: 559", "Attack", "Release",
-                           "Smooth", "Factor", "Shuffle", "Cutoff", "Rez", "Pattern", "Filter", "   30  "})
+  for (const char* text :
+       {"unique ID:  'BLgw'", "inputs:     2", "programs:   30", "parameters: 559", "Attack",
+        "Release", "Smooth", "Factor", "Shuffle", "Cutoff", "Rez", "Pattern", "Filter", "   30  "})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
 TEST_F(RenderTool, PatternOptionSelectsFromTheFirstSample) {
   const std::string in = writeInput("in.wav", 1, 1.0, render::Encoding::float32);
-  ASSERT_EQ(runTool("--quiet --bits float --program 1 --pattern 0 " + in + " " + path("p1.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 1 --pattern 1 " + in + " " + path("p2.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 1 --pattern 1 --block 1 " + in + " " + path("p2b.wav")).code, 0);
+  ASSERT_EQ(
+      runTool("--quiet --bits float --program 1 --pattern 0 " + in + " " + path("p1.wav")).code, 0);
+  ASSERT_EQ(
+      runTool("--quiet --bits float --program 1 --pattern 1 " + in + " " + path("p2.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 1 --pattern 1 --block 1 " + in + " " +
+                    path("p2b.wav"))
+                .code,
+            0);
   EXPECT_FALSE(sameSamples(read(path("p1.wav")), read(path("p2.wav"))));
   EXPECT_TRUE(sameSamples(read(path("p2.wav")), read(path("p2b.wav"))));
 }
@@ -278,19 +315,32 @@ TEST_F(RenderTool, PatternOptionSelectsFromTheFirstSample) {
 TEST_F(RenderTool, HostModesReachThePlugin) {
   // Without time info the plug-in plays at its own tempo: not what 90 bpm gives.
   const std::string in = writeInput("in.wav", 1, 2.0, render::Encoding::float32);
-  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 " + in + " " + path("full.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --host tempo-at --stopped " + in + " " + path("tempo.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --stopped " + in + " " + path("stopped.wav")).code, 0);
-  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --host none " + in + " " + path("none.wav")).code, 0);
-  EXPECT_TRUE(sameSamples(read(path("tempo.wav")), read(path("stopped.wav"))));  // the tempo is heard
-  EXPECT_FALSE(sameSamples(read(path("none.wav")), read(path("stopped.wav"))));  // 126 bpm of its own
+  ASSERT_EQ(
+      runTool("--quiet --bits float --program 2 --bpm 90 " + in + " " + path("full.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --host tempo-at --stopped " + in +
+                    " " + path("tempo.wav"))
+                .code,
+            0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --stopped " + in + " " +
+                    path("stopped.wav"))
+                .code,
+            0);
+  ASSERT_EQ(runTool("--quiet --bits float --program 2 --bpm 90 --host none " + in + " " +
+                    path("none.wav"))
+                .code,
+            0);
+  EXPECT_TRUE(
+      sameSamples(read(path("tempo.wav")), read(path("stopped.wav"))));  // the tempo is heard
+  EXPECT_FALSE(
+      sameSamples(read(path("none.wav")), read(path("stopped.wav"))));  // 126 bpm of its own
 }
 
 TEST_F(RenderTool, DemoWritesSoundAndPicture) {
   const ToolRun r = runTool("--demo " + path("demo.wav") + " --plot " + path("demo.png"));
   ASSERT_EQ(r.code, 0) << r.out;
   if (fs::exists(host::executableFolder() + "/gatewright-stereo.so")) {
-    EXPECT_NE(r.out.find("through gatewright-stereo.so as a stereo pair"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("through gatewright-stereo.so as a stereo pair"), std::string::npos)
+        << r.out;
   }
   const render::AudioData demo = read(path("demo.wav"));
   EXPECT_EQ(demo.channels.size(), 2u);
@@ -307,8 +357,10 @@ TEST_F(RenderTool, DemoWritesSoundAndPicture) {
 TEST_F(RenderTool, EditorPictureOfAProgram) {
   const auto pngSize = [](const std::vector<char>& png) {
     auto word = [&](int at) {
-      return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-             (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+      return (static_cast<unsigned char>(png[at]) << 24) |
+             (static_cast<unsigned char>(png[at + 1]) << 16) |
+             (static_cast<unsigned char>(png[at + 2]) << 8) |
+             static_cast<unsigned char>(png[at + 3]);
     };
     return std::make_pair(word(16), word(20));  // width and height of the IHDR chunk
   };
@@ -320,7 +372,8 @@ TEST_F(RenderTool, EditorPictureOfAProgram) {
   EXPECT_EQ(pngSize(first), std::make_pair(600, 198));
   EXPECT_NE(first, bytesOf(path("acid.png")));
 
-  EXPECT_EQ(runTool("--editor-png " + path("none.png") + " --program 31").code, render::kExitOutOfRange);
+  EXPECT_EQ(runTool("--editor-png " + path("none.png") + " --program 31").code,
+            render::kExitOutOfRange);
   EXPECT_EQ(runTool("--editor-png " + path("none.png") + " --bank " + path("missing.fxb")).code,
             render::kExitInputMissing);
   EXPECT_EQ(files(), (std::vector<std::string>{"acid.png", "first.png"}));
@@ -330,7 +383,9 @@ TEST_F(RenderTool, OtherFormatsThroughLibsndfile) {
   const std::string in = writeInput("in.wav", 2, 0.5);
   ASSERT_EQ(runTool("--quiet " + in + " " + path("out.flac")).code, 0);
   ASSERT_EQ(runTool("--quiet " + path("out.flac") + " " + path("again.aiff")).code, 0);
-  ASSERT_EQ(runTool("--quiet --format wav --bits 16 " + path("again.aiff") + " " + path("back.out")).code, 0);
+  ASSERT_EQ(
+      runTool("--quiet --format wav --bits 16 " + path("again.aiff") + " " + path("back.out")).code,
+      0);
   const render::AudioData back = read(path("back.out"));
   EXPECT_EQ(back.channels.size(), 2u);
   EXPECT_EQ(back.frames(), read(in).frames());
@@ -361,8 +416,9 @@ TEST_F(RenderTool, RendersThroughPackagedPlugins) {
     const ToolRun list = runTool(std::string("--list --plugin ") + p.path, env);
     ASSERT_EQ(list.code, 0) << list.out;
     EXPECT_NE(list.out.find("parameters:"), std::string::npos);
-    const ToolRun r =
-        runTool(std::string("--quiet --bits float --tail 0.5 --plugin ") + p.path + " " + in + " " + path("out.wav"), env);
+    const ToolRun r = runTool(std::string("--quiet --bits float --tail 0.5 --plugin ") + p.path +
+                                  " " + in + " " + path("out.wav"),
+                              env);
     ASSERT_EQ(r.code, 0) << p.path << "\n" << r.out;
     const render::AudioData out = read(path("out.wav"));
     ASSERT_EQ(out.channels.size(), 2u) << p.path;
@@ -373,7 +429,8 @@ TEST_F(RenderTool, RendersThroughPackagedPlugins) {
     }
     ++rendered;
   }
-  if (rendered < 2) GTEST_SKIP() << "fewer than two packaged VST 2 plug-ins installed (" << rendered << ")";
+  if (rendered < 2)
+    GTEST_SKIP() << "fewer than two packaged VST 2 plug-ins installed (" << rendered << ")";
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 namespace {
 
 constexpr double kRate = 44100.0;
-constexpr std::int32_t kBaseFlags = vst::kVstNanosValid | vst::kVstPpqPosValid | vst::kVstTempoValid |
-                                    vst::kVstBarsValid | vst::kVstTimeSigValid;
+constexpr std::int32_t kBaseFlags = vst::kVstNanosValid | vst::kVstPpqPosValid |
+                                    vst::kVstTempoValid | vst::kVstBarsValid |
+                                    vst::kVstTimeSigValid;
 
 host::TransportScript script120() {
   host::TransportScript s;
@@ -40,8 +41,8 @@ TEST(RenderTransport, NegativeStartAndOtherMetres) {
     double start;
     int num, den;
     double barStart;
-  } cases[] = {{-4.0, 4, 4, -4.0}, {-0.5, 4, 4, -4.0}, {-4.5, 4, 4, -8.0}, {7.0, 3, 4, 6.0}, {7.0, 6, 8, 6.0},
-               {8.0, 4, 4, 8.0}};
+  } cases[] = {{-4.0, 4, 4, -4.0}, {-0.5, 4, 4, -4.0}, {-4.5, 4, 4, -8.0},
+               {7.0, 3, 4, 6.0},   {7.0, 6, 8, 6.0},   {8.0, 4, 4, 8.0}};
   for (const Case& c : cases) {
     host::TransportScript s = script120();
     s.startBeat = c.start;

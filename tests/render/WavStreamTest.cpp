@@ -22,7 +22,8 @@ class WavStream : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("gw-wavstream-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           ("gw-wavstream-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
             std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -32,7 +33,8 @@ class WavStream : public ::testing::Test {
 
   static render::AudioData ramp(int channels, std::int64_t frames) {
     render::AudioData a;
-    a.channels.assign(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(frames)));
+    a.channels.assign(static_cast<std::size_t>(channels),
+                      std::vector<float>(static_cast<std::size_t>(frames)));
     for (int c = 0; c < channels; ++c)
       for (std::int64_t i = 0; i < frames; ++i)
         a.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
@@ -61,11 +63,13 @@ class WavStream : public ::testing::Test {
 TEST_F(WavStream, ReadsWhatTheFileHolds) {
   const render::AudioData full = ramp(2, 1000);
   std::string error;
-  ASSERT_EQ(render::writeWav(path("full.wav"), full, render::Encoding::pcm16, error), render::AudioError::none);
+  ASSERT_EQ(render::writeWav(path("full.wav"), full, render::Encoding::pcm16, error),
+            render::AudioError::none);
   const std::vector<char> original = bytes(path("full.wav"));
   ASSERT_EQ(original.size(), 44u + 4000u);
   auto setDataSize = [](std::vector<char>& b, std::uint32_t size) {
-    for (int k = 0; k < 4; ++k) b[40 + static_cast<std::size_t>(k)] = static_cast<char>(size >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+      b[40 + static_cast<std::size_t>(k)] = static_cast<char>(size >> (8 * k));
   };
   struct Case {
     const char* name;
@@ -82,13 +86,15 @@ TEST_F(WavStream, ReadsWhatTheFileHolds) {
       {"no samples", 44, 0, "", 0},
   };
   for (const Case& k : cases) {
-    std::vector<char> b(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(k.keepBytes));
+    std::vector<char> b(original.begin(),
+                        original.begin() + static_cast<std::ptrdiff_t>(k.keepBytes));
     setDataSize(b, k.dataSize);
     b.insert(b.end(), k.trailer.begin(), k.trailer.end());
     put(path("case.wav"), b);
     std::unique_ptr<render::AudioSource> source;
     render::Encoding e;
-    ASSERT_EQ(render::openWavSource(path("case.wav"), source, e, error), render::AudioError::none) << k.name;
+    ASSERT_EQ(render::openWavSource(path("case.wav"), source, e, error), render::AudioError::none)
+        << k.name;
     EXPECT_EQ(source->expectedFrames(), k.frames) << k.name;
     render::AudioData got;
     ASSERT_EQ(render::readAll(*source, got, error), render::AudioError::none) << k.name;
@@ -104,7 +110,8 @@ TEST_F(WavStream, ReadsWhatTheFileHolds) {
 TEST_F(WavStream, PiecesOfAnySizeGiveTheSameSamples) {
   const render::AudioData full = ramp(3, 5000);
   std::string error;
-  ASSERT_EQ(render::writeWav(path("in.wav"), full, render::Encoding::pcm24, error), render::AudioError::none);
+  ASSERT_EQ(render::writeWav(path("in.wav"), full, render::Encoding::pcm24, error),
+            render::AudioError::none);
   for (std::int64_t piece : {1, 7, 4999, 5000, 100000}) {
     std::unique_ptr<render::AudioSource> source;
     render::Encoding e;
@@ -117,7 +124,8 @@ TEST_F(WavStream, PiecesOfAnySizeGiveTheSameSamples) {
       ASSERT_GE(n, 0);
       if (n == 0) break;
       for (int c = 0; c < 3; ++c)
-        got[static_cast<std::size_t>(c)].insert(got[static_cast<std::size_t>(c)].end(), at[static_cast<std::size_t>(c)],
+        got[static_cast<std::size_t>(c)].insert(got[static_cast<std::size_t>(c)].end(),
+                                                at[static_cast<std::size_t>(c)],
                                                 at[static_cast<std::size_t>(c)] + n);
     }
     EXPECT_EQ(got, full.channels) << "pieces of " << piece;
@@ -134,15 +142,18 @@ TEST_F(WavStream, TheHeaderTellsTheLengthWritten) {
     const render::AudioData audio = ramp(1, k.written);
     std::unique_ptr<render::AudioSink> sink;
     std::string error;
-    ASSERT_EQ(render::openWavSink(path("out.wav"), render::Encoding::pcm8, 22050, 1, k.expected, sink, error),
+    ASSERT_EQ(render::openWavSink(path("out.wav"), render::Encoding::pcm8, 22050, 1, k.expected,
+                                  sink, error),
               render::AudioError::none);
     const float* channel = audio.channels[0].data();
     ASSERT_EQ(sink->write(&channel, k.written, error), render::AudioError::none);
     ASSERT_EQ(sink->finish(error), render::AudioError::none);
     const std::vector<char> b = bytes(path("out.wav"));
     const std::uint32_t data = static_cast<std::uint32_t>(k.written);
-    EXPECT_EQ(b.size(), 44u + data + (data & 1)) << k.expected << " expected, " << k.written << " written";
-    EXPECT_EQ(le32(b, 4), 36u + data + (data & 1)) << k.expected << " expected, " << k.written << " written";
+    EXPECT_EQ(b.size(), 44u + data + (data & 1))
+        << k.expected << " expected, " << k.written << " written";
+    EXPECT_EQ(le32(b, 4), 36u + data + (data & 1))
+        << k.expected << " expected, " << k.written << " written";
     EXPECT_EQ(le32(b, 40), data) << k.expected << " expected, " << k.written << " written";
     render::AudioData back;
     render::Encoding e;
@@ -156,8 +167,8 @@ TEST_F(WavStream, TheHeaderTellsTheLengthWritten) {
 TEST_F(WavStream, AnUnfinishedOutputLeavesNothing) {
   const render::AudioData audio = ramp(2, 300);
   const std::vector<const float*> channels = {audio.channels[0].data(), audio.channels[1].data()};
-  for (const render::AudioFormat& format :
-       {render::AudioFormat{"wav", render::Encoding::pcm24}, render::AudioFormat{"flac", render::Encoding::pcm16}}) {
+  for (const render::AudioFormat& format : {render::AudioFormat{"wav", render::Encoding::pcm24},
+                                            render::AudioFormat{"flac", render::Encoding::pcm16}}) {
     if (!render::containerAvailable(format.container)) continue;
     for (bool finished : {false, true}) {
       put(path("out"), {'o', 'l', 'd'});
@@ -167,7 +178,8 @@ TEST_F(WavStream, AnUnfinishedOutputLeavesNothing) {
         const std::string temporary = files.reserve(path("out"), {}, error);
         ASSERT_FALSE(temporary.empty()) << error;
         std::unique_ptr<render::AudioSink> sink;
-        ASSERT_EQ(render::openAudioSink(temporary, format, 44100, 2, 300, sink, error), render::AudioError::none);
+        ASSERT_EQ(render::openAudioSink(temporary, format, 44100, 2, 300, sink, error),
+                  render::AudioError::none);
         ASSERT_EQ(sink->write(channels.data(), 300, error), render::AudioError::none);
         if (finished) {
           ASSERT_EQ(sink->finish(error), render::AudioError::none);
@@ -175,7 +187,8 @@ TEST_F(WavStream, AnUnfinishedOutputLeavesNothing) {
         }
       }
       std::vector<std::string> names;
-      for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+      for (const auto& entry : fs::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
       EXPECT_EQ(names, std::vector<std::string>{"out"})
           << format.container << (finished ? ", finished" : ", unfinished");
       EXPECT_EQ(bytes(path("out")).size() == 3, !finished) << format.container;

@@ -22,8 +22,8 @@ struct BankSpec {
   std::int32_t chunkMagic = 0x43636E4B;   // 'CcnK'
   std::int32_t formatMagic = 0x4678426B;  // 'FxBk'
   std::int32_t formatVersion = 1;
-  std::int32_t uniqueId = 0x424C6777;     // 'BLgw'
-  std::int64_t declaredPrograms = -1;     // by default programs.size()
+  std::int32_t uniqueId = 0x424C6777;  // 'BLgw'
+  std::int64_t declaredPrograms = -1;  // by default programs.size()
   std::vector<ProgramSpec> programs;
 };
 
@@ -49,7 +49,7 @@ inline std::vector<std::uint8_t> writeBank(const BankSpec& bank) {
   putWord(out, static_cast<std::uint32_t>(bank.uniqueId));
   putWord(out, 1);  // effect version
   putWord(out, static_cast<std::uint32_t>(bank.declaredPrograms >= 0 ? bank.declaredPrograms
-                                                                      : bank.programs.size()));
+                                                                     : bank.programs.size()));
   out.resize(out.size() + 128, 0);
   for (const ProgramSpec& p : bank.programs) {
     putWord(out, static_cast<std::uint32_t>(p.chunkMagic));
@@ -58,8 +58,8 @@ inline std::vector<std::uint8_t> writeBank(const BankSpec& bank) {
     putWord(out, 1);
     putWord(out, static_cast<std::uint32_t>(bank.uniqueId));
     putWord(out, 1);
-    putWord(out, static_cast<std::uint32_t>(p.declaredCount >= 0 ? p.declaredCount
-                                                                 : p.values.size()));
+    putWord(out,
+            static_cast<std::uint32_t>(p.declaredCount >= 0 ? p.declaredCount : p.values.size()));
     char name[28] = {};
     // The field has no room for a terminator when the name fills it.
     std::memcpy(name, p.name.data(), std::min(p.name.size(), sizeof name));

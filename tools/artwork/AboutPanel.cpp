@@ -17,15 +17,15 @@ constexpr int kHeight = layout::kPanel.bottom - layout::kPanel.top;  // 164
 
 // The same round badge as the question mark on the panel, large.
 void drawBadge(Canvas& c, double cx, double cy, double radius) {
-  renderShape(c, {int(cx - radius) - 1, int(cy - radius) - 1, int(cx + radius) + 2,
-                  int(cy + radius) + 2},
-              [&](double x, double y) -> std::optional<Colour> {
-                const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
-                if (d > radius) return std::nullopt;
-                if (d > radius - 3.0) return colourOf(palette::kPanelInk);
-                return lerp(colourOf(palette::kPanelLight), colourOf(palette::kPanel),
-                            0.5 + 0.5 * (dx + dy) / (radius * 1.4142));
-              });
+  renderShape(
+      c, {int(cx - radius) - 1, int(cy - radius) - 1, int(cx + radius) + 2, int(cy + radius) + 2},
+      [&](double x, double y) -> std::optional<Colour> {
+        const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+        if (d > radius) return std::nullopt;
+        if (d > radius - 3.0) return colourOf(palette::kPanelInk);
+        return lerp(colourOf(palette::kPanelLight), colourOf(palette::kPanel),
+                    0.5 + 0.5 * (dx + dy) / (radius * 1.4142));
+      });
   // The question mark of the panel's small badge, each of its pixels a square.
   const pixelfont::Style mark{pixelfont::Face::heading, 1, 10};
   const std::string q = "?";

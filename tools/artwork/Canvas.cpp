@@ -21,8 +21,7 @@ Rgb shade(Rgb c, double amount) {
 }
 
 Canvas::Canvas(int width, int height, Rgb fill)
-    : width_(width), height_(height),
-      pixels_(static_cast<std::size_t>(width) * height, fill) {}
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
 
 void Canvas::set(int x, int y, Rgb c) {
   if (inside(x, y)) pixels_[static_cast<std::size_t>(y) * width_ + x] = c;

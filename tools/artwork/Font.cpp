@@ -41,8 +41,8 @@ struct Font::Face {
 
   // Loads and renders a glyph in grey levels; false when the face cannot.
   bool render(FT_UInt glyph) const {
-    const FT_Int32 flags = hinted ? FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT
-                                  : FT_LOAD_TARGET_LIGHT;
+    const FT_Int32 flags =
+        hinted ? FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT : FT_LOAD_TARGET_LIGHT;
     return FT_Load_Glyph(face, glyph, flags) == 0 &&
            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
   }
@@ -59,8 +59,7 @@ struct Font::Face {
       const FT_UInt glyph = FT_Get_Char_Index(face, ch);
       if (previous && FT_HAS_KERNING(face)) {
         FT_Vector kern;
-        if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNFITTED, &kern) == 0)
-          pen += kern.x;
+        if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNFITTED, &kern) == 0) pen += kern.x;
       }
       if (!render(glyph)) continue;
       if (glyphAt) glyphAt(face->glyph, pen);

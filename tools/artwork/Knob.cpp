@@ -55,8 +55,8 @@ std::optional<Colour> knobAt(double x, double y, double pointer) {
 
   const double px = std::sin(pointer), py = -std::cos(pointer);
   if (segmentDistance(x, y, kCentre + px * kPointerInner, kCentre + py * kPointerInner,
-                      kCentre + px * kPointerOuter, kCentre + py * kPointerOuter) <
-      kPointerHalfWidth)
+                      kCentre + px * kPointerOuter,
+                      kCentre + py * kPointerOuter) < kPointerHalfWidth)
     return Colour{238, 238, 232};
 
   if (d <= kFaceRadius) {
@@ -84,9 +84,7 @@ std::optional<Colour> knobAt(double x, double y, double pointer) {
 
 }  // namespace
 
-double knobPointerAngle(int frame) {
-  return -135.0 + 270.0 * frame / (layout::kKnobFrames - 1);
-}
+double knobPointerAngle(int frame) { return -135.0 + 270.0 * frame / (layout::kKnobFrames - 1); }
 
 Canvas drawKnobStrip() {
   const int size = layout::kKnobSize;

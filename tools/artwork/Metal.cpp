@@ -28,8 +28,8 @@ void brushMetal(Canvas& canvas) {
     const double rowTone = noise(y, 0, 11) * 2.2;
     for (int x = 0; x < canvas.width(); ++x) {
       const double light = 7.0 * (0.5 - y / h) + 4.0 * (0.5 - x / w);
-      const double grain = streak(x, y, 37.0, 12) * 3.2 + streak(x, y, 9.0, 13) * 1.6 +
-                           noise(x, y, 14) * 1.1;
+      const double grain =
+          streak(x, y, 37.0, 12) * 3.2 + streak(x, y, 9.0, 13) * 1.6 + noise(x, y, 14) * 1.1;
       canvas.set(x, y, shade(palette::kMetal, (light + rowTone + grain) / 255.0 * 1.9));
     }
   }
@@ -55,7 +55,8 @@ void drawScrew(Canvas& canvas, double cx, double cy) {
     const double across = (dx + dy) / std::sqrt(2.0);
     if (std::abs(across) < 0.6) return Colour{70, 72, 76};
     const double facing = -(dx + dy) / (radius * std::sqrt(2.0));  // 1 at the top left
-    if (d > radius - 0.9) return lerp(Colour{96, 98, 102}, Colour{230, 232, 234}, 0.5 + 0.5 * facing);
+    if (d > radius - 0.9)
+      return lerp(Colour{96, 98, 102}, Colour{230, 232, 234}, 0.5 + 0.5 * facing);
     const double level = 176 + 30 * facing;
     return Colour{level, level + 1, level + 3};
   });

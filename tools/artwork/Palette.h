@@ -19,16 +19,16 @@ constexpr Rgb kWellLip{172, 191, 182};      // its lit lower edge: the step's ma
 constexpr Rgb kKeyInk{28, 34, 31};          // face of a selected or pressed button
 constexpr Rgb kKeyLight{200, 216, 208};     // caption on such a face
 
-constexpr Rgb kStepLine{83, 92, 87};        // top line and side edges of every step bar
+constexpr Rgb kStepLine{83, 92, 87};  // top line and side edges of every step bar
 constexpr Rgb kStepOdd{134, 150, 142};
 constexpr Rgb kStepEven{143, 161, 152};
 constexpr Rgb kStepPlaying{153, 173, 163};
 
-constexpr Rgb kMetal{182, 184, 186};        // brushed aluminium, before its grain
-constexpr Rgb kMetalLight{236, 238, 240};   // edges facing the light (top left)
-constexpr Rgb kMetalShadow{98, 100, 104};   // edges turned away from it
-constexpr Rgb kMetalInk{46, 48, 52};        // engraved captions on the metal
-constexpr Rgb kSocket{26, 27, 29};          // the hole each knob sits in
-constexpr Rgb kTrack{8, 8, 9};              // the filter-type slider's slot
+constexpr Rgb kMetal{182, 184, 186};       // brushed aluminium, before its grain
+constexpr Rgb kMetalLight{236, 238, 240};  // edges facing the light (top left)
+constexpr Rgb kMetalShadow{98, 100, 104};  // edges turned away from it
+constexpr Rgb kMetalInk{46, 48, 52};       // engraved captions on the metal
+constexpr Rgb kSocket{26, 27, 29};         // the hole each knob sits in
+constexpr Rgb kTrack{8, 8, 9};             // the filter-type slider's slot
 
 }  // namespace artwork::palette

@@ -30,22 +30,16 @@ std::string displayText(int display, const PreviewState& s) {
       break;
     }
     case 2:
-    case 3:
-      std::snprintf(text, sizeof text, "%d ms", static_cast<int>(v * 1000));
-      break;
-    case 4:
-      std::snprintf(text, sizeof text, "x %d", static_cast<int>(v * 11 + 1));
-      break;
-    default:
-      std::snprintf(text, sizeof text, "%d%%", static_cast<int>(v * 100));
+    case 3: std::snprintf(text, sizeof text, "%d ms", static_cast<int>(v * 1000)); break;
+    case 4: std::snprintf(text, sizeof text, "x %d", static_cast<int>(v * 11 + 1)); break;
+    default: std::snprintf(text, sizeof text, "%d%%", static_cast<int>(v * 100));
   }
   return text;
 }
 
 void drawKnob(Canvas& out, const Canvas& strip, const Rect& r, float value) {
   const int frame = static_cast<int>(value * (kKnobFrames - 1));
-  out.paste(strip, {0, frame * kKnobSize, kKnobSize, (frame + 1) * kKnobSize}, r.left, r.top,
-            true);
+  out.paste(strip, {0, frame * kKnobSize, kKnobSize, (frame + 1) * kKnobSize}, r.left, r.top, true);
 }
 
 // A slider repaints the background under itself, then its handle, transparent, clipped to
@@ -67,8 +61,8 @@ void drawButton(Canvas& out, const Canvas& image, const Rect& r, bool lower) {
 
 PreviewState demoPreviewState() {
   PreviewState s;
-  const float volumes[16] = {1, 0.2f, 0.7f, 0.2f, 1, 0, 0.55f, 0.3f,
-                             1, 0.2f, 0.8f, 0.4f, 0.9f, 0, 0.5f, 0.75f};
+  const float volumes[16] = {1, 0.2f, 0.7f, 0.2f, 1,    0, 0.55f, 0.3f,
+                             1, 0.2f, 0.8f, 0.4f, 0.9f, 0, 0.5f,  0.75f};
   for (int i = 0; i < 16; ++i) {
     s.steps[0][i] = volumes[i];
     s.steps[1][i] = 0.25f + 0.7f * (i % 8) / 7.0f;
@@ -94,10 +88,10 @@ Canvas composeEditor(const std::map<int, Canvas>& bitmaps, const PreviewState& s
     int id;
   };
   const Momentary momentary[] = {
-      {kCopyButton, 142},         {kPasteButton, 145},        {kClearPatternButton, 141},
-      {kFillRowButtons[0], 143},  {kClearRowButtons[0], 141}, {kInvertRowButtons[0], 144},
-      {kFillRowButtons[1], 143},  {kClearRowButtons[1], 141}, {kInvertRowButtons[1], 144},
-      {kFillRowButtons[2], 143},  {kClearRowButtons[2], 141}, {kInvertRowButtons[2], 144},
+      {kCopyButton, 142},        {kPasteButton, 145},        {kClearPatternButton, 141},
+      {kFillRowButtons[0], 143}, {kClearRowButtons[0], 141}, {kInvertRowButtons[0], 144},
+      {kFillRowButtons[1], 143}, {kClearRowButtons[1], 141}, {kInvertRowButtons[1], 144},
+      {kFillRowButtons[2], 143}, {kClearRowButtons[2], 141}, {kInvertRowButtons[2], 144},
   };
   for (int i = 0; i < 12; ++i)
     drawButton(out, bitmap(bitmaps, momentary[i].id), momentary[i].rect, i == s.pressedButton);
@@ -105,9 +99,9 @@ Canvas composeEditor(const std::map<int, Canvas>& bitmaps, const PreviewState& s
   static const Font displayFont(Weight::regular, 9);
   for (int d = 0; d < 8; ++d) {
     const Rect& r = kDisplays[d];
-    Canvas display = background.crop(
-        {kDisplayGround.left, kDisplayGround.top, kDisplayGround.left + r.width(),
-         kDisplayGround.top + r.height()});
+    Canvas display =
+        background.crop({kDisplayGround.left, kDisplayGround.top, kDisplayGround.left + r.width(),
+                         kDisplayGround.top + r.height()});
     displayFont.draw(display, 1, r.height(), displayText(d, s), palette::kDisplayText);
     out.paste(display, r.left, r.top);
   }

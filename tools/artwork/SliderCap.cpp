@@ -10,7 +10,8 @@ Canvas drawSliderCap() {
   Canvas cap(w, h, kTransparent);
   // Face: lit from above, a little darker towards the bottom.
   for (int y = 1; y < h - 1; ++y)
-    cap.horizontalLine(1, w - 2, y, mix(Rgb{224, 226, 228}, Rgb{170, 172, 176}, (y - 1) / double(h - 3)));
+    cap.horizontalLine(1, w - 2, y,
+                       mix(Rgb{224, 226, 228}, Rgb{170, 172, 176}, (y - 1) / double(h - 3)));
   cap.horizontalLine(1, w - 2, 0, palette::kMetalLight);
   cap.verticalLine(0, 1, h - 2, palette::kMetalLight);
   cap.horizontalLine(1, w - 2, h - 1, Rgb{70, 72, 76});

@@ -68,7 +68,8 @@ bool programFromValues(const std::vector<float>& v, FactoryProgram& program, std
   program.currentPattern = pattern;
   for (int i = kFirstEmpty; i < kEditView; ++i) {
     if (v[i] != 0.0f) {
-      error = "value " + std::to_string(i) + " should be 0 (it stores nothing or selects a pattern)";
+      error =
+          "value " + std::to_string(i) + " should be 0 (it stores nothing or selects a pattern)";
       return false;
     }
   }
@@ -77,8 +78,10 @@ bool programFromValues(const std::vector<float>& v, FactoryProgram& program, std
     for (int k = 0; k < kStepsPerPattern; ++k) {
       const int direct = kDirect + pat * kStepsPerPattern + k;
       float value = kUnreachableDefault;
-      if (direct < kParameterCount) value = v[direct];
-      else if (pat == pattern) value = v[kEditView + k];
+      if (direct < kParameterCount)
+        value = v[direct];
+      else if (pat == pattern)
+        value = v[kEditView + k];
       program.patterns[pat][k / kSteps][k % kSteps] = value;
     }
   for (int k = 0; k < kStepsPerPattern; ++k) {
@@ -176,7 +179,8 @@ bool decodeBank(const std::vector<std::uint8_t>& in, FactoryBank& bank, std::str
       return false;
     }
     std::vector<float> values(kParameterCount);
-    for (int j = 0; j < kParameterCount; ++j) values[j] = floatAt(in, at + kRecordHeaderBytes + 4 * j);
+    for (int j = 0; j < kParameterCount; ++j)
+      values[j] = floatAt(in, at + kRecordHeaderBytes + 4 * j);
     if (!programFromValues(values, program, error)) {
       error = where + error;
       return false;

@@ -59,7 +59,8 @@ inline std::string nameProblem(const std::string& name) {
     return "the name \"" + name + "\" has " + std::to_string(name.size()) +
            " characters, more than 23";
   for (char c : name)
-    if (c < 32 || c > 126 || c == '#') return "the name holds a character other than printable ASCII without '#'";
+    if (c < 32 || c > 126 || c == '#')
+      return "the name holds a character other than printable ASCII without '#'";
   if (name.front() == ' ' || name.back() == ' ') return "the name begins or ends with a blank";
   return "";
 }

@@ -54,9 +54,12 @@ bool sameCase(const std::string& a, const char* b) {
 bool parseUnitNumber(const std::string& w, float& value) {
   int points = 0, digits = 0;
   for (char c : w) {
-    if (c == '.') ++points;
-    else if (c >= '0' && c <= '9') ++digits;
-    else return false;
+    if (c == '.')
+      ++points;
+    else if (c >= '0' && c <= '9')
+      ++digits;
+    else
+      return false;
   }
   if (points > 1 || digits == 0 || digits > 80) return false;
   const double d = std::strtod(w.c_str(), nullptr);
@@ -172,7 +175,8 @@ class Parser {
     const std::size_t hash = text.find('#');
     if (hash != std::string::npos) text.erase(hash);
     for (char c : text)
-      if (static_cast<unsigned char>(c) < 32 && c != '\t') return fail(err, number, "control character in the text");
+      if (static_cast<unsigned char>(c) < 32 && c != '\t')
+        return fail(err, number, "control character in the text");
     const std::vector<std::string> w = words(text);
     if (w.empty()) return true;
     const std::string& key = w[0];
@@ -183,9 +187,12 @@ class Parser {
 
     for (int i = 0; i < kSoundCount; ++i) {
       if (key != kSoundKeys[i]) continue;
-      if (d.soundLine[i]) return fail(err, number, key + " given twice (first on line " + std::to_string(d.soundLine[i]) + ")");
+      if (d.soundLine[i])
+        return fail(err, number,
+                    key + " given twice (first on line " + std::to_string(d.soundLine[i]) + ")");
       std::string why;
-      if (!parseSound(static_cast<Sound>(i), w, d.program.sound[i], why)) return fail(err, number, why);
+      if (!parseSound(static_cast<Sound>(i), w, d.program.sound[i], why))
+        return fail(err, number, why);
       d.soundLine[i] = number;
       return true;
     }
@@ -200,7 +207,10 @@ class Parser {
     if (key == "pattern") {
       const int p = patternNumber(w);
       if (p < 0) return fail(err, number, "pattern needs a number from 1 to 10");
-      if (d.patternLine[p]) return fail(err, number, "pattern " + std::to_string(p + 1) + " given twice (first on line " + std::to_string(d.patternLine[p]) + ")");
+      if (d.patternLine[p])
+        return fail(err, number,
+                    "pattern " + std::to_string(p + 1) + " given twice (first on line " +
+                        std::to_string(d.patternLine[p]) + ")");
       d.patternLine[p] = number;
       pattern_ = p;
       return true;
@@ -208,7 +218,8 @@ class Parser {
     for (int r = 0; r < kRows; ++r) {
       if (key != kRowKeys[r]) continue;
       if (pattern_ < 0) return fail(err, number, key + " outside a pattern");
-      if (d.rowLine[pattern_][r]) return fail(err, number, key + " given twice in pattern " + std::to_string(pattern_ + 1));
+      if (d.rowLine[pattern_][r])
+        return fail(err, number, key + " given twice in pattern " + std::to_string(pattern_ + 1));
       std::string why;
       if (!parseRow(w, d.program.patterns[pattern_][r], why)) return fail(err, number, why);
       d.rowLine[pattern_][r] = number;
@@ -225,7 +236,9 @@ class Parser {
 
  private:
   static int patternNumber(const std::vector<std::string>& w) {
-    if (w.size() != 2 || w[1].size() > 2 || w[1].find_first_not_of("0123456789") != std::string::npos) return -1;
+    if (w.size() != 2 || w[1].size() > 2 ||
+        w[1].find_first_not_of("0123456789") != std::string::npos)
+      return -1;
     const int p = std::atoi(w[1].c_str());
     return p >= 1 && p <= kPatterns ? p - 1 : -1;
   }
@@ -237,11 +250,15 @@ class Parser {
 
   bool startProgram(int number, const std::string& name, LineError& err) {
     if (draft_ && !finishProgram(err)) return false;
-    if (static_cast<int>(bank_.size()) == kMaxPrograms) return fail(err, number, "more than 30 programs");
+    if (static_cast<int>(bank_.size()) == kMaxPrograms)
+      return fail(err, number, "more than 30 programs");
     const std::string problem = nameProblem(name);
     if (!problem.empty()) return fail(err, number, problem);
     const auto seen = names_.find(name);
-    if (seen != names_.end()) return fail(err, number, "the name \"" + name + "\" is already used on line " + std::to_string(seen->second));
+    if (seen != names_.end())
+      return fail(
+          err, number,
+          "the name \"" + name + "\" is already used on line " + std::to_string(seen->second));
     names_[name] = number;
     draft_.emplace();
     draft_->program.name = name;
@@ -260,7 +277,9 @@ class Parser {
     for (int p = 0; p < kPatterns; ++p) {
       if (!d.patternLine[p]) return fail(err, at, of + "has no pattern " + std::to_string(p + 1));
       for (int r = 0; r < kRows; ++r)
-        if (!d.rowLine[p][r]) return fail(err, d.patternLine[p], "pattern " + std::to_string(p + 1) + " has no " + kRowKeys[r]);
+        if (!d.rowLine[p][r])
+          return fail(err, d.patternLine[p],
+                      "pattern " + std::to_string(p + 1) + " has no " + kRowKeys[r]);
     }
     if (!lastResonanceStepStorable(d.program))
       return fail(err, d.rowLine[kUnreachablePattern][2],
@@ -336,14 +355,13 @@ bool parsePrograms(const std::string& text, const std::string& source, FactoryBa
 }
 
 std::string formatDescription() {
-  return
-      "# Gatewright programs. One block per program:\n"
-      "#   program <name, 1 to 23 characters>\n"
-      "#   mix, vsmooth, fsmooth, shuffle, cutoff, resonance: a number from 0 to 1\n"
-      "#   factor: x1 to x12 (beats per 16 steps) or a number; filter: LP1 HP1 LP2 HP2 band\n"
-      "#   current <pattern 1 to 10>, then pattern 1 to pattern 10, each with three rows:\n"
-      "#   volumes, cutoffs, rezos: four groups of four cells (. = 0, 1..9 = tenths, x = 1)\n"
-      "#   or sixteen numbers from 0 to 1. '#' starts a comment.\n";
+  return "# Gatewright programs. One block per program:\n"
+         "#   program <name, 1 to 23 characters>\n"
+         "#   mix, vsmooth, fsmooth, shuffle, cutoff, resonance: a number from 0 to 1\n"
+         "#   factor: x1 to x12 (beats per 16 steps) or a number; filter: LP1 HP1 LP2 HP2 band\n"
+         "#   current <pattern 1 to 10>, then pattern 1 to pattern 10, each with three rows:\n"
+         "#   volumes, cutoffs, rezos: four groups of four cells (. = 0, 1..9 = tenths, x = 1)\n"
+         "#   or sixteen numbers from 0 to 1. '#' starts a comment.\n";
 }
 
 std::string printPrograms(const FactoryBank& bank) {

@@ -25,8 +25,8 @@ std::string printPrograms(const FactoryBank& bank);
 std::string formatDescription();
 
 // The parameter value that a symbolic form stands for.
-float factorValue(int multiplier);   // x1 .. x12; the engine and the display both show it
-float filterValue(int type);         // 0 LP1, 1 HP1, 2 LP2, 3 HP2, 4 band: mid-band values
-float cellValue(char cell);          // '.' 0, '1'..'9' tenths, 'x' 1; -1 for any other char
+float factorValue(int multiplier);  // x1 .. x12; the engine and the display both show it
+float filterValue(int type);        // 0 LP1, 1 HP1, 2 LP2, 3 HP2, 4 band: mid-band values
+float cellValue(char cell);         // '.' 0, '1'..'9' tenths, 'x' 1; -1 for any other char
 
 }  // namespace bankgen

@@ -67,7 +67,8 @@ int print(const std::string& bankPath, const std::string* target) {
   if (!readFile(bankPath, contents)) return problem("cannot read " + bankPath);
   bankgen::FactoryBank bank;
   std::string error;
-  if (!bankgen::decodeBank(std::vector<std::uint8_t>(contents.begin(), contents.end()), bank, error))
+  if (!bankgen::decodeBank(std::vector<std::uint8_t>(contents.begin(), contents.end()), bank,
+                           error))
     return problem(bankPath + ": " + error);
   const std::string text = bankgen::printPrograms(bank);
   if (!target) {

@@ -85,13 +85,18 @@ bool rasterise(FT_Face face, const FontSpec& spec, Atlas& atlas) {
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    Glyph g{static_cast<int>((slot->advance.x + 32) >> 6), slot->bitmap_left, slot->bitmap_top,
-            static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), atlas.coverage.size()};
+    Glyph g{static_cast<int>((slot->advance.x + 32) >> 6),
+            slot->bitmap_left,
+            slot->bitmap_top,
+            static_cast<int>(bitmap.width),
+            static_cast<int>(bitmap.rows),
+            atlas.coverage.size()};
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       const unsigned char* bits = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
       for (unsigned col = 0; col < bitmap.width; ++col) {
-        const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (bits[col >> 3] >> (7 - (col & 7))) & 1
-                                                                 : bits[col] >= 128;
+        const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                            ? (bits[col >> 3] >> (7 - (col & 7))) & 1
+                            : bits[col] >= 128;
         atlas.coverage.push_back(on ? 255 : 0);
       }
     }
@@ -150,7 +155,8 @@ void writePreview(const std::string& path, const std::vector<Atlas>& atlases) {
         for (int c = 0; c < g.width; ++c) {
           const int px = x + g.left + c;
           const int py = baseline - g.top + r;
-          if (px >= 0 && px < width && py >= 0 && py < height && a.coverage[g.offset + r * g.width + c]) {
+          if (px >= 0 && px < width && py >= 0 && py < height &&
+              a.coverage[g.offset + r * g.width + c]) {
             image[static_cast<std::size_t>(py) * width + px] = 0;
           }
         }
@@ -160,7 +166,8 @@ void writePreview(const std::string& path, const std::vector<Atlas>& atlases) {
   }
   std::ofstream out(path, std::ios::binary);
   out << "P5\n" << width << ' ' << height << "\n255\n";
-  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  out.write(reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(image.size()));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ ChunkRing::ChunkRing(int channels, std::int32_t chunkFrames, int slots)
   slots_.resize(static_cast<std::size_t>(std::max(slots, 3)));
   // The writer may sleep through that many rendered chunks, so the reader must still have
   // room for the next chunk with them and the lanes' two unfinished ones in the ring.
-  wakeBatch_ = std::max<std::int64_t>(1, std::min<std::int64_t>(4, static_cast<std::int64_t>(slots_.size()) - 2 - 4));
+  wakeBatch_ = std::max<std::int64_t>(
+      1, std::min<std::int64_t>(4, static_cast<std::int64_t>(slots_.size()) - 2 - 4));
   views_.resize(static_cast<std::size_t>(channels_));
   for (LaneView& v : views_) {
     v.in.assign(static_cast<std::size_t>(chunkFrames_), 0.0f);
@@ -94,8 +95,8 @@ float* ChunkRing::channelAt(std::vector<float*>& starts, int channel, std::int64
   return starts[static_cast<std::size_t>(channel)] + frame % chunkFrames_;
 }
 
-std::int32_t ChunkRing::acquire(int channel, std::int64_t first, std::int32_t frames, const float*& input,
-                                float*& output) {
+std::int32_t ChunkRing::acquire(int channel, std::int64_t first, std::int32_t frames,
+                                const float*& input, float*& output) {
   if (channel < 0 || channel >= channels_ || frames <= 0) return 0;
   LaneView& v = views_[static_cast<std::size_t>(channel)];
   v.gathered = false;
@@ -149,10 +150,12 @@ void ChunkRing::release(int channel, std::int64_t first, std::int32_t frames) {
   LaneView& v = views_[static_cast<std::size_t>(channel)];
   if (v.gathered) {
     const std::int64_t chunk = first / chunkFrames_;
-    const std::size_t a = static_cast<std::size_t>(std::min<std::int64_t>(frames, (chunk + 1) * chunkFrames_ - first));
+    const std::size_t a = static_cast<std::size_t>(
+        std::min<std::int64_t>(frames, (chunk + 1) * chunkFrames_ - first));
     const std::size_t b = static_cast<std::size_t>(frames) - a;
     std::memcpy(channelAt(slotOf(chunk).outputs, channel, first), v.out.data(), a * sizeof(float));
-    std::memcpy(slotOf(chunk + 1).outputs[static_cast<std::size_t>(channel)], v.out.data() + a, b * sizeof(float));
+    std::memcpy(slotOf(chunk + 1).outputs[static_cast<std::size_t>(channel)], v.out.data() + a,
+                b * sizeof(float));
     v.gathered = false;
   }
   const std::int64_t end = first + frames;

@@ -52,13 +52,16 @@ AudioData synthesiseDemoPad(double sampleRate) {
     // Start phases spread so that the saws do not line up at the chord's first sample.
     for (int b = 0; b < kDemoBars; ++b)
       for (int v = 0; v < 4; ++v)
-        for (int d = 0; d < 3; ++d) phase[b][v][d] = ((b * 12 + v * 3 + d) * 0.137 + side * 0.31) - static_cast<int>((b * 12 + v * 3 + d) * 0.137 + side * 0.31);
+        for (int d = 0; d < 3; ++d)
+          phase[b][v][d] = ((b * 12 + v * 3 + d) * 0.137 + side * 0.31) -
+                           static_cast<int>((b * 12 + v * 3 + d) * 0.137 + side * 0.31);
     double lp1 = 0.0, lp2 = 0.0;
     std::vector<float>& out = audio.channels[static_cast<std::size_t>(side)];
     for (std::int64_t i = 0; i < frames; ++i) {
       const int bar = static_cast<int>(i / barFrames);
       const double inBar = static_cast<double>(i - static_cast<std::int64_t>(bar) * barFrames);
-      const double env = smoothstep(inBar / attack) * smoothstep((static_cast<double>(barFrames) - inBar) / release);
+      const double env = smoothstep(inBar / attack) *
+                         smoothstep((static_cast<double>(barFrames) - inBar) / release);
       double sum = 0.0;
       for (int v = 0; v < 4; ++v) {
         for (int d = 0; d < 3; ++d) {

@@ -11,8 +11,8 @@ void append(AudioData& keep, const float* const* channels, int count, std::int32
   if (keep.channels.size() != static_cast<std::size_t>(count))
     keep.channels.assign(static_cast<std::size_t>(count), {});
   for (int c = 0; c < count; ++c)
-    keep.channels[static_cast<std::size_t>(c)].insert(keep.channels[static_cast<std::size_t>(c)].end(), channels[c],
-                                                      channels[c] + frames);
+    keep.channels[static_cast<std::size_t>(c)].insert(
+        keep.channels[static_cast<std::size_t>(c)].end(), channels[c], channels[c] + frames);
 }
 
 float peakOf(const float* const* channels, int count, std::int32_t frames, float peak) {
@@ -26,8 +26,12 @@ float peakOf(const float* const* channels, int count, std::int32_t frames, float
 
 }  // namespace
 
-InputFeeder::InputFeeder(ChunkRing& ring, AudioSource& source, std::int64_t tailFrames, AudioData* keep)
-    : ring_(ring), source_(source), tailFrames_(std::max<std::int64_t>(tailFrames, 0)), keep_(keep) {
+InputFeeder::InputFeeder(ChunkRing& ring, AudioSource& source, std::int64_t tailFrames,
+                         AudioData* keep)
+    : ring_(ring),
+      source_(source),
+      tailFrames_(std::max<std::int64_t>(tailFrames, 0)),
+      keep_(keep) {
   if (keep_) keep_->sampleRate = source.sampleRate();
   thread_ = std::thread([this] { run(); });
 }
@@ -64,8 +68,10 @@ void InputFeeder::run() {
     inputFrames_ += filled;
     peak_ = peakOf(buffers, channels, filled, peak_);
     // ...then the tail of silence.
-    const std::int32_t silence = static_cast<std::int32_t>(std::min<std::int64_t>(tailLeft, chunk - filled));
-    for (int c = 0; c < channels; ++c) std::fill(buffers[c] + filled, buffers[c] + filled + silence, 0.0f);
+    const std::int32_t silence =
+        static_cast<std::int32_t>(std::min<std::int64_t>(tailLeft, chunk - filled));
+    for (int c = 0; c < channels; ++c)
+      std::fill(buffers[c] + filled, buffers[c] + filled + silence, 0.0f);
     filled += silence;
     tailLeft -= silence;
     if (keep_) append(*keep_, buffers, channels, filled);
@@ -81,7 +87,8 @@ bool InputFeeder::finish(std::string& error) {
   return !failed_;
 }
 
-OutputDrain::OutputDrain(ChunkRing& ring, AudioSink& sink, AudioData* keep) : ring_(ring), sink_(sink), keep_(keep) {
+OutputDrain::OutputDrain(ChunkRing& ring, AudioSink& sink, AudioData* keep)
+    : ring_(ring), sink_(sink), keep_(keep) {
   thread_ = std::thread([this] { run(); });
 }
 

@@ -29,13 +29,18 @@ struct Canvas {
   int w, h;
   std::vector<std::uint32_t> px;
   Canvas(int width, int height, std::uint32_t fill)
-      : w(width), h(height), px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+      : w(width),
+        h(height),
+        px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
   void set(int x, int y, std::uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = c;
+    if (x >= 0 && y >= 0 && x < w && y < h)
+      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+          c;
   }
   void blend(int x, int y, std::uint32_t c, int alpha) {  // alpha 0..255
     if (x < 0 || y < 0 || x >= w || y >= h) return;
-    std::uint32_t& d = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    std::uint32_t& d =
+        px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
     std::uint32_t out = 0;
     for (int s = 0; s < 24; s += 8) {
       const int a = static_cast<int>((d >> s) & 0xff), b = static_cast<int>((c >> s) & 0xff);
@@ -75,7 +80,8 @@ std::vector<Span> replay(const host::TransportScript& script, std::int64_t frame
   while (t.renderSample() < frames) {
     spans.push_back({t.renderSample(), t.songSample(), t.playing()});
     const std::int64_t left = frames - t.renderSample();
-    const std::int32_t n = t.framesUntilEvent(static_cast<std::int32_t>(std::min<std::int64_t>(left, 1 << 30)));
+    const std::int32_t n =
+        t.framesUntilEvent(static_cast<std::int32_t>(std::min<std::int64_t>(left, 1 << 30)));
     t.advance(n);
   }
   return spans;
@@ -86,7 +92,8 @@ struct Envelope {
 };
 
 Envelope envelope(const AudioData& audio, std::int64_t frames, int columns) {
-  Envelope e{std::vector<float>(static_cast<std::size_t>(columns), 0.0f), std::vector<float>(static_cast<std::size_t>(columns), 0.0f),
+  Envelope e{std::vector<float>(static_cast<std::size_t>(columns), 0.0f),
+             std::vector<float>(static_cast<std::size_t>(columns), 0.0f),
              std::vector<float>(static_cast<std::size_t>(columns), 0.0f)};
   for (int x = 0; x < columns; ++x) {
     const std::int64_t a = frames * x / columns, b = std::max(a + 1, frames * (x + 1) / columns);
@@ -104,13 +111,14 @@ Envelope envelope(const AudioData& audio, std::int64_t frames, int columns) {
     }
     e.lo[static_cast<std::size_t>(x)] = lo;
     e.hi[static_cast<std::size_t>(x)] = hi;
-    e.rms[static_cast<std::size_t>(x)] = n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
+    e.rms[static_cast<std::size_t>(x)] =
+        n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
   }
   return e;
 }
 
-void drawWave(Canvas& c, const Envelope& e, int x0, int top, int height, float scale, std::uint32_t outer,
-              std::uint32_t core) {
+void drawWave(Canvas& c, const Envelope& e, int x0, int top, int height, float scale,
+              std::uint32_t outer, std::uint32_t core) {
   const int mid = top + height / 2;
   const double half = height / 2.0 - 3.0;
   for (std::size_t x = 0; x < e.lo.size(); ++x) {
@@ -158,7 +166,8 @@ std::vector<std::uint32_t> drawPlot(const PlotSpec& spec) {
     const int top = laneTop[lane];
     c.rect(left, top, right, top + laneH, kLane);
     for (int x = 0; x < plotW; ++x) {
-      const double b0 = beatAt[static_cast<std::size_t>(x)], b1 = beatAt[static_cast<std::size_t>(x) + 1];
+      const double b0 = beatAt[static_cast<std::size_t>(x)],
+                   b1 = beatAt[static_cast<std::size_t>(x) + 1];
       const int px = left + x;
       if (!playingAt[static_cast<std::size_t>(x)]) {
         c.vline(px, top, top + laneH, kStopped);
@@ -168,7 +177,8 @@ std::vector<std::uint32_t> drawPlot(const PlotSpec& spec) {
       if (spec.stepBeats > 0 && (stepIndex & 1)) c.vline(px, top, top + laneH, kLaneAlt);
       // A line where a step, beat or bar begins inside this column.
       auto crosses = [&](double unit) {
-        return std::floor(b1 / unit + 1e-9) != std::floor(b0 / unit + 1e-9) || (x == 0 && std::fabs(std::remainder(b0, unit)) < 1e-9);
+        return std::floor(b1 / unit + 1e-9) != std::floor(b0 / unit + 1e-9) ||
+               (x == 0 && std::fabs(std::remainder(b0, unit)) < 1e-9);
       };
       if (crosses(bar)) {
         c.vline(px, top, top + laneH, kBarLine);
@@ -184,7 +194,8 @@ std::vector<std::uint32_t> drawPlot(const PlotSpec& spec) {
   int lastLabel = -1000;
   for (int x = 0; x < plotW; ++x) {
     if (!playingAt[static_cast<std::size_t>(x)]) continue;
-    const double b0 = beatAt[static_cast<std::size_t>(x)], b1 = beatAt[static_cast<std::size_t>(x) + 1];
+    const double b0 = beatAt[static_cast<std::size_t>(x)],
+                 b1 = beatAt[static_cast<std::size_t>(x) + 1];
     const bool starts = std::floor(b1 / bar + 1e-9) != std::floor(b0 / bar + 1e-9) ||
                         (x == 0 && std::fabs(std::remainder(b0, bar)) < 1e-9);
     if (starts && x - lastLabel > 40 && x < plotW - 48) {
@@ -201,7 +212,8 @@ std::vector<std::uint32_t> drawPlot(const PlotSpec& spec) {
   for (int i = 0; i < 2; ++i) {
     if (!data[i]) continue;
     env[i] = envelope(*data[i], frames, plotW);
-    for (std::size_t x = 0; x < env[i].lo.size(); ++x) peak = std::max({peak, env[i].hi[x], -env[i].lo[x]});
+    for (std::size_t x = 0; x < env[i].lo.size(); ++x)
+      peak = std::max({peak, env[i].hi[x], -env[i].lo[x]});
   }
   const float scale = 1.0f / peak;
   if (data[0]) drawWave(c, env[0], left, laneTop[0], laneH, scale, kInput, kInputCore);

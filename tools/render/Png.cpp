@@ -18,7 +18,8 @@ namespace {
 std::vector<std::uint8_t> rowBytes(const std::vector<std::uint32_t>& pixels, int width, int y) {
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
   for (int x = 0; x < width; ++x) {
-    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)];
     row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(p >> 16);
     row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
     row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(p);
@@ -27,7 +28,8 @@ std::vector<std::uint8_t> rowBytes(const std::vector<std::uint32_t>& pixels, int
 }
 
 #if defined(GW_HAVE_PNG)
-bool writeWithLibpng(std::FILE* f, int width, int height, const std::vector<std::uint32_t>& pixels) {
+bool writeWithLibpng(std::FILE* f, int width, int height,
+                     const std::vector<std::uint32_t>& pixels) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -37,7 +39,8 @@ bool writeWithLibpng(std::FILE* f, int width, int height, const std::vector<std:
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     std::vector<std::uint8_t> row = rowBytes(pixels, width, y);
@@ -61,7 +64,8 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
 }
 
-void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void chunk(std::vector<std::uint8_t>& out, const char* type,
+           const std::vector<std::uint8_t>& data) {
   put32(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -90,7 +94,8 @@ bool writeStored(std::FILE* f, int width, int height, const std::vector<std::uin
     z.push_back(static_cast<std::uint8_t>(n >> 8));
     z.push_back(static_cast<std::uint8_t>(~n));
     z.push_back(static_cast<std::uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
     at += n;
     if (last) break;
   }
@@ -109,8 +114,8 @@ bool writeStored(std::FILE* f, int width, int height, const std::vector<std::uin
 
 }  // namespace
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
-              std::string& error) {
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint32_t>& pixels, std::string& error) {
   errno = 0;
   std::FILE* f = openForWriting(path);
   if (!f) {

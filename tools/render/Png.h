@@ -10,7 +10,7 @@
 namespace render {
 
 // `pixels` holds width x height values 0xRRGGBB, row by row from the top.
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
-              std::string& error);
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint32_t>& pixels, std::string& error);
 
 }  // namespace render

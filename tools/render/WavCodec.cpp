@@ -66,8 +66,8 @@ std::int32_t toInt(float x, int bits) {
 }
 
 template <typename Decode>
-void decodeWith(const std::uint8_t* p, std::size_t frames, int width, float* const* out, std::size_t channels,
-                Decode decode) {
+void decodeWith(const std::uint8_t* p, std::size_t frames, int width, float* const* out,
+                std::size_t channels, Decode decode) {
   if (channels == 2) {  // the common case without the inner loop
     float* l = out[0];
     float* r = out[1];
@@ -81,11 +81,14 @@ void decodeWith(const std::uint8_t* p, std::size_t frames, int width, float* con
     for (std::size_t c = 0; c < channels; ++c, p += width) out[c][i] = decode(p);
 }
 
-void decodeSamples(const std::uint8_t* p, std::size_t frames, Encoding e, float* const* out, std::size_t channels) {
+void decodeSamples(const std::uint8_t* p, std::size_t frames, Encoding e, float* const* out,
+                   std::size_t channels) {
   // Integers scale by a power of two: exact in float for 8, 16 and 24 bits.
   switch (e) {
     case Encoding::pcm8:
-      decodeWith(p, frames, 1, out, channels, [](const std::uint8_t* q) { return static_cast<float>(q[0] - 128) * (1.0f / 128.0f); });
+      decodeWith(p, frames, 1, out, channels, [](const std::uint8_t* q) {
+        return static_cast<float>(q[0] - 128) * (1.0f / 128.0f);
+      });
       break;
     case Encoding::pcm16:
       decodeWith(p, frames, 2, out, channels, [](const std::uint8_t* q) {
@@ -94,14 +97,17 @@ void decodeSamples(const std::uint8_t* p, std::size_t frames, Encoding e, float*
       break;
     case Encoding::pcm24:
       decodeWith(p, frames, 3, out, channels, [](const std::uint8_t* q) {
-        const std::int32_t s = static_cast<std::int32_t>((std::uint32_t{q[0]} << 8) | (std::uint32_t{q[1]} << 16) |
-                                                         (std::uint32_t{q[2]} << 24)) >> 8;
+        const std::int32_t s =
+            static_cast<std::int32_t>((std::uint32_t{q[0]} << 8) | (std::uint32_t{q[1]} << 16) |
+                                      (std::uint32_t{q[2]} << 24)) >>
+            8;
         return static_cast<float>(s) * (1.0f / 8388608.0f);
       });
       break;
     case Encoding::pcm32:
       decodeWith(p, frames, 4, out, channels, [](const std::uint8_t* q) {
-        return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(le32(q))) * (1.0 / 2147483648.0));
+        return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(le32(q))) *
+                                  (1.0 / 2147483648.0));
       });
       break;
     case Encoding::float32:
@@ -140,7 +146,8 @@ std::int32_t toIntFast(float x) {
 }
 
 template <int kWidth, typename Encode>
-void encodeWith(std::uint8_t* p, const float* const* in, std::size_t channels, std::size_t frames, Encode encode) {
+void encodeWith(std::uint8_t* p, const float* const* in, std::size_t channels, std::size_t frames,
+                Encode encode) {
   for (std::size_t i = 0; i < frames; ++i) {
     for (std::size_t c = 0; c < channels; ++c) {
       const std::uint32_t s = encode(in[c][i]);
@@ -149,19 +156,24 @@ void encodeWith(std::uint8_t* p, const float* const* in, std::size_t channels, s
   }
 }
 
-void encodeSamples(const float* const* in, std::size_t channels, std::size_t frames, Encoding e, std::uint8_t* p) {
+void encodeSamples(const float* const* in, std::size_t channels, std::size_t frames, Encoding e,
+                   std::uint8_t* p) {
   switch (e) {
     case Encoding::pcm8:
-      encodeWith<1>(p, in, channels, frames, [](float x) { return static_cast<std::uint32_t>(toIntFast<8>(x) + 128); });
+      encodeWith<1>(p, in, channels, frames,
+                    [](float x) { return static_cast<std::uint32_t>(toIntFast<8>(x) + 128); });
       break;
     case Encoding::pcm16:
-      encodeWith<2>(p, in, channels, frames, [](float x) { return static_cast<std::uint32_t>(toIntFast<16>(x)); });
+      encodeWith<2>(p, in, channels, frames,
+                    [](float x) { return static_cast<std::uint32_t>(toIntFast<16>(x)); });
       break;
     case Encoding::pcm24:
-      encodeWith<3>(p, in, channels, frames, [](float x) { return static_cast<std::uint32_t>(toIntFast<24>(x)); });
+      encodeWith<3>(p, in, channels, frames,
+                    [](float x) { return static_cast<std::uint32_t>(toIntFast<24>(x)); });
       break;
     case Encoding::pcm32:
-      encodeWith<4>(p, in, channels, frames, [](float x) { return static_cast<std::uint32_t>(toInt(x, 32)); });
+      encodeWith<4>(p, in, channels, frames,
+                    [](float x) { return static_cast<std::uint32_t>(toInt(x, 32)); });
       break;
     default:
       encodeWith<4>(p, in, channels, frames, [](float x) {
@@ -211,7 +223,8 @@ AudioError WavSource::open(const std::string& path, Encoding& encoding, std::str
     return AudioError::missing;
   }
   std::uint8_t riff[12];
-  if (std::fread(riff, 1, 12, f) != 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+  if (std::fread(riff, 1, 12, f) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0) {
     error = path + " is not a RIFF WAVE file";
     return AudioError::unsupported;
   }
@@ -246,29 +259,39 @@ AudioError WavSource::open(const std::string& path, Encoding& encoding, std::str
         error = path + " has its data before its format";
         return AudioError::unreadable;
       }
-      if (tag == 1 && bits == 8) encoding_ = Encoding::pcm8;
-      else if (tag == 1 && bits == 16) encoding_ = Encoding::pcm16;
-      else if (tag == 1 && bits == 24) encoding_ = Encoding::pcm24;
-      else if (tag == 1 && bits == 32) encoding_ = Encoding::pcm32;
-      else if (tag == 3 && bits == 32) encoding_ = Encoding::float32;
-      else if (tag == 3 && bits == 64) encoding_ = Encoding::float64;
+      if (tag == 1 && bits == 8)
+        encoding_ = Encoding::pcm8;
+      else if (tag == 1 && bits == 16)
+        encoding_ = Encoding::pcm16;
+      else if (tag == 1 && bits == 24)
+        encoding_ = Encoding::pcm24;
+      else if (tag == 1 && bits == 32)
+        encoding_ = Encoding::pcm32;
+      else if (tag == 3 && bits == 32)
+        encoding_ = Encoding::float32;
+      else if (tag == 3 && bits == 64)
+        encoding_ = Encoding::float64;
       else {
         error = path + ": WAV encoding " + std::to_string(tag) + " with " + std::to_string(bits) +
                 " bits is not supported";
         return AudioError::unsupported;
       }
       if (channels < 1 || rate < 1) {
-        error = path + " declares " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
+        error = path + " declares " + std::to_string(channels) + " channels at " +
+                std::to_string(rate) + " Hz";
         return AudioError::unsupported;
       }
       encoding = encoding_;
       channels_ = channels;
       sampleRate_ = rate;
-      frameBytes_ = static_cast<std::size_t>(bytesPerSample(encoding_)) * static_cast<std::size_t>(channels);
+      frameBytes_ =
+          static_cast<std::size_t>(bytesPerSample(encoding_)) * static_cast<std::size_t>(channels);
       // A data chunk cut short (or sized 0xFFFFFFFF by a streaming writer) gives what is there.
       bytesLeft_ = size;
       const std::int64_t inFile = bytesLeft(f);
-      const std::uint64_t there = inFile < 0 ? bytesLeft_ : std::min<std::uint64_t>(bytesLeft_, static_cast<std::uint64_t>(inFile));
+      const std::uint64_t there =
+          inFile < 0 ? bytesLeft_
+                     : std::min<std::uint64_t>(bytesLeft_, static_cast<std::uint64_t>(inFile));
       expectedFrames_ = static_cast<std::int64_t>(there / frameBytes_);
       if (size != 0xFFFFFFFFu) declaredFrames_ = static_cast<std::int64_t>(size / frameBytes_);
       return AudioError::none;
@@ -281,7 +304,8 @@ AudioError WavSource::open(const std::string& path, Encoding& encoding, std::str
 
 std::int64_t WavSource::read(float* const* output, std::int64_t frames, std::string& error) {
   if (!file_ || frames <= 0) return 0;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), bytesLeft_ / frameBytes_));
+  const std::size_t want = static_cast<std::size_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), bytesLeft_ / frameBytes_));
   if (want == 0) return 0;
   if (bytes_.size() < want * frameBytes_) bytes_.resize(want * frameBytes_);
   const std::size_t got = std::fread(bytes_.data(), 1, want * frameBytes_, file_.get());
@@ -352,8 +376,8 @@ void WavSink::header(std::uint8_t* p, std::uint64_t dataBytes) const {
   put32(p + 40, static_cast<std::uint32_t>(dataBytes));
 }
 
-AudioError WavSink::open(const std::string& path, Encoding encoding, double sampleRate, int channels,
-                         std::int64_t expectedFrames, std::string& error) {
+AudioError WavSink::open(const std::string& path, Encoding encoding, double sampleRate,
+                         int channels, std::int64_t expectedFrames, std::string& error) {
   const int width = bytesPerSample(encoding);
   if (width == 0 || encoding == Encoding::float64) {
     error = std::string("WAV output does not take ") + encodingName(encoding);
@@ -368,7 +392,8 @@ AudioError WavSink::open(const std::string& path, Encoding encoding, double samp
   channels_ = channels;
   rate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
   frameBytes_ = static_cast<std::size_t>(channels) * static_cast<std::size_t>(width);
-  headerDataBytes_ = static_cast<std::uint64_t>(std::max<std::int64_t>(expectedFrames, 0)) * frameBytes_;
+  headerDataBytes_ =
+      static_cast<std::uint64_t>(std::max<std::int64_t>(expectedFrames, 0)) * frameBytes_;
   if (headerDataBytes_ > kMostDataBytes) {
     error = "the result is too long for a WAV file (4 GB)";
     return AudioError::unsupported;
@@ -398,7 +423,8 @@ AudioError WavSink::write(const float* const* input, std::int64_t frames, std::s
     if (bytes_.size() < n * frameBytes_) bytes_.resize(n * frameBytes_);
     encodeSamples(at.data(), static_cast<std::size_t>(channels_), n, encoding_, bytes_.data());
     errno = 0;
-    if (std::fwrite(bytes_.data(), 1, n * frameBytes_, file_.get()) != n * frameBytes_) return failed(error);
+    if (std::fwrite(bytes_.data(), 1, n * frameBytes_, file_.get()) != n * frameBytes_)
+      return failed(error);
     for (const float*& p : at) p += n;
     done += static_cast<std::int64_t>(n);
     dataBytes_ += n * frameBytes_;
@@ -415,8 +441,8 @@ void WavSink::startWriteback() {
   constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
   const std::uint64_t written = kHeaderBytes + dataBytes_;
   if (written - writebackFrom_ < kStep || std::fflush(file_.get()) != 0) return;
-  sync_file_range(fileno(file_.get()), static_cast<off_t>(writebackFrom_), static_cast<off_t>(written - writebackFrom_),
-                  SYNC_FILE_RANGE_WRITE);
+  sync_file_range(fileno(file_.get()), static_cast<off_t>(writebackFrom_),
+                  static_cast<off_t>(written - writebackFrom_), SYNC_FILE_RANGE_WRITE);
   writebackFrom_ = written;
 #endif
 }
@@ -428,7 +454,8 @@ AudioError WavSink::finish(std::string& error) {
   if (ok && dataBytes_ != headerDataBytes_) {  // the stream ended elsewhere than expected
     std::uint8_t head[kHeaderBytes];
     header(head, dataBytes_);
-    ok = std::fseek(file_.get(), 0, SEEK_SET) == 0 && std::fwrite(head, 1, kHeaderBytes, file_.get()) == kHeaderBytes;
+    ok = std::fseek(file_.get(), 0, SEEK_SET) == 0 &&
+         std::fwrite(head, 1, kHeaderBytes, file_.get()) == kHeaderBytes;
   }
   const bool closed = std::fclose(file_.release()) == 0;
   if (!ok || !closed) {
@@ -441,8 +468,8 @@ AudioError WavSink::finish(std::string& error) {
 
 }  // namespace
 
-AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& source, Encoding& encoding,
-                         std::string& error) {
+AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& source,
+                         Encoding& encoding, std::string& error) {
   auto wav = std::make_unique<WavSource>();
   const AudioError e = wav->open(path, encoding, error);
   if (e == AudioError::none) source = std::move(wav);
@@ -450,14 +477,16 @@ AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& 
 }
 
 AudioError openWavSink(const std::string& path, Encoding encoding, double sampleRate, int channels,
-                       std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink, std::string& error) {
+                       std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink,
+                       std::string& error) {
   auto wav = std::make_unique<WavSink>();
   const AudioError e = wav->open(path, encoding, sampleRate, channels, expectedFrames, error);
   if (e == AudioError::none) sink = std::move(wav);
   return e;
 }
 
-AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding, std::string& error) {
+AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding,
+                   std::string& error) {
   std::unique_ptr<AudioSource> source;
   const AudioError e = openWavSource(path, source, encoding, error);
   if (e != AudioError::none) return e;
@@ -465,10 +494,11 @@ AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding
   return readAll(*source, audio, error);
 }
 
-AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding, std::string& error) {
+AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding,
+                    std::string& error) {
   std::unique_ptr<AudioSink> sink;
-  AudioError e = openWavSink(path, encoding, audio.sampleRate, static_cast<int>(audio.channels.size()), audio.frames(),
-                             sink, error);
+  AudioError e = openWavSink(path, encoding, audio.sampleRate,
+                             static_cast<int>(audio.channels.size()), audio.frames(), sink, error);
   return e == AudioError::none ? writeAll(*sink, audio, error) : e;
 }
 

@@ -10,9 +10,9 @@
 
 namespace bank {
 
-std::string factorySourcePath();     // resources/factory/programs.txt
-std::string committedBankPath();     // resources/factory/BLM-Gatewright-default.fxb
-std::string installedBankPath();     // beside the built plug-in
+std::string factorySourcePath();  // resources/factory/programs.txt
+std::string committedBankPath();  // resources/factory/BLM-Gatewright-default.fxb
+std::string installedBankPath();  // beside the built plug-in
 
 // The whole file; throws std::runtime_error when it cannot be read.
 std::vector<std::uint8_t> readBytes(const std::string& path);

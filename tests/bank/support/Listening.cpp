@@ -10,7 +10,7 @@ namespace bank {
 namespace {
 
 constexpr double kSampleRate = 44100.0;
-constexpr int kWindow = 512;  // envelope resolution, 12 ms: longer than the pad's lowest period
+constexpr int kWindow = 512;     // envelope resolution, 12 ms: longer than the pad's lowest period
 constexpr double kFloor = 3e-5;  // about -90 dBFS: quieter counts as silence
 
 double toDb(double ratio) { return 20.0 * std::log10(std::max(ratio, kFloor)); }
@@ -99,7 +99,8 @@ Measures measure(const std::vector<float>& signal, int from, int bars, int barSa
   int dips = 0;
   bool high = false;
   for (double e : envelope) {
-    if (e > 0.7 * loud) high = true;
+    if (e > 0.7 * loud)
+      high = true;
     else if (high && e < 0.5 * loud) {
       ++dips;
       high = false;
@@ -162,11 +163,12 @@ double relativeDifference(const std::vector<float>& a, const std::vector<float>&
 
 std::string describe(const Measures& m) {
   char text[256];
-  std::snprintf(text, sizeof text,
-                "level %6.1f dB  peak %4.2f  depth %5.1f dB  dips/bar %5.2f  offbeat %+5.1f dB  centroid "
-                "%6.0f Hz  motion %4.2f  step %4.2f  step level sd %4.1f dB  swing %4.2f",
-                m.levelDb, m.peak, m.depthDb, m.dipsPerBar, m.offbeatDb, m.centroidHz, m.centroidMotion, m.centroidStep,
-                m.stepLevelMotionDb, m.swing);
+  std::snprintf(
+      text, sizeof text,
+      "level %6.1f dB  peak %4.2f  depth %5.1f dB  dips/bar %5.2f  offbeat %+5.1f dB  centroid "
+      "%6.0f Hz  motion %4.2f  step %4.2f  step level sd %4.1f dB  swing %4.2f",
+      m.levelDb, m.peak, m.depthDb, m.dipsPerBar, m.offbeatDb, m.centroidHz, m.centroidMotion,
+      m.centroidStep, m.stepLevelMotionDb, m.swing);
   return text;
 }
 

@@ -8,17 +8,17 @@
 namespace bank {
 
 struct Measures {
-  double levelDb = 0;           // RMS of the whole excerpt, dB full scale
-  double peak = 0;              // largest magnitude of a sample
-  double depthDb = 0;           // loud (90th percentile) over quiet (10th) envelope, dB
-  double dipsPerBar = 0;        // level dips below half the loud level, per bar
-  double offbeatDb = 0;         // level on the off-beat eighths over the level on the beats, dB
-  double centroidHz = 0;        // mean spectral centroid of the 1/16 steps
-  double centroidMotion = 0;    // spread of the step centroids: std. deviation / mean
-  double centroidStep = 0;      // mean change of the centroid from one 1/16 to the next / mean
-  double stepLevelMotionDb = 0; // std. deviation of the 1/16 step levels, dB
-  double swing = 0.5;           // mean place of onsets in the second half of each eighth,
-                                // as a fraction of the eighth (0.5 straight, 0.67 triplet)
+  double levelDb = 0;            // RMS of the whole excerpt, dB full scale
+  double peak = 0;               // largest magnitude of a sample
+  double depthDb = 0;            // loud (90th percentile) over quiet (10th) envelope, dB
+  double dipsPerBar = 0;         // level dips below half the loud level, per bar
+  double offbeatDb = 0;          // level on the off-beat eighths over the level on the beats, dB
+  double centroidHz = 0;         // mean spectral centroid of the 1/16 steps
+  double centroidMotion = 0;     // spread of the step centroids: std. deviation / mean
+  double centroidStep = 0;       // mean change of the centroid from one 1/16 to the next / mean
+  double stepLevelMotionDb = 0;  // std. deviation of the 1/16 step levels, dB
+  double swing = 0.5;            // mean place of onsets in the second half of each eighth,
+                                 // as a fraction of the eighth (0.5 straight, 0.67 triplet)
 };
 
 // Measures `signal` from `from` (a sample index on the bar grid) over `bars` bars of

@@ -5,7 +5,6 @@
 namespace gwed {
 namespace {
 
-
 platform::SilentLoadEnvironment& silentEnvironment() {
   static platform::SilentLoadEnvironment environment;
   return environment;
@@ -62,9 +61,7 @@ EditorRig::EditorRig()
   if (editor_ == nullptr) throw std::logic_error("the effect was built without its editor");
 }
 
-EditorRig::~EditorRig() {
-  effect_.reset();
-}
+EditorRig::~EditorRig() { effect_.reset(); }
 
 platform::headless::HeadlessWindow& EditorRig::window() {
   if (window_->window() == nullptr) throw std::logic_error("the editor is not open");

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "editor/GateEditor.h"
-#include "plugin/EditorFactory.h"
 #include "effect/GateEffect.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "plugin/EditorFactory.h"
 #include "tests/editor/support/Picture.h"
 
 namespace gwed {
@@ -29,9 +29,8 @@ struct HostNote {
 // from any thread.
 class NoteTakingHost {
  public:
-  static vst::intptr VSTCALLBACK callback(vst::AEffect* effect, vst::int32 opcode,
-                                          vst::int32 index, vst::intptr value, void* ptr,
-                                          float opt);
+  static vst::intptr VSTCALLBACK callback(vst::AEffect* effect, vst::int32 opcode, vst::int32 index,
+                                          vst::intptr value, void* ptr, float opt);
   std::vector<HostNote> notes() const;
   std::vector<HostNote> notesOf(int opcode) const;
   void clear();

@@ -26,7 +26,8 @@ std::uint32_t bigEndianAt(const std::vector<std::uint8_t>& in, std::size_t at) {
          static_cast<std::uint32_t>(in[at + 2]) << 8 | in[at + 3];
 }
 
-void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
   putBigEndian(out, static_cast<std::uint32_t>(data.size()));
   std::vector<std::uint8_t> typed(type, type + 4);
   typed.insert(typed.end(), data.begin(), data.end());
@@ -94,7 +95,8 @@ bool readPng(const std::string& path, Picture& picture, std::string& error) {
     error = "cannot read " + path;
     return false;
   }
-  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
   if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin())) {
     error = path + " is not a PNG file";
     return false;

@@ -12,11 +12,11 @@
 namespace golden {
 
 struct ScenarioResult {
-  std::uint64_t hash;          // FNV-1a over the bits of both outputs of every block
-  std::int64_t samples;        // samples rendered
-  int automations;             // audioMasterAutomate calls received during the song
-  bool finite;                 // every output sample was finite
-  double rms;                  // level of the first output over the song
+  std::uint64_t hash;    // FNV-1a over the bits of both outputs of every block
+  std::int64_t samples;  // samples rendered
+  int automations;       // audioMasterAutomate calls received during the song
+  bool finite;           // every output sample was finite
+  double rms;            // level of the first output over the song
 };
 
 // The song played through one plug-in, its input (the chord) on both inputs.

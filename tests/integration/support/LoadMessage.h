@@ -18,7 +18,8 @@ inline std::ostream& operator<<(std::ostream& out, const LoadMessage& m) {
 
 inline const char* kLoadErrorTitle = "Gatewright: Load Error";
 inline const char* kRegistryMessage =
-    "Gatewright Demo registry key could not be opened.\nPlease backup and reinstall Gatewright Demo.";
+    "Gatewright Demo registry key could not be opened.\nPlease backup and reinstall Gatewright "
+    "Demo.";
 inline const char* kCannotOpenMessage =
     "Gatewright preset file BLM-Gatewright-default.fxb could not be opened.\nPlease backup and "
     "reinstall Gatewright.";

@@ -25,9 +25,9 @@ void setRegistryFolder(const std::string& folder, REGSAM view = 0) {
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, nullptr, 0, KEY_SET_VALUE | view,
                       nullptr, &key, nullptr) != ERROR_SUCCESS)
     throw std::runtime_error("cannot create the registry key");
-  const LONG set = RegSetValueExA(key, kRegistryValue, 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(folder.c_str()),
-                                  static_cast<DWORD>(folder.size() + 1));
+  const LONG set =
+      RegSetValueExA(key, kRegistryValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                     static_cast<DWORD>(folder.size() + 1));
   RegCloseKey(key);
   if (set != ERROR_SUCCESS) throw std::runtime_error("cannot set the registry value");
 }

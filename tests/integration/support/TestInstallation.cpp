@@ -49,7 +49,8 @@ std::string TestInstallation::bankPath() const {
 
 void TestInstallation::writeBank(const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(bankPath(), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + bankPath());
 }
 

@@ -65,7 +65,8 @@ TEST(KitBitmap, CountsReferences) {
 // A 2 x 2 file of the given bits per pixel and compression, its rows intact.
 std::vector<std::uint8_t> bmpFile(int bitsPerPixel, int compression, int height = 2) {
   const int stride = (2 * bitsPerPixel / 8 + 3) / 4 * 4;
-  std::vector<std::uint8_t> f(54 + static_cast<std::size_t>(stride) * (height < 0 ? -height : height), 0x7f);
+  std::vector<std::uint8_t> f(
+      54 + static_cast<std::size_t>(stride) * (height < 0 ? -height : height), 0x7f);
   auto put32 = [&](std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) f[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
   };
@@ -104,7 +105,8 @@ TEST(BmpDecoder, TakesUncompressed24BitFilesOnly) {
       {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
       {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 54)},
       {"no header", std::vector<std::uint8_t>(good.begin(), good.begin() + 20)},
-      {"not a BMP", [&] {
+      {"not a BMP",
+       [&] {
          auto b = good;
          b[0] = 'P';
          return b;

@@ -11,7 +11,7 @@ using kittest::at;
 using kittest::HeadlessFrame;
 using kittest::RecordingListener;
 
-constexpr kit::Rect kToggleRect{5, 5, 11, 9};      // 6 x 4: half the toggle bitmap
+constexpr kit::Rect kToggleRect{5, 5, 11, 9};        // 6 x 4: half the toggle bitmap
 constexpr kit::Rect kMomentaryRect{20, 30, 27, 35};  // 7 x 5: one image
 
 struct ButtonScene {
@@ -31,7 +31,8 @@ struct ButtonScene {
   }
 
   // Every pixel of the rectangle is `colour`, except those listed as showing the background.
-  bool showsOnly(const kit::Rect& r, std::uint32_t colour, std::vector<kit::Point> background = {}) {
+  bool showsOnly(const kit::Rect& r, std::uint32_t colour,
+                 std::vector<kit::Point> background = {}) {
     for (int y = r.top; y < r.bottom; ++y) {
       for (int x = r.left; x < r.right; ++x) {
         bool bg = false;
@@ -57,7 +58,8 @@ TEST(ToggleButton, ShowsTheUpperHalfForZeroAndTheLowerOtherwise) {
   for (float v : {1.0f, 0.3f, -2.0f}) {
     s.toggle->setValue(v);
     s.f.frame.paint();  // the background first, so the white pixel shows it
-    EXPECT_TRUE(s.showsOnly(kToggleRect, fixture::kToggleOn, {{10, 8}})) << v << kittest::savePicture(s.f, "on");
+    EXPECT_TRUE(s.showsOnly(kToggleRect, fixture::kToggleOn, {{10, 8}}))
+        << v << kittest::savePicture(s.f, "on");
   }
 }
 
@@ -67,7 +69,12 @@ TEST(ToggleButton, ClickFlipsWhatItShowsAndAlwaysTellsTheListener) {
     int modifiers;
     float after;
   } cases[] = {
-      {0.0f, 0, 1.0f}, {0.7f, 0, 0.0f}, {0.3f, 0, 0.0f}, {-0.5f, 0, 0.0f}, {1.0f, 0, 0.0f}, {1.5f, 0, 0.0f},
+      {0.0f, 0, 1.0f},
+      {0.7f, 0, 0.0f},
+      {0.3f, 0, 0.0f},
+      {-0.5f, 0, 0.0f},
+      {1.0f, 0, 0.0f},
+      {1.5f, 0, 0.0f},
       {0.0f, platform::kShiftKey | platform::kControlKey, 1.0f},
   };
   for (const auto& c : cases) {
@@ -94,10 +101,12 @@ TEST(ToggleButton, ClickFlipsWhatItShowsAndAlwaysTellsTheListener) {
 
 TEST(MomentaryButton, ShowsTheReleasedOrPressedImage) {
   ButtonScene s;
-  EXPECT_TRUE(s.showsOnly(kMomentaryRect, fixture::kMomentaryReleased)) << kittest::savePicture(s.f, "released");
+  EXPECT_TRUE(s.showsOnly(kMomentaryRect, fixture::kMomentaryReleased))
+      << kittest::savePicture(s.f, "released");
   s.momentary->setValue(1.0f);
   s.momentary->redrawNow();
-  EXPECT_TRUE(s.showsOnly(kMomentaryRect, fixture::kMomentaryPressed)) << kittest::savePicture(s.f, "pressed");
+  EXPECT_TRUE(s.showsOnly(kMomentaryRect, fixture::kMomentaryPressed))
+      << kittest::savePicture(s.f, "pressed");
 }
 
 TEST(MomentaryButton, ReportsPressAndReleaseAndEveryCrossingOfItsEdge) {
@@ -114,7 +123,11 @@ TEST(MomentaryButton, ReportsPressAndReleaseAndEveryCrossingOfItsEdge) {
       {"out and back in", inside, {outside, outside, inside}, {1, 0, 1, 0}, true},
       {"out and released outside", inside, {outside}, {1, 0, 0}, true},
       {"with Shift", at(22, 32, platform::kLeftButton, platform::kShiftKey), {}, {1, 0}, false},
-      {"with the right button too", at(22, 32, platform::kLeftButton | platform::kRightButton), {}, {1, 0}, false},
+      {"with the right button too",
+       at(22, 32, platform::kLeftButton | platform::kRightButton),
+       {},
+       {1, 0},
+       false},
   };
   for (const auto& c : cases) {
     ButtonScene s;
@@ -124,7 +137,8 @@ TEST(MomentaryButton, ReportsPressAndReleaseAndEveryCrossingOfItsEdge) {
     for (const kittest::Edit& e : s.listener.edits) EXPECT_TRUE(e.withContext) << c.what;
     if (c.tracked) {
       EXPECT_EQ(s.listener.log.front(), "begin 9") << c.what;
-      EXPECT_EQ(s.listener.log[s.listener.log.size() - 2], "end 9") << c.what;  // before the final report
+      EXPECT_EQ(s.listener.log[s.listener.log.size() - 2], "end 9")
+          << c.what;  // before the final report
       EXPECT_EQ(s.listener.idlePasses, static_cast<int>(c.passes.size()) + 1) << c.what;
     } else {
       EXPECT_EQ(s.listener.log, (std::vector<std::string>{"edit 9", "edit 9"})) << c.what;
@@ -146,9 +160,10 @@ TEST(MomentaryButton, PressedDuringTheDragAndReleasedAfterwards) {
   ButtonScene s;
   Watcher w;
   w.scene = &s;
-  auto* button = new kit::MomentaryButton(kMomentaryRect, &w, 9, 5, new kit::KitBitmap(fixture::kMomentary), {0, 2});
+  auto* button = new kit::MomentaryButton(kMomentaryRect, &w, 9, 5,
+                                          new kit::KitBitmap(fixture::kMomentary), {0, 2});
   button->background()->release();  // the button holds the only reference left
-  button->setNeedsRedraw(false);     // drawn released, as the editor sets it up
+  button->setNeedsRedraw(false);    // drawn released, as the editor sets it up
   s.f.frame.addControl(button);
   s.f.window().press(at(22, 32), {at(40, 32), at(22, 33)});
   EXPECT_EQ(w.pressedShown, (std::vector<bool>{true, false, true, false}));

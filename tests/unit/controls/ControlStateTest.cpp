@@ -50,10 +50,13 @@ TEST(ControlState, EveryKindEndsItsDrawWithNoRedrawNeeded) {
   kit::KitBitmap* strip = new kit::KitBitmap(fixture::kKnobStrip);
   kit::KitBitmap* handle = new kit::KitBitmap(fixture::kSliderHandle);
   std::unique_ptr<kit::KitControl> controls[] = {
-      std::make_unique<kit::FilmstripKnob>(kit::Rect{0, 0, 3, 31}, nullptr, 0, 140, 31, strip, kit::Point{}),
-      std::make_unique<kit::StepSlider>(kit::Rect{0, 0, 5, 41}, nullptr, 0, 0, 41, handle, nullptr, kit::Point{}, 0x40),
+      std::make_unique<kit::FilmstripKnob>(kit::Rect{0, 0, 3, 31}, nullptr, 0, 140, 31, strip,
+                                           kit::Point{}),
+      std::make_unique<kit::StepSlider>(kit::Rect{0, 0, 5, 41}, nullptr, 0, 0, 41, handle, nullptr,
+                                        kit::Point{}, 0x40),
       std::make_unique<kit::ToggleButton>(kit::Rect{0, 0, 4, 4}, nullptr, 0, nullptr),
-      std::make_unique<kit::MomentaryButton>(kit::Rect{0, 0, 4, 4}, nullptr, 0, 2, nullptr, kit::Point{}),
+      std::make_unique<kit::MomentaryButton>(kit::Rect{0, 0, 4, 4}, nullptr, 0, 2, nullptr,
+                                             kit::Point{}),
       std::make_unique<kit::ValueDisplay>(kit::Rect{0, 0, 4, 4}, nullptr, 0),
   };
   strip->release();

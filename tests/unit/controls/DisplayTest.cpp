@@ -34,8 +34,8 @@ TEST(ValueDisplay, WritesTheFormattersTextOrTwoDecimals) {
   const struct {
     float value;
     const char* text;
-  } plain[] = {{0.5f, "0.50"}, {0.0f, "0.00"}, {1.0f, "1.00"}, {-0.25f, "-0.25"}, {12.345f, "12.35"},
-               {INFINITY, "inf"}, {-INFINITY, "-inf"}, {NAN, "nan"}};
+  } plain[] = {{0.5f, "0.50"},     {0.0f, "0.00"},    {1.0f, "1.00"},      {-0.25f, "-0.25"},
+               {12.345f, "12.35"}, {INFINITY, "inf"}, {-INFINITY, "-inf"}, {NAN, "nan"}};
   for (const auto& c : plain) {
     d.setValue(c.value);
     EXPECT_EQ(textOf(d), c.text) << c.value;
@@ -76,7 +76,8 @@ TEST(ValueDisplay, DrawsTheTextOverTheBackgroundRegion) {
   for (int y = kDisplayRect.top; y < kDisplayRect.bottom; ++y) {
     for (int x = kDisplayRect.left; x < kDisplayRect.right; ++x) {
       const std::uint32_t p = kittest::shown(s.f, x, y);
-      const std::uint32_t under = fixture::backgroundPixel(x - kDisplayRect.left + 8, y - kDisplayRect.top + 30);
+      const std::uint32_t under =
+          fixture::backgroundPixel(x - kDisplayRect.left + 8, y - kDisplayRect.top + 30);
       if (p == under) continue;
       ASSERT_EQ(p, kText.word()) << x << "," << y << "; " << kittest::savePicture(s.f, "display");
       inkLeft = std::min(inkLeft, x);
@@ -87,8 +88,9 @@ TEST(ValueDisplay, DrawsTheTextOverTheBackgroundRegion) {
   }
   // Left-aligned one pixel in; the digits fill the display's seven rows.
   EXPECT_EQ(inkLeft, kDisplayRect.left + 1 + five->left);
-  EXPECT_EQ(inkRight, kDisplayRect.left + 1 + kit::textWidth(font, "500 ms") - kit::glyphOf(font, 's')->advance +
-                          kit::glyphOf(font, 's')->left + kit::glyphOf(font, 's')->width - 1);
+  EXPECT_EQ(inkRight, kDisplayRect.left + 1 + kit::textWidth(font, "500 ms") -
+                          kit::glyphOf(font, 's')->advance + kit::glyphOf(font, 's')->left +
+                          kit::glyphOf(font, 's')->width - 1);
   EXPECT_EQ(inkTop, kDisplayRect.top);
   EXPECT_EQ(inkBottom, kDisplayRect.bottom - 1);
   // Outside the display, the frame's background.
@@ -156,7 +158,9 @@ struct SplashScene {
   bool splashShown() {
     for (int y = kSplashRect.top; y < kSplashRect.bottom; ++y) {
       for (int x = kSplashRect.left; x < kSplashRect.right; ++x) {
-        if (kittest::shown(f, x, y) != fixture::splashPixel(x - kSplashRect.left, y - kSplashRect.top)) return false;
+        if (kittest::shown(f, x, y) !=
+            fixture::splashPixel(x - kSplashRect.left, y - kSplashRect.top))
+          return false;
       }
     }
     return true;
@@ -171,7 +175,8 @@ struct SplashScene {
 TEST(AboutSplash, OpensOverItsDisplayRectangleAndSwallowsPresses) {
   SplashScene s;
   EXPECT_FALSE(s.splashShown());
-  EXPECT_EQ(kittest::shown(s.f, 35, 55), fixture::backgroundPixel(35, 55));  // closed: draws nothing
+  EXPECT_EQ(kittest::shown(s.f, 35, 55),
+            fixture::backgroundPixel(35, 55));  // closed: draws nothing
   s.f.window().press(at(35, 55));
   EXPECT_EQ(s.splash->value(), 1.0f);
   EXPECT_EQ(s.f.frame.modalControl(), s.splash);
@@ -183,7 +188,8 @@ TEST(AboutSplash, OpensOverItsDisplayRectangleAndSwallowsPresses) {
 
   // A press outside the display rectangle, even on the click area, does nothing.
   s.f.window().press(at(35, 55));
-  s.f.window().press(at(13, 45, platform::kLeftButton, platform::kControlKey));  // on the knob, outside
+  s.f.window().press(
+      at(13, 45, platform::kLeftButton, platform::kControlKey));  // on the knob, outside
   EXPECT_EQ(s.splash->value(), 1.0f);
   EXPECT_EQ(s.knob->value(), 0.0f);
   EXPECT_EQ(s.listener.edits.size(), 1u);

@@ -20,9 +20,9 @@ class Patch : public kit::KitControl {
       : KitControl(r, nullptr, 0, nullptr), colour_(colour), log_(log), name_(name) {}
   ~Patch() override { log_.push_back(std::string("destroyed ") + name_); }
   void draw(kit::DrawContext& context) override {
-    context.surface().fill(rect(), {static_cast<std::uint8_t>(colour_ >> 16),
-                                    static_cast<std::uint8_t>(colour_ >> 8),
-                                    static_cast<std::uint8_t>(colour_)});
+    context.surface().fill(
+        rect(), {static_cast<std::uint8_t>(colour_ >> 16), static_cast<std::uint8_t>(colour_ >> 8),
+                 static_cast<std::uint8_t>(colour_)});
     context.changed(rect());
     log_.push_back(std::string("draw ") + name_);
     setNeedsRedraw(false);
@@ -78,12 +78,12 @@ TEST(KitFrame, RoutesAPressToTheLastAddedMouseEnabledControlUnderIt) {
     const char* taker;
   } cases[] = {
       {1, 1, platform::kLeftButton, "a"},
-      {6, 6, platform::kLeftButton, "b"},     // c lies above but takes no presses
-      {6, 6, platform::kRightButton, "b"},    // every button is routed
+      {6, 6, platform::kLeftButton, "b"},   // c lies above but takes no presses
+      {6, 6, platform::kRightButton, "b"},  // every button is routed
       {6, 6, platform::kMiddleButton, "b"},
-      {14, 14, platform::kLeftButton, "b"},   // right and bottom edges are exclusive:
+      {14, 14, platform::kLeftButton, "b"},  // right and bottom edges are exclusive:
       {15, 15, platform::kLeftButton, nullptr},
-      {6, 6, 0, nullptr},                     // no button, no press
+      {6, 6, 0, nullptr},  // no button, no press
       {40, 40, platform::kLeftButton, nullptr},
   };
   for (const auto& k : cases) {
@@ -92,7 +92,8 @@ TEST(KitFrame, RoutesAPressToTheLastAddedMouseEnabledControlUnderIt) {
     if (k.taker == nullptr) {
       EXPECT_TRUE(log.empty()) << k.x << "," << k.y;
     } else {
-      EXPECT_EQ(log, (std::vector<std::string>{std::string("press ") + k.taker})) << k.x << "," << k.y;
+      EXPECT_EQ(log, (std::vector<std::string>{std::string("press ") + k.taker}))
+          << k.x << "," << k.y;
     }
   }
   // With a modal control, only it takes presses, and only inside its rectangle.

@@ -19,7 +19,8 @@ std::uint32_t shown(HeadlessFrame& f, int x, int y) { return f.window().pixel(x,
 std::string savePicture(HeadlessFrame& f, const std::string& what) {
 #if GW_HAVE_PNG
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." + what + ".png";
+  std::string name =
+      std::string(info->test_suite_name()) + "." + info->name() + "." + what + ".png";
   for (char& c : name) {
     if (c == '/') c = '_';
   }

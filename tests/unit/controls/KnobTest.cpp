@@ -54,7 +54,8 @@ TEST(FilmstripKnob, DrawsTheFrameOfItsValue) {
     float value;
     int frame;
   } cases[] = {
-      {0.0f, 0}, {0.5f, 69}, {1.0f, 139}, {0.25f, 34}, {0.999f, 138}, {-0.5f, 0}, {2.0f, 139}, {NAN, 0},
+      {0.0f, 0},     {0.5f, 69}, {1.0f, 139}, {0.25f, 34},
+      {0.999f, 138}, {-0.5f, 0}, {2.0f, 139}, {NAN, 0},
   };
   KnobScene s;
   for (const auto& c : cases) {
@@ -116,10 +117,10 @@ TEST(FilmstripKnob, ShiftDuringTheDragChangesTheRateWithoutAJump) {
   s.knob->setValue(0.25f);
   s.knob->setNeedsRedraw(false);
   const int shift = platform::kShiftKey;
-  s.f.window().press(at(21, 40), {at(21, 20),                               // 20 up: 0.35
+  s.f.window().press(at(21, 40), {at(21, 20),                                 // 20 up: 0.35
                                   at(21, 20, platform::kLeftButton, shift),   // Shift down: no jump
                                   at(21, -10, platform::kLeftButton, shift),  // 30 up fine: +0.1
-                                  at(21, -10), at(21, -20)});                 // Shift up, 10 up: +0.05
+                                  at(21, -10), at(21, -20)});  // Shift up, 10 up: +0.05
   const std::vector<float> v = s.listener.values();
   ASSERT_EQ(v.size(), 3u);
   EXPECT_NEAR(v[0], 0.35f, 1e-6);
@@ -191,7 +192,9 @@ TEST(FilmstripKnob, ArrowKeysStepAndClamp) {
     int modifiers;
     float expected;
   } steps[] = {
-      {vst::VKEY_UP, 0, 0.6f}, {vst::VKEY_RIGHT, 0, 0.7f}, {vst::VKEY_LEFT, 0, 0.6f},
+      {vst::VKEY_UP, 0, 0.6f},
+      {vst::VKEY_RIGHT, 0, 0.7f},
+      {vst::VKEY_LEFT, 0, 0.6f},
       {vst::VKEY_DOWN, vst::MODIFIER_SHIFT, 0.59f},
   };
   for (const auto& st : steps) {

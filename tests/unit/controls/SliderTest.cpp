@@ -93,7 +93,8 @@ TEST(StepSlider, ClickJumpsToThePointer) {
     s.f.window().press(at(kStep.left + 2, kStep.top + c.below));
     EXPECT_NEAR(s.step->value(), c.value, 1e-6) << c.below;
     EXPECT_EQ(s.barTop(), c.barTop) << c.below << "; " << kittest::savePicture(s.f, "click");
-    EXPECT_EQ(s.listener.log, (std::vector<std::string>{"begin 37", "edit 37", "end 37"})) << c.below;
+    EXPECT_EQ(s.listener.log, (std::vector<std::string>{"begin 37", "edit 37", "end 37"}))
+        << c.below;
     EXPECT_EQ(s.f.frame.editControl(), s.step);
   }
 }
@@ -176,7 +177,8 @@ TEST(StepSlider, CtrlClickSetsTheDefault) {
   SliderScene s;
   s.step->setValue(1.0f);
   s.step->setNeedsRedraw(false);
-  s.f.window().press(at(kStep.left + 1, kStep.top + 3, platform::kLeftButton, platform::kControlKey));
+  s.f.window().press(
+      at(kStep.left + 1, kStep.top + 3, platform::kLeftButton, platform::kControlKey));
   EXPECT_EQ(s.step->value(), 0.5f);
   ASSERT_EQ(s.listener.edits.size(), 1u);
   EXPECT_EQ(s.listener.edits[0].value, 0.5f);

@@ -108,7 +108,10 @@ TEST(TextDrawing, StaysInItsBoxAndSkipsCharactersOutsideTheAtlas) {
   EXPECT_LE(ink.bottom, 10);
   // Unknown characters take no room.
   kit::PixelSurface plain = drawn({0, 0, 40, 7}, 40, 7, "LP1", 6, kit::kAlignCentre);
-  kit::PixelSurface odd = drawn({0, 0, 40, 7}, 40, 7, "L\x01P\xe9" "1\n", 6, kit::kAlignCentre);
+  kit::PixelSurface odd = drawn({0, 0, 40, 7}, 40, 7,
+                                "L\x01P\xe9"
+                                "1\n",
+                                6, kit::kAlignCentre);
   EXPECT_EQ(plain.pixels(), odd.pixels());
   EXPECT_EQ(kit::textWidth(kit::kitFont(6), nullptr), 0);
 }

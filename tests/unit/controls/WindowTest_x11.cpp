@@ -43,9 +43,10 @@ class OwnXServer : public ::testing::Environment {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("9"),
-                    const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("320x240x24"),
-                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
+    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"),
+                    const_cast<char*>("9"), const_cast<char*>("-screen"), const_cast<char*>("0"),
+                    const_cast<char*>("320x240x24"), const_cast<char*>("-nolisten"),
+                    const_cast<char*>("tcp"),
                     // Ends with its last client, should this program end abnormally.
                     const_cast<char*>("-terminate"), nullptr};
     const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv, environ);
@@ -83,7 +84,8 @@ TEST(X11Window, ShowsTheFramePictureAndTakesPresses) {
   XSync(host, False);
 
   kittest::RecordingListener listener;
-  kit::KitFrame frame({0, 0, 48, 64}, reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)), &listener);
+  kit::KitFrame frame({0, 0, 48, 64}, reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)),
+                      &listener);
   kit::KitBitmap* background = new kit::KitBitmap(fixture::kBackground);
   kit::KitBitmap* art = new kit::KitBitmap(fixture::kToggle);
   frame.setBackgroundBitmap(background);

@@ -44,7 +44,8 @@ TEST(ParameterFlowTest, OtherThreadsChangesWaitForTheNextIdle) {
     rig.effect().setParameter(7, 0.5f);  // Pattern: no control
   });
   automation.join();
-  EXPECT_EQ(rig.controls().stepSliders[5]->value(), 1.0f) << "a control was touched off the editor's thread";
+  EXPECT_EQ(rig.controls().stepSliders[5]->value(), 1.0f)
+      << "a control was touched off the editor's thread";
   EXPECT_EQ(rig.controls().knobs[3]->value(), 0.0f);
   EXPECT_TRUE(rig.shownPicture() == before) << "something was drawn off the editor's thread";
   rig.editor().idle();
@@ -86,7 +87,7 @@ TEST(ParameterFlowTest, ProgramChangeRepaintsAtTheNextIdleAndReloadsTheGrid) {
   gw::GateEffect& fx = rig.effect();
   fx.setProgram(1);
   fx.setParameter(5, 0.25f);
-  fx.setParameter(27, 1.0f);                                  // pattern 5
+  fx.setParameter(27, 1.0f);  // pattern 5
   for (int k = 0; k < 48; ++k) fx.setParameter(80 + 5 * 48 + k, 0.5f);
   fx.setProgram(0);
   rig.openSettled();

@@ -20,10 +20,12 @@ std::set<int> markedColumns(EditorRig& rig) {
       const kit::StepSlider* s = rig.controls().stepSliders[row * 16 + column];
       if (s->handleBitmap()->resourceId() == 162) ++carrying;
       // Every step is at 1 or 0 in the default pattern; rows 0 and 1 are full bars.
-      if (row < 2 && shown.at(s->rect().left + 8, s->rect().bottom - 2) == kPlayingBar) ++shownMarked;
+      if (row < 2 && shown.at(s->rect().left + 8, s->rect().bottom - 2) == kPlayingBar)
+        ++shownMarked;
     }
     EXPECT_TRUE(carrying == 0 || carrying == 3) << "column " << column << " is marked in part";
-    EXPECT_EQ(shownMarked, carrying == 3 ? 2 : 0) << "column " << column << " is not drawn as it is";
+    EXPECT_EQ(shownMarked, carrying == 3 ? 2 : 0)
+        << "column " << column << " is not drawn as it is";
     if (carrying == 3) marked.insert(column);
   }
   return marked;
@@ -35,11 +37,10 @@ TEST(PlayingStepTest, OnlyTheTwoColumnsBeforeTheNewStepAreGivenBack) {
     std::set<int> marked;
   };
   const Step sequence[] = {
-      {0, {0}}, {1, {1}}, {2, {2}},
-      {5, {2, 5}},  // a jump of three: the old mark stays
+      {0, {0}},    {1, {1}},
+      {2, {2}},    {5, {2, 5}},  // a jump of three: the old mark stays
       {6, {2, 6}}, {7, {2, 7}},
-      {8, {2, 8}},
-      {3, {3, 8}},  // a jump back: 2 and 1 are given back, 8 stays
+      {8, {2, 8}}, {3, {3, 8}},  // a jump back: 2 and 1 are given back, 8 stays
       {4, {4, 8}},
   };
   EditorRig rig;
@@ -60,7 +61,8 @@ TEST(PlayingStepTest, IdleMarksTheEnginesStepWhenItDiffersFromTheShownOne) {
     EXPECT_TRUE(markedColumns(rig).empty()) << "open gives every column its own bar";
     rig.editor().idle();
     if (opening == 0) {
-      EXPECT_TRUE(markedColumns(rig).empty()) << "the repaint after the program change marks nothing";
+      EXPECT_TRUE(markedColumns(rig).empty())
+          << "the repaint after the program change marks nothing";
       rig.editor().idle();
     }
     EXPECT_EQ(markedColumns(rig), (std::set<int>{0}));

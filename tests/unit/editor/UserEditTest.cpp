@@ -53,7 +53,9 @@ TEST(UserEditTest, KnobDragAutomatesTheKnobAndItsDisplayFollows) {
   rig.openSettled();
   rig.host().clear();
   const kit::Point p = centreOf(rig.controls().knobs[2]);
-  rig.click(p.x, p.y, {{p.x, p.y - 50, platform::kLeftButton, 0}, {p.x, p.y - 100, platform::kLeftButton, 0}});
+  rig.click(
+      p.x, p.y,
+      {{p.x, p.y - 50, platform::kLeftButton, 0}, {p.x, p.y - 100, platform::kLeftButton, 0}});
   EXPECT_FLOAT_EQ(rig.effect().getParameter(2), 0.75f);
   EXPECT_FLOAT_EQ(rig.controls().displays[3]->value(), 0.75f);
   const std::vector<HostNote> notes = editNotes(rig);
@@ -112,7 +114,8 @@ TEST(UserEditTest, RowButtonsFillClearAndInvertOncePerClick) {
     float afterOneClick;
     float afterTwoClicks;
   };
-  const Case cases[] = {{"fill", 13, 1.0f, 1.0f}, {"clear", 14, 0.0f, 0.0f}, {"invert", 15, 0.75f, 0.25f}};
+  const Case cases[] = {
+      {"fill", 13, 1.0f, 1.0f}, {"clear", 14, 0.0f, 0.0f}, {"invert", 15, 0.75f, 0.25f}};
   for (const Case& c : cases) {
     for (int row = 0; row < 3; ++row) {
       SCOPED_TRACE(std::string(c.name) + " row " + std::to_string(row));
@@ -143,7 +146,8 @@ TEST(UserEditTest, ClearPatternButtonResetsThePattern) {
   for (int k = 0; k < 48; ++k) rig.effect().setParameter(32 + k, 0.4f);
   rig.openSettled();
   clickOn(rig, rig.controls().clearPatternButton);
-  for (int k = 0; k < 48; ++k) EXPECT_EQ(rig.effect().getParameter(32 + k), k < 32 ? 1.0f : 0.0f) << k;
+  for (int k = 0; k < 48; ++k)
+    EXPECT_EQ(rig.effect().getParameter(32 + k), k < 32 ? 1.0f : 0.0f) << k;
 }
 
 TEST(UserEditTest, KeysGoToTheControlsAndAreRefusedWhileClosed) {

@@ -14,7 +14,8 @@ using testsupport::wellFormedBank;
 using testsupport::writeBank;
 
 const std::string kRegistry =
-    "Gatewright Demo registry key could not be opened.\nPlease backup and reinstall Gatewright Demo.";
+    "Gatewright Demo registry key could not be opened.\nPlease backup and reinstall Gatewright "
+    "Demo.";
 const std::string kNotOpened =
     "Gatewright preset file BLM-Gatewright-default.fxb could not be opened.\nPlease backup and "
     "reinstall Gatewright.";
@@ -37,7 +38,8 @@ gw::BankStatus read(const std::vector<std::uint8_t>& bytes, Collect& out) {
 }
 
 void setCount(std::vector<std::uint8_t>& bytes, std::size_t recordStart, std::uint32_t n) {
-  for (int i = 0; i < 4; ++i) bytes[recordStart + 24 + i] = static_cast<std::uint8_t>(n >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes[recordStart + 24 + i] = static_cast<std::uint8_t>(n >> (24 - 8 * i));
 }
 
 TEST(BankReader, DetectsByteOrderFromTheChunkMagic) {

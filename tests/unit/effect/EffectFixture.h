@@ -135,8 +135,8 @@ class EffectTest : public ::testing::Test {
   void writeBankFile(const std::vector<std::uint8_t>& bytes) {
     // One file per test: ctest runs the tests of this program in parallel processes.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    bankFile = ::testing::TempDir() + "gatewright-" + test->test_suite_name() + "-" +
-               test->name() + ".fxb";
+    bankFile = ::testing::TempDir() + "gatewright-" + test->test_suite_name() + "-" + test->name() +
+               ".fxb";
     std::FILE* f = std::fopen(bankFile.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -14,9 +14,18 @@ TEST(PatternIndex, TruncatesTheValueTimesNineAndStaysWithinTenPatterns) {
     float value;
     int pattern;
   } cases[] = {
-      {0.0f, 0},   {0.5f, 4},    {0.999f, 8}, {1.0f, 9},  {-0.05f, 0},
-      {-1.0f, 0},  {1.5f, 9},    {1e30f, 9},  {-1e30f, 0}, {std::nanf(""), 0},
-      {std::numeric_limits<float>::infinity(), 9}, {-std::numeric_limits<float>::infinity(), 0},
+      {0.0f, 0},
+      {0.5f, 4},
+      {0.999f, 8},
+      {1.0f, 9},
+      {-0.05f, 0},
+      {-1.0f, 0},
+      {1.5f, 9},
+      {1e30f, 9},
+      {-1e30f, 0},
+      {std::nanf(""), 0},
+      {std::numeric_limits<float>::infinity(), 9},
+      {-std::numeric_limits<float>::infinity(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(gw::patternIndexFromValue(c.value), c.pattern) << c.value;
 }
@@ -74,8 +83,8 @@ TEST(ParameterMap, EditViewWritesStoredAndLivePatternDirectRangeOnlyStored) {
   EXPECT_EQ(program.livePattern.step(1, 5), 0.25f);
   EXPECT_EQ(gw::readParameter(program, 53), 0.25f);
 
-  gw::writeParameter(program, 80, 0.125f);   // pattern 0, row 0, step 0
-  gw::writeParameter(program, 558, 0.75f);   // pattern 9, row 2, step 14
+  gw::writeParameter(program, 80, 0.125f);  // pattern 0, row 0, step 0
+  gw::writeParameter(program, 558, 0.75f);  // pattern 9, row 2, step 14
   EXPECT_EQ(program.storedPatterns[0].step(0, 0), 0.125f);
   EXPECT_EQ(program.storedPatterns[9].step(2, 14), 0.75f);
   EXPECT_EQ(program.livePattern.step(0, 0), 1.0f);
@@ -98,7 +107,7 @@ TEST(ParameterMap, IndicesThatStoreNothingReadZero) {
 }
 
 TEST(ParameterMap, NamesOfTheNineNamedParametersAndEmptyElsewhere) {
-  const char* expected[] = {"Attack", "Release", "Smooth", "Factor", "Shuffle",
+  const char* expected[] = {"Attack", "Release", "Smooth",  "Factor", "Shuffle",
                             "Cutoff", "Rez",     "Pattern", "Filter"};
   for (int i = 0; i < 9; ++i) EXPECT_STREQ(gw::parameterName(i), expected[i]);
   for (int i : {-1, 9, 22, 79, 558, 559}) EXPECT_STREQ(gw::parameterName(i), "");

@@ -19,7 +19,9 @@ class PatternOperations : public EffectTest {
   }
   const gw::GateProgram& current() { return effect->program(effect->getProgram()); }
   // The edit-view flag was raised once since the last take (and is now taken).
-  bool editViewRaisedOnce() { return effect->takeEditViewChange() && !effect->takeEditViewChange(); }
+  bool editViewRaisedOnce() {
+    return effect->takeEditViewChange() && !effect->takeEditViewChange();
+  }
 };
 
 TEST_F(PatternOperations, ClearingARowRaisesTheEditViewFlagAndTellsTheHostNothing) {
@@ -41,8 +43,7 @@ TEST_F(PatternOperations, ResettingThePatternIgnoresTheValue) {
   effect->setParameter(40, 0.3f);
   effect->setParameter(70, 0.6f);
   effect->fillRow(gw::kWholePattern, 0.7f);
-  for (int k = 0; k < 48; ++k)
-    EXPECT_EQ(current().livePattern.get(k), k < 32 ? 1.0f : 0.0f) << k;
+  for (int k = 0; k < 48; ++k) EXPECT_EQ(current().livePattern.get(k), k < 32 ? 1.0f : 0.0f) << k;
 }
 
 TEST_F(PatternOperations, FillAndInvertRows) {

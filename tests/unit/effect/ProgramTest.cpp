@@ -100,8 +100,8 @@ TEST_F(EffectTest, ProgramChangeSendsTheSoundParametersThenThePatternButtons) {
   effect->setEditorUpToDate(true);
   effect->setProgram(3);
 
-  Updates expected = {{0, 1.0f}, {1, 0.0f}, {2, 0.25f}, {3, 0.0f}, {4, 0.0f},
-                      {5, 1.0f}, {6, 0.0f}, {8, 1.0f}};
+  Updates expected = {{0, 1.0f}, {1, 0.0f}, {2, 0.25f}, {3, 0.0f},
+                      {4, 0.0f}, {5, 1.0f}, {6, 0.0f},  {8, 1.0f}};
   for (int i = 22; i < 32; ++i) expected.push_back({i, 0.0f});
   expected.push_back({25, 1.0f});
   EXPECT_EQ(editorLog, expected);
@@ -132,10 +132,10 @@ TEST_F(EffectTest, OutOfRangeProgramsAreIgnoredThroughTheDispatcher) {
 
 TEST_F(EffectTest, TextOpcodesWithNullPointersWriteNothingAndAnswerZero) {
   create();
-  for (int opcode : {vst::effSetProgramName, vst::effGetProgramName, vst::effGetParamLabel,
-                     vst::effGetParamDisplay, vst::effGetParamName, vst::effGetVendorString,
-                     vst::effGetEffectName, vst::effGetProductString, vst::effCanDo,
-                     vst::effEditGetRect})
+  for (int opcode :
+       {vst::effSetProgramName, vst::effGetProgramName, vst::effGetParamLabel,
+        vst::effGetParamDisplay, vst::effGetParamName, vst::effGetVendorString,
+        vst::effGetEffectName, vst::effGetProductString, vst::effCanDo, vst::effEditGetRect})
     EXPECT_EQ(effect->dispatch(opcode, 3, 0, nullptr, 0.0f), 0) << opcode;
 }
 

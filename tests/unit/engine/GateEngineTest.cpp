@@ -87,8 +87,8 @@ struct LimiterCase {
 
 TEST(EngineProcessBlockTest, LimiterActsOnTheWetSignalOnly) {
   const LimiterCase cases[] = {
-      {1.5f, 0.5f, 1.25f}, {-1.5f, 0.5f, -1.25f}, {1.5f, 1.0f, 1.0f}, {1.5f, 0.25f, 1.375f},
-      {1.5f, 0.0f, 1.5f},
+      {1.5f, 0.5f, 1.25f},   {-1.5f, 0.5f, -1.25f}, {1.5f, 1.0f, 1.0f},
+      {1.5f, 0.25f, 1.375f}, {1.5f, 0.0f, 1.5f},
   };
   for (const LimiterCase& c : cases) {
     EngineRig rig;
@@ -248,7 +248,8 @@ TEST_P(EngineHostileValueTest, OutputStaysFinite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EngineParameters, EngineHostileValueTest, ::testing::ValuesIn(kHostileCases),
+INSTANTIATE_TEST_SUITE_P(EngineParameters, EngineHostileValueTest,
+                         ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class EngineRecoveryTest : public ::testing::TestWithParam<float> {};
@@ -307,7 +308,8 @@ TEST_P(EngineRecoveryTest, SubnormalGateLevelsGiveNoSubnormalOutput) {
   EXPECT_EQ(out.back(), 0.0f);  // the gate has closed
 }
 
-INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineRecoveryTest, ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
+INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineRecoveryTest,
+                         ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
 
 // A busy scenario: moving steps, Smooth, Shuffle, filter types changing between blocks.
 void playBusyScenario(EngineRig& rig, std::vector<float>& out) {

@@ -40,7 +40,7 @@ TEST(EngineOwnTangentTest, IsCloseToTheLibraryInDoubleOverManyTurns) {
   double worstInRange = 0.0;
   double worstElsewhere = 0.0;
   for (int i = -400000; i <= 400000; ++i) {
-    const double angle = i * 5.0e-5 + 1.0e-7;  // -20 .. 20 radians
+    const double angle = i * 5.0e-5 + 1.0e-7;         // -20 .. 20 radians
     if (std::fabs(std::cos(angle)) < 1e-3) continue;  // too near a pole to compare
     const double expected = std::tan(angle);
     const double error = std::fabs(ownTangent(angle) - expected) / std::fabs(expected);

@@ -26,13 +26,13 @@ const BlockCase kBlockCases[] = {
     {0.2f, 120.0f, 44100.0f, 3, 22050, 66150, 4134, 4},
     {0.35f, 120.0f, 44100.0f, 5, 22050, 110250, 6890, 2},
     {0.0f, 126.0f, 48000.0f, 1, 22857, 22857, 1428, 8},
-    {0.0f, 120.0f, 5.0f, 1, 2, 16, 1, 8},   // 2.5 samples per beat goes to 2
-    {0.0f, 120.0f, 3.0f, 1, 2, 16, 1, 8},   // 1.5 goes to 2
-    {0.0f, 120.0f, 1.0f, 1, 1, 16, 1, 8},   // half a sample per beat: steps of one sample
+    {0.0f, 120.0f, 5.0f, 1, 2, 16, 1, 8},  // 2.5 samples per beat goes to 2
+    {0.0f, 120.0f, 3.0f, 1, 2, 16, 1, 8},  // 1.5 goes to 2
+    {0.0f, 120.0f, 1.0f, 1, 1, 16, 1, 8},  // half a sample per beat: steps of one sample
     {1.0f, 1.0f, 1.0f, 12, 60, 720, 45, 1},
     {1.0f, 1.0f, 768000.0f, 12, 46080000, 552960000, 34560000, 1},
     {1.0f, 1e-30f, 768000.0f, 12, 67108864, 805306368, 50331648, 1},  // longest beat
-    {0.0f, 1e30f, 44100.0f, 1, 1, 16, 1, 8},                        // beats too short
+    {0.0f, 1e30f, 44100.0f, 1, 1, 16, 1, 8},                          // beats too short
     {1.0f, 3e38f, 1.0f, 12, 1, 16, 1, 1},
 };
 
@@ -86,9 +86,8 @@ struct NegativeCase {
 };
 
 TEST(EngineStepClockTest, NegativePositionsCountDownThroughTheSteps) {
-  const NegativeCase cases[] = {{-5512, 15}, {-5511, 0}, {-1, 0},     {5511, 0},
-                                {5512, 1},   {-5513, 15}, {-11024, 14}, {-11023, 15},
-                                {-88199, 0}};
+  const NegativeCase cases[] = {{-5512, 15}, {-5511, 0},   {-1, 0},      {5511, 0},  {5512, 1},
+                                {-5513, 15}, {-11024, 14}, {-11023, 15}, {-88199, 0}};
   StepClock clock;
   clock.beginBlock(0.3f, 120.0f, 44100.0f);
   for (const NegativeCase& c : cases) {
@@ -183,8 +182,7 @@ TEST(EngineStepClockTest, WrapsAFreeRunningPositionWithoutChangingTheSteps) {
     ASSERT_EQ(clock.advance(0.0f), expected) << unwrapped;
     ASSERT_GT(clock.cyclePosition(), 0);
   }
-  EXPECT_EQ((static_cast<std::int64_t>(clock.cyclePosition()) - (start + 60000)) % (16 * 5512),
-            0);
+  EXPECT_EQ((static_cast<std::int64_t>(clock.cyclePosition()) - (start + 60000)) % (16 * 5512), 0);
 }
 
 // With steps of one sample the clock still counts correctly across the wrap.

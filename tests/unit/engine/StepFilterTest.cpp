@@ -18,7 +18,7 @@ using test::bitsOf;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kSmoothStep0 = (1.01f - 0.0f) * 0.004f;  // Smooth 0
-constexpr float kJump = 2.0f;                             // levels land on their targets
+constexpr float kJump = 2.0f;                            // levels land on their targets
 
 struct TypeCase {
   float filter;
@@ -27,13 +27,20 @@ struct TypeCase {
 
 TEST(EngineFilterTypeTest, ThresholdsBelongToTheRangeAbove) {
   const TypeCase cases[] = {
-      {0.8f, FilterType::kLowPass1},     {0.6f, FilterType::kHighPass1},
-      {0.4f, FilterType::kLowPass2},     {0.2f, FilterType::kHighPass2},
-      {0.19f, FilterType::kBand},        {1.0f, FilterType::kLowPass1},
-      {0.0f, FilterType::kBand},         {0.79999995f, FilterType::kHighPass1},
-      {0.59999996f, FilterType::kLowPass2}, {0.39999998f, FilterType::kHighPass2},
-      {0.19999999f, FilterType::kBand},  {kNaN, FilterType::kBand},
-      {-1.0f, FilterType::kBand},        {7.0f, FilterType::kLowPass1},
+      {0.8f, FilterType::kLowPass1},
+      {0.6f, FilterType::kHighPass1},
+      {0.4f, FilterType::kLowPass2},
+      {0.2f, FilterType::kHighPass2},
+      {0.19f, FilterType::kBand},
+      {1.0f, FilterType::kLowPass1},
+      {0.0f, FilterType::kBand},
+      {0.79999995f, FilterType::kHighPass1},
+      {0.59999996f, FilterType::kLowPass2},
+      {0.39999998f, FilterType::kHighPass2},
+      {0.19999999f, FilterType::kBand},
+      {kNaN, FilterType::kBand},
+      {-1.0f, FilterType::kBand},
+      {7.0f, FilterType::kLowPass1},
   };
   for (const TypeCase& c : cases) EXPECT_EQ(filterTypeFor(c.filter), c.type) << c.filter;
 }
@@ -77,24 +84,24 @@ std::vector<float> renderGolden(float filterValue) {
     const float c = goldenCutoffTarget(i), r = goldenRezTarget(i);
     switch (type) {
       case FilterType::kLowPass1:
-        out.push_back(filter.process<FilterType::kLowPass1, kRecomputeAlways>(
-            x, c, r, kGoldenSmoothStep));
+        out.push_back(
+            filter.process<FilterType::kLowPass1, kRecomputeAlways>(x, c, r, kGoldenSmoothStep));
         break;
       case FilterType::kHighPass1:
-        out.push_back(filter.process<FilterType::kHighPass1, kRecomputeAlways>(
-            x, c, r, kGoldenSmoothStep));
+        out.push_back(
+            filter.process<FilterType::kHighPass1, kRecomputeAlways>(x, c, r, kGoldenSmoothStep));
         break;
       case FilterType::kLowPass2:
-        out.push_back(filter.process<FilterType::kLowPass2, kRecomputeAlways>(
-            x, c, r, kGoldenSmoothStep));
+        out.push_back(
+            filter.process<FilterType::kLowPass2, kRecomputeAlways>(x, c, r, kGoldenSmoothStep));
         break;
       case FilterType::kHighPass2:
-        out.push_back(filter.process<FilterType::kHighPass2, kRecomputeAlways>(
-            x, c, r, kGoldenSmoothStep));
+        out.push_back(
+            filter.process<FilterType::kHighPass2, kRecomputeAlways>(x, c, r, kGoldenSmoothStep));
         break;
       case FilterType::kBand:
-        out.push_back(filter.process<FilterType::kBand, kRecomputeAlways>(
-            x, c, r, kGoldenSmoothStep));
+        out.push_back(
+            filter.process<FilterType::kBand, kRecomputeAlways>(x, c, r, kGoldenSmoothStep));
         break;
     }
   }
@@ -111,11 +118,21 @@ constexpr int kGoldenPicks[7] = {10, 149, 151, 299, 300, 420, 599};
 
 // From the independent float model (reference/filter_reference.py).
 const GoldenCase kGoldenCases[] = {
-    {"LP1", 0.9f, {0xbca622a9u, 0xbd0c0d1cu, 0x3e48b71bu, 0x3d8f993du, 0x3d179994u, 0xbe9b8b3eu, 0x3dff4cf0u}},
-    {"HP1", 0.7f, {0x3eb876a6u, 0x3e5b5533u, 0xbf0e56bdu, 0x3c21ee68u, 0x3f4871ecu, 0x3f859b22u, 0xbe7a87c0u}},
-    {"LP2", 0.5f, {0xbac1de53u, 0xbba5d7f2u, 0x3df51a51u, 0x3cc0df12u, 0x3c63e60au, 0x3d55bdd9u, 0xbea5ddacu}},
-    {"HP2", 0.3f, {0x3eaee6ffu, 0x3e64dcf8u, 0xbf013d69u, 0x3ab17400u, 0x3f430229u, 0x3f40c83du, 0x3ef05cd2u}},
-    {"band", 0.1f, {0xbc665396u, 0x3e67ee59u, 0x3e4cc3b6u, 0xbd61ebb6u, 0xbd9b13f9u, 0x3e0a5b2eu, 0xbea73df3u}},
+    {"LP1",
+     0.9f,
+     {0xbca622a9u, 0xbd0c0d1cu, 0x3e48b71bu, 0x3d8f993du, 0x3d179994u, 0xbe9b8b3eu, 0x3dff4cf0u}},
+    {"HP1",
+     0.7f,
+     {0x3eb876a6u, 0x3e5b5533u, 0xbf0e56bdu, 0x3c21ee68u, 0x3f4871ecu, 0x3f859b22u, 0xbe7a87c0u}},
+    {"LP2",
+     0.5f,
+     {0xbac1de53u, 0xbba5d7f2u, 0x3df51a51u, 0x3cc0df12u, 0x3c63e60au, 0x3d55bdd9u, 0xbea5ddacu}},
+    {"HP2",
+     0.3f,
+     {0x3eaee6ffu, 0x3e64dcf8u, 0xbf013d69u, 0x3ab17400u, 0x3f430229u, 0x3f40c83du, 0x3ef05cd2u}},
+    {"band",
+     0.1f,
+     {0xbc665396u, 0x3e67ee59u, 0x3e4cc3b6u, 0xbd61ebb6u, 0xbd9b13f9u, 0x3e0a5b2eu, 0xbea73df3u}},
 };
 
 class EngineFilterGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
@@ -238,7 +255,8 @@ TEST_P(EngineFilterTailTest, ImpulseTailNeverHoldsSubnormals) {
   EXPECT_EQ(last, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineFilterTailTest, ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
+INSTANTIATE_TEST_SUITE_P(EngineTypes, EngineFilterTailTest,
+                         ::testing::Values(0.9f, 0.7f, 0.5f, 0.3f, 0.1f));
 
 class EngineFilterRecoveryTest : public ::testing::TestWithParam<float> {};
 
