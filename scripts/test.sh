@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds both plug-ins and every test, and runs them all: natively, the Windows build under
-# Wine, and the bank fuzzer for a bounded time. Ends with one line: "N passed, N failed".
+# Checks the style, builds every plug-in and every test, and runs them all: natively, the
+# 32- and 64-bit Windows builds under Wine, the sanitizer builds, the bank and chunk fuzzers
+# for a bounded time, and the release packages and installers. Ends with one line:
+# "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
@@ -37,6 +39,13 @@ build() {
     return 1
   fi
 }
+
+echo "== style: the C++ sources follow .clang-format"
+if bash scripts/check-style.sh; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
 
 # One X server for every stage: the window tests, and Wine's message boxes and windows.
 start_xvfb
