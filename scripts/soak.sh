@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Long soak of the hostile-host suite: the native build, the 32-bit and 64-bit Windows builds
-# under Wine (its own Xvfb and a fresh prefix for each), the threads category under
-# ThreadSanitizer, and the bank reader fuzzer run longer than in the test command. Every
-# failure prints the seed that replays it.
+# Long soak of the hostile-host suite against both editions (the mono plug-in and Gatewright
+# Stereo): the native build, the 32-bit and 64-bit Windows builds under Wine (its own Xvfb
+# and a fresh prefix for each), the threads category under ThreadSanitizer, and the bank and
+# chunk reader fuzzers run longer than in the test command. Every failure prints the seed
+# that replays it.
 #
 #   bash scripts/soak.sh [MINUTES] [SEED]
 #
-# MINUTES (default 30) is the soak of each suite build; GW_SOAK_WINE_MINUTES,
+# MINUTES (default 30) is the soak of each suite build and edition; GW_SOAK_WINE_MINUTES,
 # GW_SOAK_TSAN_MINUTES and GW_SOAK_FUZZ_MINUTES change the others (default MINUTES,
-# MINUTES / 3 and MINUTES / 2). SEED defaults to the current time.
+# MINUTES / 3 and MINUTES / 2, the last for each fuzzer). SEED defaults to the current time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
@@ -50,8 +51,13 @@ step() {
 
 echo "soak: $minutes minutes per suite build, seed $seed"
 
+editions=(mono stereo)
+
 if build build/soak/native; then
-  step "native suite" build/soak/native/hostile_suite --soak "$minutes" --seed "$seed"
+  for edition in "${editions[@]}"; do
+    step "native suite, $edition edition" build/soak/native/hostile_suite --soak "$minutes" \
+      --seed "$seed" --edition "$edition"
+  done
 else
   echo "native build failed"; status=1
 fi
@@ -62,8 +68,11 @@ for entry in "win32 mingw-i686 32-bit" "win64 mingw-x86_64 64-bit"; do
   read -r arch toolchain bits <<<"$entry"
   if build "build/soak/$arch" -- -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake"; then
     start_wine "$(mktemp -d)" "$arch"
-    step "$bits Windows suite under Wine" wine "build/soak/$arch/hostile_suite.exe" \
-      --soak "$wine_minutes" --seed "$seed"
+    for edition in "${editions[@]}"; do
+      step "$bits Windows suite under Wine, $edition edition" wine \
+        "build/soak/$arch/hostile_suite.exe" --soak "$wine_minutes" --seed "$seed" \
+        --edition "$edition"
+    done
     stop_wine
   else
     echo "$bits Windows build failed"; status=1
@@ -73,8 +82,11 @@ done
 # Only the suite: the unit tests that count allocations replace operator new, as
 # ThreadSanitizer's runtime does too.
 if build build/soak/tsan hostile_suite -- -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_SANITIZE=thread; then
-  step "threads under ThreadSanitizer" env TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-    build/soak/tsan/hostile_suite --soak "$tsan_minutes" --seed "$seed" --only 8
+  for edition in "${editions[@]}"; do
+    step "threads under ThreadSanitizer, $edition edition" \
+      env TSAN_OPTIONS="halt_on_error=1 exitcode=66" build/soak/tsan/hostile_suite \
+      --soak "$tsan_minutes" --seed "$seed" --only 8 --edition "$edition"
+  done
 else
   echo "ThreadSanitizer build failed"; status=1
 fi
@@ -84,6 +96,11 @@ if build build/soak/fuzz -- -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang+
   corpus=$(mktemp -d)
   build/soak/fuzz/tests/fuzz/write_seed_banks "$corpus"
   step "bank reader fuzzing for $fuzz_seconds s" build/soak/fuzz/tests/fuzz/bank_reader_fuzz \
+    -max_total_time="$fuzz_seconds" -max_len=80000 -seed="$seed" -print_final_stats=1 "$corpus"
+  rm -rf "$corpus"
+  # The chunk fuzzer edits the effect's own chunks, so it starts from an empty corpus.
+  corpus=$(mktemp -d)
+  step "chunk reader fuzzing for $fuzz_seconds s" build/soak/fuzz/tests/fuzz/chunk_reader_fuzz \
     -max_total_time="$fuzz_seconds" -max_len=80000 -seed="$seed" -print_final_stats=1 "$corpus"
   rm -rf "$corpus"
 else
