@@ -211,13 +211,15 @@ check "the uninstaller leaves no file, value or Add/Remove entry" \
 # The setup's pages, driven through the display: a folder typed on each.
 typed64='C:\Typed Folders\Gatewright 64'
 typed32='C:\Typed Folders\Gatewright 32'
-setup_window() {  # setup_window TITLE_PATTERN: waits until the setup shows a window so named
+# setup_window TITLE_PATTERN: waits until a window so named has the keyboard focus (keys sent
+# before that would be lost).
+setup_window() {
   local i
   for i in $(seq 1 80); do
-    xdotool search --name "$1" >/dev/null 2>&1 && return 0
+    [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" =~ $1 ]] && return 0
     sleep 0.25
   done
-  echo "no window named $1"
+  echo "no window named $1 has the focus"
   return 1
 }
 # A setup that did not show what was expected is ended with every program of this prefix, so
@@ -226,6 +228,16 @@ end_stuck_setup() {
   wineserver -k >/dev/null 2>&1
   start_wine "$WINEPREFIX" "$WINEARCH"
   return 1
+}
+# wait_for_setup PID: the setup's exit status; a setup still running after a minute is ended.
+wait_for_setup() {
+  local i
+  for i in $(seq 1 240); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.25
+  done
+  kill -0 "$1" 2>/dev/null && { echo "the setup did not end"; end_stuck_setup; }
+  wait "$1"
 }
 install_through_pages() {
   local status
@@ -237,7 +249,7 @@ install_through_pages() {
     setup_window "Setup: Completed" && xdotool key Return
   status=$?
   [ "$status" -eq 0 ] || end_stuck_setup
-  wait "$pid" && [ "$status" -eq 0 ]
+  wait_for_setup "$pid" && [ "$status" -eq 0 ]
 }
 check "the setup's pages install into the folders typed on them" install_through_pages
 check "the typed folders hold exactly the built files" installed_as_built "$typed64" "$typed32"
@@ -280,7 +292,7 @@ refused_with_a_message() {  # the setup without /S: a message box, then exit cod
   wine "$setup" </dev/null >/dev/null 2>&1 &
   local pid=$! status
   setup_window "^Gatewright .* Setup$" && xdotool key Return || end_stuck_setup
-  wait "$pid"
+  wait_for_setup "$pid"
   status=$?
   [ "$status" -eq 3 ] || { echo "exit code $status, not 3"; return 1; }
   nothing_left "$default64" "$default32"
