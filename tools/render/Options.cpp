@@ -65,8 +65,9 @@ Usage:
 Channels go into the plug-in as a host's track does: a stereo file into a plug-in with two
 inputs as a pair, a mono file into its first input, a file of more channels through one
 instance per pair of channels. Without --plugin, a mono file goes through Gatewright (mono)
-and a stereo file through Gatewright Stereo, both beside this tool. --dual-mono gives every
-channel an instance of its own instead (for plug-ins that gate only their first channel).
+and a stereo file through Gatewright Stereo, both beside this tool (for an installed tool in
+a bin folder without them: in ../lib/vst/gatewright). --dual-mono gives every channel an
+instance of its own instead (for plug-ins that gate only their first channel).
 The output keeps the input's sample rate and, unless told otherwise, its format and depth;
 an output name whose extension names a format is written in that format or refused.
 
@@ -106,7 +107,7 @@ Processing and output:
                        plug-in with a factory program; OUTPUT is the only name
   --synth-pad FILE     write the demo's input pad (unprocessed) and stop
   --editor-png FILE    draw Gatewright's editor as it looks for --program N (default 1)
-                       with --bank FILE.fxb (default: the factory bank beside the tool),
+                       with --bank FILE.fxb (default: the factory bank beside the plug-in),
                        --param and --pattern, off-screen by the editor's own code, and stop
   --stats              print the time of the whole render and of the plug-in's processing
   --quiet              no progress bar and no summary
