@@ -116,9 +116,12 @@ std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
   const bool replacing = block.replacing;
   const float releaseStep = block.releaseStep;
   const float smoothStep = block.smoothStep;
-  // Work on local copies so the state stays in registers; written back after the loop.
+  // Work on local copies so the state stays in registers; written back after the loop. The
+  // filter's control (levels, cached coefficients) is used in place: reading its coefficients
+  // from memory leaves the registers to the filter memories, whose chain from sample to
+  // sample sets the loop's speed (with a copy, the compiler kept a ladder stage on the stack).
   StepClock clock = clock_;
-  FilterControl filter = filter_.control();
+  FilterControl& filter = filter_.control();
   FilterState<Lanes> memory = filter_.lanes<kChannels>();
   GateStage gate = gate_;
 
@@ -159,7 +162,6 @@ std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
   } while (true);
 
   clock_ = clock;
-  filter_.control() = filter;
   filter_.setLanes<kChannels>(memory);
   gate_ = gate;
   nextType = type;

@@ -22,7 +22,8 @@ class CoefficientCache {
  public:
   template <bool kRecomputeAlways>
   const Coefficients& get(float cutoffLevel, float rezLevel) {
-    if (kRecomputeAlways || cutoffLevel != cutoff_ || rezLevel != rez_) {
+    // Mostly the levels have settled: the rare recomputation stays off the loop's main path.
+    if (kRecomputeAlways || __builtin_expect(cutoffLevel != cutoff_ || rezLevel != rez_, 0)) {
       cutoff_ = cutoffLevel;
       rez_ = rezLevel;
       coefficients_ = kMake(cutoffLevel, rezLevel);
