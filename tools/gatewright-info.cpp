@@ -7,19 +7,11 @@
 #include <string>
 
 #include "host/ExecutablePath.h"
+#include "host/FourCharText.h"
 #include "host/Host.h"
 #include "host/MessageBoxWatch.h"
 
 namespace {
-
-std::string fourCharText(vst::int32 id) {
-  std::string text;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const char c = static_cast<char>((static_cast<std::uint32_t>(id) >> shift) & 0xff);
-    text += (c >= 32 && c < 127) ? c : '?';
-  }
-  return text;
-}
 
 std::string orNone(const std::string& text) { return text.empty() ? "(none)" : text; }
 
@@ -53,7 +45,7 @@ int main(int argc, char** argv) {
   std::printf("effect name:  %s\n", orNone(plugin->effectName()).c_str());
   std::printf("vendor:       %s\n", orNone(plugin->vendorString()).c_str());
   std::printf("product:      %s\n", orNone(plugin->productString()).c_str());
-  std::printf("unique ID:    '%s' (0x%08X)\n", fourCharText(record.uniqueID).c_str(),
+  std::printf("unique ID:    '%s' (0x%08X)\n", host::fourCharText(record.uniqueID).c_str(),
               static_cast<unsigned>(record.uniqueID));
   std::printf("version:      %d\n", record.version);
   std::printf("inputs:       %d\n", record.numInputs);

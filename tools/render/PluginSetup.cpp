@@ -7,6 +7,7 @@
 
 #include "host/BankFile.h"
 #include "host/ExecutablePath.h"
+#include "host/FourCharText.h"
 #include "model/Parameters.h"
 #include "tools/render/FileFacts.h"
 
@@ -23,15 +24,6 @@ std::string lowerTrim(const std::string& s) {
   for (char c : s)
     if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string fourChars(vst::int32 id) {
-  std::string t;
-  for (int s = 24; s >= 0; s -= 8) {
-    const char c = static_cast<char>((static_cast<std::uint32_t>(id) >> s) & 0xff);
-    t += (c >= 32 && c < 127) ? c : '?';
-  }
-  return t;
 }
 
 // The parameter a --param names; -1 when there is none.
@@ -153,8 +145,8 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
     const bool gatewrightBank = bank.uniqueId == vst::fourCharCode('B', 'L', 'g', 'w') ||
                                 bank.uniqueId == vst::fourCharCode('B', 'L', 'g', 's');
     if (bank.uniqueId != first.effect()->uniqueID && !(gatewright && gatewrightBank)) {
-      error = o.bank + " is a bank for '" + fourChars(bank.uniqueId) + "', the plug-in is '" +
-              fourChars(first.effect()->uniqueID) + "'";
+      error = o.bank + " is a bank for '" + host::fourCharText(bank.uniqueId) +
+              "', the plug-in is '" + host::fourCharText(first.effect()->uniqueID) + "'";
       return kExitUnsupported;
     }
     bool ok = true;
@@ -236,7 +228,7 @@ void printList(host::Plugin& p, const std::string& path) {
   std::printf("name:       %s\n", p.effectName().c_str());
   std::printf("vendor:     %s\n", p.vendorString().c_str());
   std::printf("product:    %s\n", p.productString().c_str());
-  std::printf("unique ID:  '%s'\n", fourChars(e.uniqueID).c_str());
+  std::printf("unique ID:  '%s'\n", host::fourCharText(e.uniqueID).c_str());
   std::printf("version:    %d\n", e.version);
   std::printf("inputs:     %d\noutputs:    %d\n", e.numInputs, e.numOutputs);
   std::printf("flags:      0x%X%s%s%s\n", static_cast<unsigned>(e.flags),
