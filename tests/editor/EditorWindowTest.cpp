@@ -46,6 +46,27 @@ class EditorWindowTest : public ::testing::Test {
     return shown;
   }
 
+  // Waits until the window shows the reference picture of a new program, as a user sees the
+  // editor before touching it.
+  void settleOnDefaultPicture() {
+    Picture reference;
+    std::string error;
+    ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
+    settle(reference);
+  }
+
+  // A click through the X server ten pixels below the top of the slider of row 0, step 5
+  // (parameter 37), which sets that step to kClickedValue.
+  static constexpr int kClickedStep = 37;
+  static constexpr float kClickedValue = 1.0f - 10.0f / 41.0f;
+  void clickRowZeroStepFive() {
+    const int x = window->screenX() + 60 + 19 * 5 + 4;
+    const int y = window->screenY() + 30 + 10;
+    const std::string command =
+        "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
   gwit::TestInstallation installation;
   host::Host host;
   std::unique_ptr<host::Plugin> plugin;
@@ -65,10 +86,7 @@ TEST_F(EditorWindowTest, WindowShowsTheReferencePicture) {
 // dragged, the arrow keys nudge the last step slider (step 15 of the REZOS row) by a tenth,
 // Shift by a hundredth; a key release and a key no control takes are answered -1.
 TEST_F(EditorWindowTest, ArrowKeysFromTheHostNudgeTheLastStepSlider) {
-  Picture reference;
-  std::string error;
-  ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
-  settle(reference);
+  ASSERT_NO_FATAL_FAILURE(settleOnDefaultPicture());
   host.clearCalls();
   constexpr int kLastStep = 79;
   const float before = plugin->getParameter(kLastStep);
@@ -96,45 +114,29 @@ TEST_F(EditorWindowTest, ArrowKeysFromTheHostNudgeTheLastStepSlider) {
 TEST_F(EditorWindowTest, XdotoolArrowKeyAfterAClickNudgesTheClickedStep) {
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xdotool is not installed";
-  Picture reference;
-  std::string error;
-  ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
-  settle(reference);
-  // Row 0, step 5, ten pixels below the slider's top; then the down arrow, with the pointer
-  // still over the window (the focus follows the pointer on a bare X server).
-  const int x = window->screenX() + 60 + 19 * 5 + 4;
-  const int y = window->screenY() + 30 + 10;
-  const std::string command =
-      "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const float clicked = 1.0f - 10.0f / 41.0f;
-  for (int round = 0; round < 100 && plugin->getParameter(37) != clicked; ++round) {
+  ASSERT_NO_FATAL_FAILURE(settleOnDefaultPicture());
+  // The click, then the down arrow, with the pointer still over the window (the focus
+  // follows the pointer on a bare X server).
+  ASSERT_NO_FATAL_FAILURE(clickRowZeroStepFive());
+  for (int round = 0; round < 100 && plugin->getParameter(kClickedStep) != kClickedValue; ++round) {
     window->idle(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ASSERT_FLOAT_EQ(plugin->getParameter(37), clicked);
+  ASSERT_FLOAT_EQ(plugin->getParameter(kClickedStep), kClickedValue);
   ASSERT_EQ(std::system("xdotool key Down"), 0);
-  for (int round = 0; round < 100 && plugin->getParameter(37) == clicked; ++round) {
+  for (int round = 0; round < 100 && plugin->getParameter(kClickedStep) == kClickedValue; ++round) {
     window->idle(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_NEAR(plugin->getParameter(37), clicked - 0.1f, 1e-6f);
+  EXPECT_NEAR(plugin->getParameter(kClickedStep), kClickedValue - 0.1f, 1e-6f);
 }
 
 TEST_F(EditorWindowTest, XdotoolClickOnAStepSliderArrivesAsAParameterChange) {
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xdotool is not installed";
-  Picture reference;
-  std::string error;
-  ASSERT_TRUE(readPng(referencePath("default"), reference, error)) << error;
-  settle(reference);
+  ASSERT_NO_FATAL_FAILURE(settleOnDefaultPicture());
   host.clearCalls();
-  // Row 0, step 5, ten pixels below the slider's top.
-  const int x = window->screenX() + 60 + 19 * 5 + 4;
-  const int y = window->screenY() + 30 + 10;
-  const std::string command =
-      "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_NO_FATAL_FAILURE(clickRowZeroStepFive());
   std::vector<host::HostCall> edits;
   for (int round = 0; round < 100 && edits.size() < 3; ++round) {
     window->idle(1);
@@ -143,12 +145,12 @@ TEST_F(EditorWindowTest, XdotoolClickOnAStepSliderArrivesAsAParameterChange) {
   }
   ASSERT_EQ(edits.size(), 3u);
   EXPECT_EQ(edits[0].opcode, vst::audioMasterBeginEdit);
-  EXPECT_EQ(edits[0].index, 37);
+  EXPECT_EQ(edits[0].index, kClickedStep);
   EXPECT_EQ(edits[1].opcode, vst::audioMasterAutomate);
-  EXPECT_EQ(edits[1].index, 37);
-  EXPECT_FLOAT_EQ(edits[1].opt, 1.0f - 10.0f / 41.0f);
+  EXPECT_EQ(edits[1].index, kClickedStep);
+  EXPECT_FLOAT_EQ(edits[1].opt, kClickedValue);
   EXPECT_EQ(edits[2].opcode, vst::audioMasterEndEdit);
-  EXPECT_FLOAT_EQ(plugin->getParameter(37), 1.0f - 10.0f / 41.0f);
+  EXPECT_FLOAT_EQ(plugin->getParameter(kClickedStep), kClickedValue);
 }
 #endif
 
