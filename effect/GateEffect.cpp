@@ -251,10 +251,11 @@ void GateEffect::processBlock(float** inputs, float** outputs, vst::int32 sample
   GateProgram& program = currentProgram();
   // Missing buffers are null: a block without its first input or output is processed as a
   // block of no samples, so the clock still follows the host and a pending pattern change
-  // is still carried out.
+  // is still carried out. Only the edition's own inputs are read (the mono plug-in never
+  // touches the host's second input pointer); both outputs are written.
   BlockBuffers buffers;
   for (int c = 0; c < kMaxChannels; ++c) {
-    buffers.inputs[c] = inputs ? inputs[c] : nullptr;
+    buffers.inputs[c] = inputs && c < edition_.channels ? inputs[c] : nullptr;
     buffers.outputs[c] = outputs ? outputs[c] : nullptr;
   }
   engine_.processBlock(program.sound, program.livePattern, *this, sampleRate(), buffers,
