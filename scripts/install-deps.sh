@@ -12,6 +12,7 @@ packages=(
   libsndfile1-dev libpng-dev libfreetype-dev libx11-dev fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick zip unzip clang-format
   nsis dpkg-dev lintian man-db cmark-gfm
+  lv2-dev liblilv-dev sordi lilv-utils
 )
 
 # VST 2 plug-ins from Debian: test subjects of the offline host. Optional: where one cannot be
