@@ -5,6 +5,11 @@
 //   gatewright-bankgen print BANK.fxb [OUT.txt]      writes the bank as text (standard output)
 //   gatewright-bankgen check PROGRAMS.txt BANK.fxb   succeeds when BANK.fxb is exactly what
 //                                                   build would write
+//   gatewright-bankgen lv2 BANK.fxb PROGRAMS.txt VERSION DIR
+//                                                   writes the LV2 bundle's Turtle files into
+//                                                   DIR: the ports, their defaults (the first
+//                                                   program) and a preset per program, with
+//                                                   its comment from PROGRAMS.txt
 //
 // Exit status: 0 success, 1 a problem with the input (one line on standard error), 2 a
 // wrong command line.
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "tools/bankgen/BankFile.h"
+#include "tools/bankgen/Lv2Bundle.h"
 #include "tools/bankgen/ProgramText.h"
 
 namespace {
@@ -24,7 +30,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: gatewright-bankgen build PROGRAMS.txt BANK.fxb\n"
     "       gatewright-bankgen print BANK.fxb [OUT.txt]\n"
-    "       gatewright-bankgen check PROGRAMS.txt BANK.fxb\n";
+    "       gatewright-bankgen check PROGRAMS.txt BANK.fxb\n"
+    "       gatewright-bankgen lv2 BANK.fxb PROGRAMS.txt VERSION DIR\n";
 
 int problem(const std::string& text) {
   std::fprintf(stderr, "gatewright-bankgen: %s\n", text.c_str());
@@ -95,6 +102,31 @@ int check(const std::string& source, const std::string& bankPath) {
   return 0;
 }
 
+int lv2(const std::string& bankPath, const std::string& source, const std::string& versionText,
+        const std::string& folder) {
+  std::string contents;
+  if (!readFile(bankPath, contents)) return problem("cannot read " + bankPath);
+  bankgen::FactoryBank bank;
+  std::string error;
+  if (!bankgen::decodeBank(std::vector<std::uint8_t>(contents.begin(), contents.end()), bank,
+                           error))
+    return problem(bankPath + ": " + error);
+  std::string text;
+  if (!readFile(source, text)) return problem("cannot read " + source);
+  bankgen::Version version;
+  if (!bankgen::parseVersion(versionText, version))
+    return problem("\"" + versionText + "\" is not a version MAJOR.MINOR.PATCH");
+  std::vector<bankgen::BundleFile> files;
+  if (!bankgen::makeBundle(bank, bankgen::programComments(text), version, files, error))
+    return problem(error);
+  for (const bankgen::BundleFile& file : files) {
+    const std::string path = folder + "/" + file.name;
+    if (!writeFile(path, file.text.data(), file.text.size()))
+      return problem("cannot write " + path);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +135,7 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "check") return check(args[1], args[2]);
   if (args.size() == 2 && args[0] == "print") return print(args[1], nullptr);
   if (args.size() == 3 && args[0] == "print") return print(args[1], &args[2]);
+  if (args.size() == 5 && args[0] == "lv2") return lv2(args[1], args[2], args[3], args[4]);
   std::fputs(kUsage, stderr);
   return 2;
 }
