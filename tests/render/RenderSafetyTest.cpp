@@ -101,6 +101,25 @@ TEST_F(RenderSafety, RefusesWhatWouldLoseOrMislabelAFile) {
        3,
        "writable formats: wav, flac",
        {}},
+      {"a name that says it is text", in + P("out.txt"), 3, ".txt is no audio format", {}},
+      {"a picture's name for audio", in + P("out.png"), 3, ".png is no audio format", {}},
+      {"a name ending in a bare dot", in + P("o."), 3, "ends in a bare '.'", {}},
+      {"an editor picture over a WAV file", "--editor-png " + in_, 3, "must end in .png", {}},
+      {"an editor picture under a .jpg name",
+       "--editor-png " + P("e.jpg"),
+       3,
+       "must end in .png",
+       {}},
+      {"an editor picture onto the bank it reads",
+       "--bank " + P("text.wav") + " --editor-png " + P("text.wav"),
+       7,
+       "is the bank",
+       {}},
+      {"a plot under a .jpg name",
+       "--plot " + P("p.jpg") + " " + in + P("out.wav"),
+       3,
+       "--plot writes a PNG picture",
+       {}},
       {"--format and the extension disagree",
        "--format flac " + in + P("out.wav"),
        1,
@@ -197,6 +216,49 @@ TEST_F(RenderSafety, RefusesWhatWouldLoseOrMislabelAFile) {
   }
 }
 
+// A name without an extension takes --format and says so; "--" ends the options, so a file
+// name may begin with a dash; the editor's picture says what it wrote.
+TEST_F(RenderSafety, NamesWithoutExtensionsAndNamesLikeOptions) {
+  const std::string inDir = "cd " + dir_.string() + " && ";
+  struct Line {
+    const char* name;
+    std::string args;
+    int code;
+    std::string message;
+    std::string written, container;  // the file it writes and its format ("" for none)
+  } lines[] = {
+      {"--format names the format of a bare name", "--format flac " + in_ + " " + path("plain"), 0,
+       "flac, 24-bit integers (the name has no extension: --format flac)", "plain", "flac"},
+      {"a bare name keeps the input's format", in_ + " " + path("bare"), 0,
+       "wav, 24-bit integers (the name has no extension: the input's format)", "bare", "wav"},
+      {"after --, a name that begins with a dash is a file", "-- in.wav -x.wav", 0, "wrote -x.wav",
+       "-x.wav", "wav"},
+      {"without --, it is an unknown option", "in.wav -x.wav", 1, "unknown option -x.wav", "", ""},
+      {"the editor's picture says what it wrote", "--editor-png " + path("e.png") + " --program 2",
+       0, "wrote " + path("e.png") + ": the editor of program 2 '", "e.png", ""},
+  };
+  for (const Line& l : lines) {
+    const ToolRun r = runTool(l.args, inDir);
+    EXPECT_EQ(r.code, l.code) << l.name << "\n" << r.out;
+    EXPECT_NE(r.out.find(l.message), std::string::npos)
+        << l.name << ": no '" << l.message << "' in\n"
+        << r.out;
+    EXPECT_EQ(added(),
+              l.written.empty() ? std::vector<std::string>{} : std::vector<std::string>{l.written})
+        << l.name;
+    if (!l.container.empty()) {
+      std::unique_ptr<render::AudioSource> source;
+      render::AudioFormat format;
+      std::string error;
+      EXPECT_EQ(render::openAudioSource(path(l.written), source, format, error),
+                render::AudioError::none)
+          << l.name << error;
+      EXPECT_EQ(format.container, l.container) << l.name;
+    }
+    if (!l.written.empty()) fs::remove(path(l.written));
+  }
+}
+
 // A render stopped by a signal, or by a full disk, leaves none of its files and says why.
 class InterruptedRender : public RenderSafety {
  protected:
@@ -288,6 +350,21 @@ TEST_F(RenderSafety, SaysWhatPlaysAndCountsAsHostsDo) {
   fs::create_directories(path("nobank"));
   fs::copy_file(host::executableFolder() + "/gatewright.so", path("nobank/gatewright.so"));
   const std::string plugin = "--plugin " + path("nobank/gatewright.so") + " ";
+  // Beside a copy of the plug-in, a text in the bank's place, and the factory bank cut off
+  // in its eighth program.
+  for (const char* folder : {"badbank", "cutbank"}) {
+    fs::create_directories(path(folder));
+    fs::copy_file(host::executableFolder() + "/gatewright.so", path(folder) + "/gatewright.so");
+  }
+  std::ofstream(path("badbank/BLM-Gatewright-default.fxb"))
+      << "this text file is no bank of programs at all";
+  const std::vector<char> factory =
+      bytesOf(host::executableFolder() + "/BLM-Gatewright-default.fxb");
+  ASSERT_GT(factory.size(), 156u + 8 * 2292u);
+  std::ofstream(path("cutbank/BLM-Gatewright-default.fxb"), std::ios::binary)
+      .write(factory.data(), 156 + 7 * 2292 + 1000);
+  const std::string damaged = "--plugin " + path("badbank/gatewright.so") + " ";
+  const std::string truncated = "--plugin " + path("cutbank/gatewright.so") + " ";
   struct Line {
     const char* name;
     std::string args;
@@ -299,6 +376,17 @@ TEST_F(RenderSafety, SaysWhatPlaysAndCountsAsHostsDo) {
       {"no bank: a program asked for is refused",
        plugin + "--program 3 " + in_ + " " + path("o.wav"), render::kExitInputMissing,
        "no factory bank beside " + path("nobank")},
+      {"a damaged bank: the summary says it was refused and why",
+       damaged + in_ + " " + path("o.wav"), 0,
+       "the factory bank " + path("badbank/BLM-Gatewright-default.fxb") +
+           " was refused (it does not begin with 'CcnK': it is no bank file): programs are "
+           "empty Init programs"},
+      {"a damaged bank: a program asked for is refused",
+       damaged + "--program 3 " + in_ + " " + path("o.wav"), render::kExitInputMissing,
+       "--program 3: the factory bank " + path("badbank/BLM-Gatewright-default.fxb") +
+           " was refused"},
+      {"a bank cut short: the program it breaks off in", truncated + in_ + " " + path("o.wav"), 0,
+       "was refused (program 8 of it is damaged"},
       {"programs from 1", "--program 1 --list", 0, "programs:   30 (current 1)\n    1  "},
       {"the last program is 30", "--program 30 --list", 0, "(current 30)"},
       {"program 0 is none", "--program 0 --list", render::kExitOutOfRange,

@@ -384,9 +384,8 @@ TEST_F(RenderTool, OtherFormatsThroughLibsndfile) {
   ASSERT_EQ(runTool("--quiet " + in + " " + path("out.flac")).code, 0);
   ASSERT_EQ(runTool("--quiet " + path("out.flac") + " " + path("again.aiff")).code, 0);
   ASSERT_EQ(
-      runTool("--quiet --format wav --bits 16 " + path("again.aiff") + " " + path("back.out")).code,
-      0);
-  const render::AudioData back = read(path("back.out"));
+      runTool("--quiet --format wav --bits 16 " + path("again.aiff") + " " + path("back")).code, 0);
+  const render::AudioData back = read(path("back"));
   EXPECT_EQ(back.channels.size(), 2u);
   EXPECT_EQ(back.frames(), read(in).frames());
 }

@@ -76,11 +76,18 @@ const Container* findContainer(const std::string& name) {
   return nullptr;
 }
 
-std::string extensionOfPath(const std::string& path) {
+// The dot that starts the file name's extension; npos when the name has none.
+std::size_t extensionDot(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   const std::size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return lower(path.substr(dot + 1));
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return std::string::npos;
+  return dot;
+}
+
+std::string extensionOfPath(const std::string& path) {
+  const std::size_t dot = extensionDot(path);
+  return dot == std::string::npos ? "" : lower(path.substr(dot + 1));
 }
 
 #if defined(GW_HAVE_SNDFILE)
@@ -362,6 +369,15 @@ FormatChoice chooseOutputFormat(const std::string& path, const std::string& form
       error = "cannot write ." + ext + " files (" + path + "); " + availableContainers();
       return FormatChoice::unsupported;
     }
+  // A name that ends in anything else (".txt", ".png", a bare ".") would be an audio file
+  // under a name that says otherwise.
+  if (fromName.empty() && extensionDot(path) != std::string::npos) {
+    error = (ext.empty() ? "the output name " + path + " ends in a bare '.'"
+                         : "." + ext + " is no audio format (" + path + ")") +
+            "; give the name one of the formats' extensions, or none with --format; " +
+            availableContainers();
+    return FormatChoice::unsupported;
+  }
   if (!formatOption.empty() && !fromName.empty() && formatOption != fromName) {
     error = "--format " + formatOption + " and the name " + path + " (a " + fromName +
             " file) disagree";
@@ -403,6 +419,12 @@ FormatChoice chooseOutputFormat(const std::string& path, const std::string& form
     return FormatChoice::unsupported;
   }
   return FormatChoice::ok;
+}
+
+std::string formatNote(const std::string& path, const std::string& formatOption) {
+  if (!containerForPath(path).empty()) return "";
+  return formatOption.empty() ? " (the name has no extension: the input's format)"
+                              : " (the name has no extension: --format " + formatOption + ")";
 }
 
 std::string describeFormat(const AudioFormat& format) {

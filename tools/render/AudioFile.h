@@ -27,11 +27,14 @@ enum class FormatChoice { ok, disagrees, unsupported };
 // The output's format: --format, else the container its extension names, else the input's;
 // the depth from --bits, else the input's where the container takes it, else 24-bit.
 // `disagrees` when --format and the extension name different formats; `unsupported` when
-// the extension names a format this build cannot write, a depth does not fit, or the
+// the name ends in an extension that is no writable audio format, a depth does not fit, or the
 // format does not take the sample rate. `error` says which, and what can be written.
 FormatChoice chooseOutputFormat(const std::string& path, const std::string& formatOption,
                                 const std::optional<Encoding>& bits, const AudioFormat& input,
                                 double sampleRate, AudioFormat& output, std::string& error);
+// How an output name without an extension got its format, for the summary ("" when its
+// extension names the format).
+std::string formatNote(const std::string& path, const std::string& formatOption);
 // The format and its encoding as the summary tells them ("flac, 24-bit integers",
 // "ogg, Vorbis quality 0.4").
 std::string describeFormat(const AudioFormat& format);

@@ -61,6 +61,7 @@ Usage:
   gatewright-render [options] --out-dir DIR INPUT...   (INPUT: files or folders)
   gatewright-render --demo OUT.wav [--plot OUT.png]
   gatewright-render --list [--plugin PATH]
+  (-- ends the options: the words after it are file names, even those that begin with -)
 
 Channels go into the plug-in as a host's track does: a stereo file into a plug-in with two
 inputs as a pair, a mono file into its first input, a file of more channels through one
@@ -69,7 +70,9 @@ and a stereo file through Gatewright Stereo, both beside this tool (for an insta
 a bin folder without them: in ../lib/vst/gatewright). --dual-mono gives every channel an
 instance of its own instead (for plug-ins that gate only their first channel).
 The output keeps the input's sample rate and, unless told otherwise, its format and depth;
-an output name whose extension names a format is written in that format or refused.
+an output name whose extension names a format is written in that format or refused, a name
+with any other extension (out.txt, out.png) is refused, and a name without one takes
+--format or the input's format. Pictures (--plot, --editor-png) are PNG files named .png.
 
 Plug-in and sound:
   --plugin PATH        VST 2 effect to use (default: Gatewright beside this tool, see above)
@@ -520,8 +523,19 @@ int chooseMode(Options& o, const std::vector<std::string>& names, std::string& e
 
 int parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   Later later;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // "--" ends the options: every word after it is a file name, even one that begins with
+    // a dash.
+    if (optionsEnded) {
+      later.positional.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
     const Option* option = nullptr;
     for (const Option& candidate : optionTable())
       if (a == candidate.name || (candidate.alias[0] && a == candidate.alias)) option = &candidate;

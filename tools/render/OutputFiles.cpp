@@ -1,5 +1,6 @@
 #include "tools/render/OutputFiles.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
@@ -45,6 +46,15 @@ std::string destinationProblem(const std::string& destination,
              (input.role.empty() ? std::string("a file this render reads") : input.role) +
              " (the same file under this name): refused, nothing was written";
   return "";
+}
+
+std::string pictureNameProblem(const std::string& destination, const std::string& option) {
+  const std::string name = nameOf(destination);
+  std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (end == ".png" && name.size() > 4) return "";
+  return option + " writes a PNG picture: its name must end in .png, not '" + destination +
+         "'; nothing was written";
 }
 
 OutputFiles::~OutputFiles() { discard(); }

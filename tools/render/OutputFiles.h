@@ -43,4 +43,8 @@ class OutputFiles {
 std::string destinationProblem(const std::string& destination,
                                const std::vector<FileFacts>& inputs);
 
+// Why a picture cannot go under `destination` ("" when it can): the renderer writes PNG
+// pictures only, so the name must say so. `option` names where the name came from.
+std::string pictureNameProblem(const std::string& destination, const std::string& option);
+
 }  // namespace render

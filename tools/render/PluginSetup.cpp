@@ -9,6 +9,7 @@
 #include "host/ExecutablePath.h"
 #include "host/FourCharText.h"
 #include "model/Parameters.h"
+#include "tools/render/FactoryBank.h"
 #include "tools/render/FileFacts.h"
 
 namespace render {
@@ -115,14 +116,6 @@ bool isGatewright(host::Plugin& p) {
          p.effect()->numParams == gw::kNumParameters;
 }
 
-std::string factoryBankPath(const std::string& pluginPath) {
-  return joinPath(folderOf(pluginPath), "BLM-Gatewright-default.fxb");
-}
-
-bool factoryBankBeside(const std::string& pluginPath) {
-  return inspectPath(factoryBankPath(pluginPath)).regular;
-}
-
 double stepBeats(host::Plugin& p) {
   if (!isGatewright(p)) return 0.0;
   const int multiplier = static_cast<int>(std::nearbyint(p.getParameter(3) * 11.0f + 1.0f));
@@ -134,7 +127,9 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
   host::Plugin& first = rack.instance(0);
   const int numPrograms = first.effect()->numPrograms;
   const bool gatewright = isGatewright(first);
-  const bool factory = gatewright && factoryBankBeside(pluginPath);
+  const FactoryBankCheck factoryBank =
+      gatewright ? checkFactoryBank(pluginPath) : FactoryBankCheck{};
+  const bool factory = factoryBank.state == FactoryBank::loads;
   rack.forEach([](host::Plugin& p) { p.open(); });
   if (!o.bank.empty()) {
     host::BankFile bank;
@@ -156,8 +151,12 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
       return kExitUnsupported;
     }
   }
-  const std::string noBank =
-      "no factory bank beside " + folderOf(pluginPath) + ": programs are empty Init programs";
+  // A damaged bank is as good as none: the plug-in refused it and kept its defaults.
+  const bool refused = factoryBank.state == FactoryBank::refused;
+  const std::string noBank = (refused ? "the factory bank " + factoryBank.path + " was refused (" +
+                                            factoryBank.reason + ")"
+                                      : "no factory bank beside " + folderOf(pluginPath)) +
+                             ": programs are empty Init programs";
   if (o.mode == Mode::demo && o.program < 0 && o.bank.empty() && gatewright) {
     const int chosen = factory ? chooseFactoryProgram(first) : -1;
     if (chosen >= 0) {
@@ -179,8 +178,9 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
       return kExitOutOfRange;
     }
     if (gatewright && !factory && o.bank.empty()) {
-      error = "--program " + std::to_string(o.program + 1) + ": " + noBank + " (" +
-              nameOf(factoryBankPath(pluginPath)) + "); install it there or give --bank";
+      error = "--program " + std::to_string(o.program + 1) + ": " + noBank +
+              (refused ? "; replace it or give --bank"
+                       : " (" + nameOf(factoryBank.path) + "); install it there or give --bank");
       return kExitInputMissing;
     }
     rack.forEach([&](host::Plugin& p) { p.setProgram(o.program); });

@@ -22,9 +22,6 @@ PluginChoice choosePlugin(const Options& options, int channels);
 
 // Either edition of Gatewright (by its ID and parameter count).
 bool isGatewright(host::Plugin& plugin);
-// Whether the factory bank lies beside the plug-in, where every new instance loads it.
-bool factoryBankBeside(const std::string& pluginPath);
-std::string factoryBankPath(const std::string& pluginPath);
 
 // Applies the settings of `options` to every instance of `rack`: bank, program, parameters,
 // pattern (and, for the demo, its program). `programNote` says what plays ("program 3

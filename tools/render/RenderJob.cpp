@@ -123,6 +123,10 @@ class FileRender {
       const std::string problem = destinationProblem(destination, inputs_);
       if (!problem.empty()) return fail(kExitOutputUnwritable, problem);
     }
+    if (!spec_.plot.empty()) {
+      const std::string problem = pictureNameProblem(spec_.plot, "--plot");
+      if (!problem.empty()) return fail(kExitUnsupported, problem);
+    }
     return kExitOk;
   }
 
@@ -273,7 +277,7 @@ class FileRender {
     std::snprintf(line, sizeof line, "wrote %s: %d channel%s, %.2f s at %.0f Hz, %s; ",
                   spec_.output.c_str(), r_.channels, r_.channels == 1 ? "" : "s",
                   static_cast<double>(r_.frames) / r_.sampleRate, r_.sampleRate,
-                  describeFormat(outFormat_).c_str());
+                  (describeFormat(outFormat_) + formatNote(spec_.output, o_.format)).c_str());
     r_.summary = line + (programNote_.empty() ? "" : programNote_ + "; ") +
                  describeLayout(rack, choice_.path);
     if (!spec_.plot.empty()) r_.summary += "\nwrote " + spec_.plot;

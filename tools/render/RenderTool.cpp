@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "effect/GateEffect.h"
 #include "host/ExecutablePath.h"
@@ -82,15 +84,26 @@ int drawEditor(const Options& o) {
   }
   const int program = o.program < 0 ? 0 : o.program;
   if (program >= 30) return fail(kExitOutOfRange, "--program must be 1..30 for the editor picture");
+  // Like every output: never over the files the tool reads, and only under a picture's name.
+  std::vector<FileFacts> reads;
+  for (const auto& read : {std::make_pair(bankPath, "the bank"),
+                           std::make_pair(host::defaultPluginPath(), "the plug-in"),
+                           std::make_pair(host::stereoPluginPath(), "the plug-in")}) {
+    reads.push_back(inspectPath(read.first));
+    reads.back().role = read.second;
+  }
+  std::string error = destinationProblem(o.editorPng, reads);
+  if (!error.empty()) return fail(kExitOutputUnwritable, error);
+  error = pictureNameProblem(o.editorPng, "--editor-png");
+  if (!error.empty()) return fail(kExitUnsupported, error);
   OutputFiles files;
-  std::string error;
-  FileFacts bankFacts = inspectPath(bankPath);
-  bankFacts.role = "the bank";
-  const std::string temporary = files.reserve(o.editorPng, {bankFacts}, error);
+  const std::string temporary = files.reserve(o.editorPng, reads, error);
   if (temporary.empty()) return fail(kExitOutputUnwritable, error);
   gw::EditorPicture picture;
   std::string unknown;
+  char programName[64] = {};
   const auto adjust = [&](gw::GateEffect& effect) {
+    effect.getProgramName(programName);
     for (const ParamSetting& s : o.params) {
       const int index = s.index >= 0 ? s.index : parameterNamed(effect, s.target);
       if (index < 0 || index >= gw::kNumParameters) {
@@ -108,7 +121,12 @@ int drawEditor(const Options& o) {
                 "the plug-in has no parameter '" + unknown + "' (see --list)");
   if (!writePng(temporary, picture.width, picture.height, picture.pixels, error))
     return fail(kExitOutputUnwritable, error);
-  return files.commit(error) ? kExitOk : fail(kExitOutputUnwritable, error);
+  if (!files.commit(error)) return fail(kExitOutputUnwritable, error);
+  if (!o.quiet)
+    std::printf("wrote %s: the editor of program %d '%s'%s, %d x %d pixels\n", o.editorPng.c_str(),
+                program + 1, programName, bank.empty() ? " (no bank: the programs' defaults)" : "",
+                picture.width, picture.height);
+  return kExitOk;
 }
 
 // --list: one instance after the settings (bank, program, parameters) are applied.
