@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include <new>
+#include "platform/RegularFile.h"
 #include "vst/HostText.h"
 
 #include "effect/BankReader.h"
@@ -319,21 +320,14 @@ void GateEffect::loadDefaultBank() {
   const std::string path = loadEnvironment_.defaultBankPath(folder);
   if (!folderFound) loadEnvironment_.showLoadError(kRegistryMessage);
 
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    loadEnvironment_.showLoadError(kOpenMessage);
-    return;
+  std::vector<std::uint8_t> image;
+  switch (platform::readRegularFile(path, kMaxBankFileBytes, image)) {
+    case platform::FileRead::notOpened: loadEnvironment_.showLoadError(kOpenMessage); return;
+    case platform::FileRead::read: break;
+    case platform::FileRead::tooLarge:
+    case platform::FileRead::readFailed: loadEnvironment_.showLoadError(kCorruptedMessage); return;
   }
-  bool corrupted = true;
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-    const auto size = static_cast<std::size_t>(length);
-    std::unique_ptr<std::uint8_t[]> image(new (std::nothrow) std::uint8_t[size ? size : 1]);
-    if (image && std::fread(image.get(), 1, size, file) == size)
-      corrupted = !loadBank(image.get(), size);
-  }
-  std::fclose(file);
+  const bool corrupted = !loadBank(image.data(), image.size());
   if (corrupted) loadEnvironment_.showLoadError(kCorruptedMessage);
 }
 

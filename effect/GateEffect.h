@@ -20,6 +20,11 @@ namespace gw {
 
 class GateEffect;
 
+// The largest default bank read: far beyond any bank of this format (the factory bank is
+// 69 KB), so banks of more programs or longer records still load; a larger file is taken as
+// corrupted without being read.
+constexpr std::uint64_t kMaxBankFileBytes = std::uint64_t{64} << 20;
+
 // Creates the editor of an effect, or null when there is none.
 using EditorFactory = std::unique_ptr<vst::EditorBase> (*)(GateEffect& effect);
 

@@ -38,12 +38,12 @@ class TestInstallation {
 
   const host::PluginLibrary& library() const { return *library_; }
   const std::string& folder() const { return bankFolder_; }
+  // Where the plug-in looks for its default bank.
+  std::string bankPath() const;
 
   CreatedInstance instantiate(host::Host& host);
 
  private:
-  std::string bankPath() const;
-
   std::string folder_;      // removed with everything in it when the installation ends
   std::string bankFolder_;  // where the plug-in is pointed: folder_ or a subfolder of it
   std::shared_ptr<host::PluginLibrary> library_;
