@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/RegularFile.h"
+#include "platform/ThreadIdentity.h"
 #include "vst/HostText.h"
 
 #include "effect/BankReader.h"
@@ -39,7 +40,6 @@ GateEffect::GateEffect(vst::audioMasterCallback host, platform::LoadEnvironment&
   setFlag(vst::effFlagsHasVu, false);
   // The host saves every program in its song (effGetChunk), not only the current one.
   setFlag(vst::effFlagsProgramChunks, true);
-  chunkBuffer_.reset(new std::uint8_t[kBankChunkSize]);
   callHost(vst::audioMasterNeedIdle);
   setEditor(editorFactory ? editorFactory(*this) : nullptr);
 
@@ -94,6 +94,7 @@ void GateEffect::setProgram(vst::int32 program) {
 }
 
 void GateEffect::setProgramName(const char* name) {
+  std::lock_guard<std::mutex> lock(stateLock_);
   char* dest = currentProgram().name;
   int n = 0;
   while (n < kProgramNameSize - 1 && name[n] != '\0') {
@@ -106,6 +107,7 @@ void GateEffect::setProgramName(const char* name) {
 void GateEffect::getProgramName(char* text) { shownProgramName(getProgram(), text); }
 
 void GateEffect::shownProgramName(int program, char* text) const {
+  std::lock_guard<std::mutex> lock(stateLock_);
   const GateProgram& p = programs_[program];
   if (std::memcmp(p.name, "Init", 5) == 0) {
     char numbered[40];
@@ -156,11 +158,29 @@ bool GateEffect::getProductString(char* text) {
 
 // --- chunks ------------------------------------------------------------------------------
 
+std::uint8_t* GateEffect::chunkBufferOfThisThread() {
+  const std::uintptr_t thread = platform::currentThreadToken();
+  ChunkBuffer* chosen = &chunkBuffers_[0];
+  for (ChunkBuffer& buffer : chunkBuffers_) {
+    if (buffer.thread == thread) {
+      chosen = &buffer;
+      break;
+    }
+    if (buffer.lastUse < chosen->lastUse) chosen = &buffer;  // unused ones have lastUse 0
+  }
+  if (!chosen->bytes) chosen->bytes.reset(new std::uint8_t[kBankChunkSize]);
+  chosen->thread = thread;
+  chosen->lastUse = ++chunkUses_;
+  return chosen->bytes.get();
+}
+
 vst::int32 GateEffect::getChunk(void** data, bool program) {
   const ChunkKind kind = program ? ChunkKind::program : ChunkKind::bank;
-  *data = chunkBuffer_.get();
+  std::lock_guard<std::mutex> lock(stateLock_);
+  std::uint8_t* buffer = chunkBufferOfThisThread();
+  *data = buffer;
   return static_cast<vst::int32>(
-      writeChunk(kind, aeffect()->uniqueID, programs_, getProgram(), chunkBuffer_.get()));
+      writeChunk(kind, aeffect()->uniqueID, programs_, getProgram(), buffer));
 }
 
 vst::int32 GateEffect::setChunk(const void* data, std::size_t size, bool program) {
@@ -172,7 +192,10 @@ vst::int32 GateEffect::restoreChunkOf(vst::int32 uniqueId, bool program, const s
   const ChunkKind kind = program ? ChunkKind::program : ChunkKind::bank;
   int savedCurrent = 0;
   if (!checkChunk(kind, uniqueId, bytes, size, savedCurrent)) return 0;
-  restoreChunk(kind, bytes, programs_, getProgram());
+  {
+    std::lock_guard<std::mutex> lock(stateLock_);
+    restoreChunk(kind, bytes, programs_, getProgram());
+  }
   // A program change shows the restored state in the editor.
   setProgram(kind == ChunkKind::bank ? savedCurrent : getProgram());
   return 1;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "effect/Edition.h"
 #include "effect/GateProgram.h"
@@ -125,8 +126,24 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   std::atomic<bool> editViewChanged_{false};
   std::array<GateProgram, kNumPrograms> programs_;
   StepPattern patternClipboard_;
-  // What effGetChunk hands the host: made with the effect, never on the audio thread.
-  std::unique_ptr<std::uint8_t[]> chunkBuffer_;
+  // The chunk buffer of the calling thread, made on its first call (never on the audio
+  // thread). Called with stateLock_ held.
+  std::uint8_t* chunkBufferOfThisThread();
+
+  // Held by the host threads' paths that read or write the programs' names or hand out chunk
+  // buffers (chunks, restores, renames, name queries); the audio thread never takes it.
+  mutable std::mutex stateLock_;
+  // What effGetChunk hands each thread: its bytes stay as they were until the same thread
+  // asks again or the effect closes. Hosts take chunks on one or two threads; past
+  // kChunkTakers threads, the buffer whose chunk was taken longest ago is reused.
+  static constexpr int kChunkTakers = 8;
+  struct ChunkBuffer {
+    std::uintptr_t thread = 0;  // platform::currentThreadToken of its taker; 0: unused
+    std::uint64_t lastUse = 0;
+    std::unique_ptr<std::uint8_t[]> bytes;
+  };
+  std::array<ChunkBuffer, kChunkTakers> chunkBuffers_;
+  std::uint64_t chunkUses_ = 0;
   GateEngine engine_;
 };
 
