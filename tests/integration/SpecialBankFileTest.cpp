@@ -40,10 +40,13 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 }
 
 // The sample bank, padded with a sparse tail of zeros to `size` bytes (the reader ignores
-// what follows the last record).
-void writePaddedBank(const std::string& path, std::uintmax_t size) {
+// what follows the last record); false with the reason where the file system refuses.
+bool writePaddedBank(const std::string& path, std::uintmax_t size, std::string& why) {
   writeFile(path, testsupport::writeBank(sampleBank(30)));
-  fs::resize_file(path, size);
+  std::error_code error;
+  fs::resize_file(path, size, error);
+  why = error.message();
+  return !error;
 }
 
 // Keeps appending to the bank file while the instance is created, up to well below the limit.
@@ -103,21 +106,17 @@ const SpecialCase kSpecialCases[] = {
     {"Directory", [](const std::string& path, std::string&) { return fs::create_directory(path); },
      0, kCannotOpenMessage},
     {"BankAtTheSizeLimit",
-     [](const std::string& path, std::string&) {
-       writePaddedBank(path, kLimit);
-       return true;
-     },
+     [](const std::string& path, std::string& why) { return writePaddedBank(path, kLimit, why); },
      30, nullptr},
     {"BankOneByteOverTheLimit",
-     [](const std::string& path, std::string&) {
-       writePaddedBank(path, kLimit + 1);
-       return true;
+     [](const std::string& path, std::string& why) {
+       return writePaddedBank(path, kLimit + 1, why);
      },
      0, kCorruptedMessage},
+    // 8 GiB: more than a 32-bit size holds (Wine refuses a sparse file of 1 TiB).
     {"HugeSparseFile",
-     [](const std::string& path, std::string&) {
-       writePaddedBank(path, std::uintmax_t{1} << 40);
-       return true;
+     [](const std::string& path, std::string& why) {
+       return writePaddedBank(path, std::uintmax_t{1} << 33, why);
      },
      0, kCorruptedMessage},
 };
