@@ -101,7 +101,6 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
   kit::KitBitmap* backgroundBitmap() const { return backgroundBitmap_; }
   // Null also for an id the editor does not load.
   kit::KitBitmap* loadedBitmap(int resourceId) const;
-  bool invertLatch(int row) const { return invertLatches_[row]; }
 
  private:
   void loadBitmaps();

@@ -86,7 +86,6 @@ class GateEffect : public vst::EffectBase, public EditedEffect, private HostTime
   // State shared with the editor and tests.
   const GateProgram& program(int index) const { return programs_[index]; }
   const StepPattern& patternClipboard() const { return patternClipboard_; }
-  bool swapBytes() const { return swapBytes_; }
   bool patternChanged() const { return patternChanged_.load(std::memory_order_relaxed); }
   bool editorUpToDate() const override { return editorUpToDate_.load(std::memory_order_relaxed); }
   void setEditorUpToDate(bool upToDate) override {

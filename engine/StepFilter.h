@@ -175,8 +175,8 @@ class StepFilter {
     }
   }
 
-  // A sample loop works on a copy of the control and on the memories of channels
-  // 0..kChannels-1 side by side, kept in registers, and puts both back after the loop.
+  // A sample loop uses the control in place and works on a copy of the memories of channels
+  // 0..kChannels-1 side by side, kept in registers, which it puts back after the loop.
   FilterControl& control() { return control_; }
   template <int kChannels>
   FilterState<LanesFor<kChannels>> lanes() const;

@@ -62,7 +62,6 @@ class EffectBase {
   float sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
   int32 blockSize() const { return blockSize_.load(std::memory_order_relaxed); }
   EditorBase* editor() const { return editor_.get(); }
-  int32 numPrograms() const { return effect_.numPrograms; }
 
   // The dispatcher; every opcode number and argument is accepted.
   intptr dispatch(int32 opcode, int32 index, intptr value, void* ptr, float opt);
