@@ -2,7 +2,7 @@
 // NaN, 10^6 bpm; positions jumping back and forth, negative, near 2^31 and beyond;
 // tempo-at answering 0 or garbage), after which a well-behaved host must find the pattern
 // back on its song grid; and a free run of hours at 768 kHz that crosses the 2^31-sample
-// mark with the steps keeping their pace.
+// mark with the steps keeping their pace (in the soak only).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -214,13 +214,8 @@ Category transportCategory() {
   Category c;
   c.number = 5;
   c.name = "transport";
-  c.quickSeeds = [] {
-    std::vector<std::uint64_t> seeds = seedRange(5001, 40);
-#if defined(HOSTILE_QUICK_FREE_RUN)
-    seeds.push_back(kFreeRunSeed);
-#endif
-    return seeds;
-  };
+  // The free run is soak only (soakOnceSeeds).
+  c.quickSeeds = [] { return seedRange(5001, 40); };
   c.soakSeed = [](std::uint64_t draw) { return draw == kFreeRunSeed ? draw + 1 : draw; };
   c.soakOnceSeeds = [] { return std::vector<std::uint64_t>{kFreeRunSeed}; };
   c.run = runTransport;
