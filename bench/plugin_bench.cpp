@@ -4,6 +4,8 @@
 // on each input.
 //   build/bench/plugin_bench --benchmark_counters_tabular=true
 // bench/stereo_table.py turns its JSON output into the table of stereo against mono.
+// LadderSerialChain is a probe: the engine's ladder filter alone, run as the plug-in's HP2
+// runs it, whose recursion from sample to sample bounds what HP2 can cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/StepFilter.h"
 #include "host/ExecutablePath.h"
 #include "host/Host.h"
 
@@ -172,6 +175,44 @@ void packagedGate(benchmark::State& state, const char* path) {
   reportPerSample(state);
 }
 
+// The ladder's recursion alone, at the targets setUpGatewright's steady pattern gives HP2
+// (cutoff 0.5 x 0.8, resonance 0.5 x 0.7 scaled into 0.08..1, Smooth 0), on the same noise.
+// Within a block control and memories are locals, kept in registers: nothing but the chain
+// from sample to sample sets the pace.
+struct LadderChain {
+  gw::FilterControl control;
+  gw::FilterState<float> memory;
+
+  // Not inlined: the loop is compiled on its own, as the plug-in's sample loop is.
+  __attribute__((noinline)) void run(const float* input, float* output, std::size_t frames) {
+    constexpr float kCutoff = 0.5f * 0.8f;
+    constexpr float kRez = 0.5f * 0.7f * 0.92f + 0.08f;
+    constexpr float kSmoothStep = 1.01f * 0.004f;
+    gw::FilterControl c = control;
+    gw::FilterState<float> m = memory;
+    for (std::size_t i = 0; i < frames; ++i)
+      output[i] =
+          c.process<gw::FilterType::kHighPass2, false>(input[i], m, kCutoff, kRez, kSmoothStep);
+    control = c;
+    memory = m;
+  }
+};
+
+void ladderSerialChain(benchmark::State& state) {
+  const StereoInput input = makeInput(Input::noise, kFrames);
+  std::vector<float> out(kFrames);
+  const auto block = static_cast<std::size_t>(state.range(0));
+  LadderChain chain;
+  const auto render = [&] {
+    for (std::size_t pos = 0; pos + block <= kFrames; pos += block)
+      chain.run(input.channels[0].data() + pos, out.data() + pos, block);
+    benchmark::DoNotOptimize(out.data());
+  };
+  render();  // settle
+  for (auto _ : state) render();
+  reportPerSample(state);
+}
+
 void registerAll() {
   for (const FilterType& type : kFilterTypes) {
     for (bool moving : {false, true}) {
@@ -192,6 +233,11 @@ void registerAll() {
       benchmark::RegisterBenchmark(name.c_str(), gatewright, false, type, false, kind)->Arg(512);
     }
   }
+  benchmark::RegisterBenchmark("LadderSerialChain", ladderSerialChain)
+      ->ComputeStatistics("min", fastest)
+      ->Arg(32)
+      ->Arg(512)
+      ->Arg(4096);
   benchmark::RegisterBenchmark("PackagedMonoGate", packagedGate, kPackagedGate)
       ->ComputeStatistics("min", fastest)
       ->Arg(32)
