@@ -83,12 +83,14 @@ inline FloatPair keepWhere(PairMask keep, FloatPair value) {
 }
 
 // `value > 1 ? 1 : value`, then `value < -1 ? -1 : value`: NaN and -0 pass unchanged.
+// minss/minps and maxss/maxps answer their second operand when the comparison fails, as the
+// selects do; written as those instructions, since the compiler turned the selects into
+// branches that loud material mispredicts.
 inline float limitToPlusMinusOne(float value) {
-  value = value > 1.0f ? 1.0f : value;  // selects, not branches: a min and a max
-  return value < -1.0f ? -1.0f : value;
+  const __m128 atMostOne = _mm_min_ss(_mm_set_ss(1.0f), _mm_set_ss(value));
+  return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(-1.0f), atMostOne));
 }
 inline FloatPair limitToPlusMinusOne(FloatPair value) {
-  // minps and maxps answer their second operand when the comparison fails, as the selects do.
   const __m128 atMostOne = _mm_min_ps(_mm_set1_ps(1.0f), value.raw());
   return FloatPair(_mm_max_ps(_mm_set1_ps(-1.0f), atMostOne));
 }

@@ -7,6 +7,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/FloatBits.h"
+#include "engine/Lanes.h"
 #include "engine/Rounding.h"
 #include "engine/UnitRange.h"
 
@@ -89,6 +90,26 @@ TEST(EngineClampUnitTest, PassesTheUnitRangeBitForBitAndLimitsTheRest) {
   EXPECT_EQ(bitsOf(clampUnit(-0.1f)), 0u);
   EXPECT_EQ(bitsOf(clampUnit(-std::numeric_limits<float>::infinity())), 0u);
   EXPECT_EQ(bitsOf(clampUnit(std::numeric_limits<float>::quiet_NaN())), 0u);
+}
+
+// The wet limit keeps NaN (with its payload), -0 and everything within -1..1 bit for bit, in
+// a float and in each lane of a pair alike.
+TEST(EngineLimitToPlusMinusOneTest, LimitsOnlyWhatLiesBeyondOne) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = floatFromBits(0x7fc01234u);
+  const struct {
+    float in, out;
+  } cases[] = {{0.0f, 0.0f},       {-0.0f, -0.0f},       {0.5f, 0.5f},
+               {1.0f, 1.0f},       {-1.0f, -1.0f},       {0.99999994f, 0.99999994f},
+               {1.0000001f, 1.0f}, {-1.0000001f, -1.0f}, {1e-40f, 1e-40f},
+               {3e38f, 1.0f},      {inf, 1.0f},          {-inf, -1.0f},
+               {nan, nan},         {-nan, -nan}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(bitsOf(limitToPlusMinusOne(c.in)), bitsOf(c.out)) << c.in;
+    const FloatPair pair = limitToPlusMinusOne(FloatPair(c.in, -c.in));
+    EXPECT_EQ(bitsOf(pair.lane(0)), bitsOf(c.out)) << c.in;
+    EXPECT_EQ(bitsOf(pair.lane(1)), bitsOf(limitToPlusMinusOne(-c.in))) << c.in;
+  }
 }
 
 }  // namespace
