@@ -13,7 +13,7 @@ constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine
 }
 
 GateEditor::GateEditor(EditedEffect& effect)
-    : effect_(effect), nextIdleTicks_(editorclock::tickCount()) {
+    : effect_(effect), trackingIdle_(editorclock::tickCount()) {
   // The window is the background bitmap's size (0 x 0 when that resource is missing). The
   // bitmap is read here only for its size and freed at once: it is loaded again while the
   // window is open, so a closed editor holds no picture.
@@ -315,14 +315,12 @@ void GateEditor::showPlayingStep(int step) {
 
 void GateEditor::idleWhileTracking() {
   std::uint32_t now = editorclock::tickCount();
-  if (now < nextIdleTicks_) {
-    editorclock::sleepMilliseconds(4);
-    now += 4;
-    if (now < nextIdleTicks_ - 50) return;
-  }
+  const auto sleep = [] {
+    editorclock::sleepMilliseconds(TrackingIdleSchedule::kSleepMilliseconds);
+  };
+  if (!trackingIdle_.passIdles(now, sleep)) return;
   idle();
   editorclock::dispatchWaitingPaint();
-  nextIdleTicks_ = now + 100;
   effect_.hostIdle();
 }
 

@@ -36,6 +36,7 @@
 #include "controls/ValueDisplay.h"
 #include "editor/EditorLayout.h"
 #include "editor/PendingParameters.h"
+#include "editor/TrackingIdle.h"
 #include "model/EditedEffect.h"
 #include "vst/EditorBase.h"
 
@@ -136,7 +137,7 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
   std::unique_ptr<kit::KitFrame> frame_;
   EditorControls controls_;
   std::array<bool, layout::kGridRows> invertLatches_{};
-  std::uint32_t nextIdleTicks_;
+  TrackingIdleSchedule trackingIdle_;
 
   PendingParameters pending_;
   // The thread that opened the window last (platform::currentThreadToken); set before the
