@@ -259,6 +259,41 @@ TEST_F(RenderSafety, NamesWithoutExtensionsAndNamesLikeOptions) {
   }
 }
 
+// An MP3 file's length is the decoder's estimate unless the stream states it: a tag with a
+// cover picture makes the estimate long, which is no sign of a file cut short.
+TEST_F(RenderSafety, Mp3WarnsOnlyWhenItsDataEndsEarly) {
+  if (!render::containerAvailable("mp3")) GTEST_SKIP() << "no MP3 in this build";
+  // The demo's pad (VBR at the encoder's default), whose estimate the tag below makes long.
+  ASSERT_EQ(runTool("--synth-pad " + path("pad.wav")).code, 0);
+  ASSERT_EQ(runTool("--quiet " + path("pad.wav") + " " + path("m.mp3")).code, 0);
+  const std::vector<char> mp3 = bytesOf(path("m.mp3"));
+  // The first frame holds the length header: MPEG-1 layer III, its size from its bit rate.
+  ASSERT_GT(mp3.size(), 4000u);
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(mp3[i]); };
+  ASSERT_TRUE(byte(0) == 0xFF && (byte(1) & 0xFE) == 0xFA) << "not MPEG-1 layer III";
+  const int kbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  const int rates[] = {44100, 48000, 32000};
+  ASSERT_LT(byte(2) >> 4, 15);
+  ASSERT_LT((byte(2) >> 2) & 3, 3);
+  const std::size_t first =
+      144 * 1000 * kbps[byte(2) >> 4] / rates[(byte(2) >> 2) & 3] + ((byte(2) >> 1) & 1);
+  const auto save = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  };
+  const std::string stream(mp3.begin() + static_cast<std::ptrdiff_t>(first), mp3.end());
+  const std::string picture(60000, '\0');
+  const char size[4] = {0, 3, 0x54, 0x60};  // 60000 in the tag's 7-bit bytes
+  save("tagged.mp3", std::string("ID3\3\0\0", 6) + std::string(size, 4) + picture + stream);
+  save("cut.mp3",
+       std::string(mp3.begin(), mp3.begin() + static_cast<std::ptrdiff_t>(mp3.size() / 2)));
+  const ToolRun tagged = runTool(path("tagged.mp3") + " " + path("t.wav"));
+  EXPECT_EQ(tagged.code, 0) << tagged.out;
+  EXPECT_EQ(tagged.out.find("shorter than"), std::string::npos) << tagged.out;
+  const ToolRun cut = runTool(path("cut.mp3") + " " + path("c.wav"));
+  EXPECT_EQ(cut.code, 0) << cut.out;
+  EXPECT_NE(cut.out.find("cut.mp3 is shorter than its header says"), std::string::npos) << cut.out;
+}
+
 // A render stopped by a signal, or by a full disk, leaves none of its files and says why.
 class InterruptedRender : public RenderSafety {
  protected:

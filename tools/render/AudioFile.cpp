@@ -162,6 +162,37 @@ std::string containerOf(int format) {
   }
 }
 
+// Whether an MP3 file states its length: only a Xing, Info or VBRI header in its first
+// frame does. Without one the decoder's frame count is an estimate from the file's size
+// (tags and cover pictures included), so a stream that ends before it has not ended early.
+bool mp3StatesItsLength(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::vector<unsigned char> head(10);
+  std::size_t at = 0;
+  if (std::fread(head.data(), 1, 10, f) == 10 && std::memcmp(head.data(), "ID3", 3) == 0) {
+    // An ID3v2 tag first: its size in four 7-bit bytes, then ten bytes more with a footer.
+    at = 10 + ((std::size_t{head[6]} & 0x7F) << 21 | (std::size_t{head[7]} & 0x7F) << 14 |
+               (std::size_t{head[8]} & 0x7F) << 7 | (std::size_t{head[9]} & 0x7F));
+    if (head[5] & 0x10) at += 10;
+  }
+  // The first frame's header starts the first frame; its length header lies within 4 + 32
+  // bytes of side information (+ 4 for the tag) of the frame's start.
+  std::vector<unsigned char> frame(4096);
+  const bool read = std::fseek(f, static_cast<long>(at), SEEK_SET) == 0;
+  const std::size_t n = read ? std::fread(frame.data(), 1, frame.size(), f) : 0;
+  std::fclose(f);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (frame[i] != 0xFF || (frame[i + 1] & 0xE0) != 0xE0) continue;
+    const std::size_t end = std::min(n, i + 4 + 32 + 4 + 4);
+    for (std::size_t j = i + 4; j + 4 <= end; ++j)
+      for (const char* tag : {"Xing", "Info", "VBRI"})
+        if (std::memcmp(&frame[j], tag, 4) == 0) return true;
+    return false;
+  }
+  return false;
+}
+
 class SndfileSource final : public AudioSource {
  public:
   ~SndfileSource() override {
@@ -181,7 +212,7 @@ class SndfileSource final : public AudioSource {
     sampleRate_ = info.samplerate;
     channels_ = info.channels;
     expectedFrames_ = std::max<sf_count_t>(info.frames, 0);
-    declaredFrames_ = expectedFrames_;
+    declaredFrames_ = format.container == "mp3" && !mp3StatesItsLength(path) ? -1 : expectedFrames_;
     return AudioError::none;
   }
   std::int64_t read(float* const* output, std::int64_t frames, std::string& error) override {
