@@ -211,4 +211,34 @@ TEST_F(Batch, RendersEachFileAsAloneAndCarriesOnPastFailures) {
       render::kExitUsage);
 }
 
+// The batch's table lines its columns up whatever the script of the names.
+TEST_F(Batch, TableColumnsLineUpWithNamesInAnyScript) {
+  struct Name {
+    std::string file;
+    std::size_t columns;  // as a terminal shows it
+  } names[] = {
+      {"a.wav", 5},
+      {"\xC3\xBC.wav", 5},                                                            // ü
+      {"\xE6\x97\xA5\xE6\x9C\xAC.wav", 8},                                            // 日本
+      {"\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.wav", 12}};  // ελληνικά
+  fs::create_directories(path("in"));
+  for (const Name& n : names) writeInput("in/" + n.file, 1, 0.5);
+  // Relative names, as a user in the folder types them (the table gives a name 60 columns).
+  const ToolRun r = runTool("--jobs 1 --out-dir out in", "cd " + dir_.string() + " && ");
+  ASSERT_EQ(r.code, 0) << r.out;
+  // Each row: the name, then spaces up to the length column. Name and spaces take the same
+  // columns in every row.
+  std::size_t expected = 0;
+  for (const Name& n : names) {
+    const std::string start = "in/" + n.file;
+    const std::size_t at = r.out.find(start + " ");
+    ASSERT_NE(at, std::string::npos) << n.file << " in\n" << r.out;
+    const std::size_t after = at + start.size();
+    const std::size_t spaces = r.out.find_first_not_of(' ', after) - after;
+    const std::size_t columns = n.columns + spaces;
+    if (expected == 0) expected = columns;
+    EXPECT_EQ(columns, expected) << n.file << " in\n" << r.out;
+  }
+}
+
 }  // namespace

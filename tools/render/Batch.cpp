@@ -19,6 +19,7 @@
 #include "tools/render/PluginSetup.h"
 #include "tools/render/Progress.h"
 #include "tools/render/RenderJob.h"
+#include "tools/render/TextWidth.h"
 
 #if defined(_WIN32)
 #include <direct.h>
@@ -193,22 +194,23 @@ int renderBatch(const Options& o) {
       std::fprintf(stderr, "gatewright-render: warning: %s\n", w.c_str());
   if (!o.quiet) {
     std::size_t width = 4;
-    for (const BatchItem& item : items) width = std::max(width, item.input.size());
+    for (const BatchItem& item : items) width = std::max(width, textColumns(item.input));
     width = std::min<std::size_t>(width, 60);
-    std::printf("%-*s  %8s  %8s  %8s  %7s  %s\n", static_cast<int>(width), "file", "length",
-                "peak in", "peak out", "time", "result");
+    const auto name = [&](const std::string& text) { return padToColumns(text, width); };
+    std::printf("%s  %8s  %8s  %8s  %7s  %s\n", name("file").c_str(), "length", "peak in",
+                "peak out", "time", "result");
     for (std::size_t i = 0; i < items.size(); ++i) {
       const JobResult& r = results[i];
       if (r.code == kExitOk) {
         char length[32];
         std::snprintf(length, sizeof length, "%.2f s",
                       static_cast<double>(r.frames) / r.sampleRate);
-        std::printf("%-*s  %8s  %5s dB  %5s dB  %5.2f s  wrote %s\n", static_cast<int>(width),
-                    items[i].input.c_str(), length, decibels(r.peakIn).c_str(),
-                    decibels(r.peakOut).c_str(), r.seconds, items[i].output.c_str());
+        std::printf("%s  %8s  %5s dB  %5s dB  %5.2f s  wrote %s\n", name(items[i].input).c_str(),
+                    length, decibels(r.peakIn).c_str(), decibels(r.peakOut).c_str(), r.seconds,
+                    items[i].output.c_str());
       } else {
-        std::printf("%-*s  %8s  %8s  %8s  %7s  FAILED: %s\n", static_cast<int>(width),
-                    items[i].input.c_str(), "-", "-", "-", "-", r.error.c_str());
+        std::printf("%s  %8s  %8s  %8s  %7s  FAILED: %s\n", name(items[i].input).c_str(), "-", "-",
+                    "-", "-", r.error.c_str());
       }
     }
     std::printf("%zu of %zu files rendered into %s in %.2f s, %zu at once%s\n",

@@ -11,6 +11,7 @@
 #include "model/Parameters.h"
 #include "tools/render/FactoryBank.h"
 #include "tools/render/FileFacts.h"
+#include "tools/render/TextWidth.h"
 
 namespace render {
 namespace {
@@ -243,10 +244,10 @@ void printList(host::Plugin& p, const std::string& path) {
   }
   p.setProgram(current);
   std::printf("parameters: %d\n", e.numParams);
-  std::printf("  %5s  %-10s %-9s %s\n", "index", "name", "value", "display");
+  std::printf("  %5s  %s %-9s %s\n", "index", padToColumns("name", 10).c_str(), "value", "display");
   for (int i = 0; i < e.numParams; ++i) {
     const std::string label = p.parameterLabel(i);
-    std::printf("  %5d  %-10s %-9.6f %s%s%s\n", i, p.parameterName(i).c_str(),
+    std::printf("  %5d  %s %-9.6f %s%s%s\n", i, padToColumns(p.parameterName(i), 10).c_str(),
                 static_cast<double>(p.getParameter(i)), p.parameterDisplay(i).c_str(),
                 label.empty() ? "" : " ", label.c_str());
   }
