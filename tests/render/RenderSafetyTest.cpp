@@ -323,9 +323,51 @@ TEST_F(InterruptedRender, ASignalRemovesTheTemporaryFilesAndExitsWithItsStatus) 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well into the render
     ASSERT_EQ(kill(pid, s.number), 0);
     EXPECT_EQ(rendertest::waitTool(pid), s.status) << "signal " << s.number;
+    const std::vector<char> log = bytesOf(path("log.txt"));
+    EXPECT_EQ(std::string(log.begin(), log.end()),
+              "gatewright-render: interrupted: 0 of 1 files written, the rest removed; nothing "
+              "else changed\n")
+        << "signal " << s.number;
     fs::remove(path("log.txt"));
     EXPECT_EQ(added(), std::vector<std::string>{}) << "signal " << s.number;
   }
+}
+
+// A batch interrupted after some files: those stay, are named, and nothing else is left.
+TEST_F(InterruptedRender, ABatchInterruptedKeepsAndNamesTheFinishedFiles) {
+  writeInput("first.wav", 1, 0.2);
+  writeInput("second.wav", 1, 0.2);
+  writeInput("third.wav", 1, 0.2);
+  before_ = files();
+  // One file at a time, each with ten minutes of tail in blocks of 16: the third is still
+  // rendering when the first two are done.
+  const std::string out = path("out");
+  const int pid = rendertest::startTool(
+      {"--quiet", "--jobs", "1", "--block", "16", "--tail", "600", "--out-dir", out,
+       path("first.wav"), path("second.wav"), path("third.wav")},
+      path("log.txt"));
+  bool third = false;
+  for (int i = 0; i < 6000 && !third; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(out, ec))
+      third = third || e.path().filename().string().rfind("third.wav.part", 0) == 0;
+  }
+  ASSERT_TRUE(third) << "the third file's render did not start";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(rendertest::waitTool(pid), 143);
+  const std::vector<char> bytes = bytesOf(path("log.txt"));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "gatewright-render: interrupted: 2 of 3 files written, the rest removed; nothing else "
+            "changed\n  written: " +
+                out + "/first.wav\n  written: " + out + "/second.wav\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(out)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"first.wav", "second.wav"}));
+  fs::remove(path("log.txt"));
+  fs::remove_all(out);
+  EXPECT_EQ(added(), std::vector<std::string>{});
 }
 
 TEST_F(InterruptedRender, AFullDiskLeavesNothingAndSaysSo) {

@@ -16,6 +16,7 @@
 #include "host/Render.h"
 #include "tools/render/AudioFile.h"
 #include "tools/render/FileFacts.h"
+#include "tools/render/Interruption.h"
 #include "tools/render/PluginSetup.h"
 #include "tools/render/Progress.h"
 #include "tools/render/RenderJob.h"
@@ -117,6 +118,7 @@ int renderBatch(const Options& o) {
   probe.rack.reset();
 
   const std::vector<BatchItem> items = planBatch(o);
+  expectOutputs(items.size());
   std::vector<JobResult> results(items.size());
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers =

@@ -1,8 +1,10 @@
 #include "tools/render/Interruption.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,10 +28,49 @@ std::vector<std::string>& registry() {
   return paths;
 }
 
-// Removes every registered file and ends the process; called with the registry locked.
-// Nothing else is locked here (no stdio flush: another thread may hold a stream's lock).
+struct Report {
+  std::mutex lock;
+  std::size_t expected = 0;
+  std::vector<std::string> written;
+  std::atomic<bool> openLine{false};
+};
+Report& report() {
+  static Report r;
+  return r;
+}
+
+// Straight to the standard error's file, past stdio: another thread may hold its lock.
+void writeError(const std::string& text) {
+#if defined(_WIN32)
+  DWORD done = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &done,
+            nullptr);
+#else
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = write(2, text.data() + at, text.size() - at);
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+#endif
+}
+
+void tellWhatWasWritten() {
+  Report& r = report();
+  std::lock_guard<std::mutex> lock(r.lock);
+  std::string text = r.openLine ? "\n" : "";
+  text += "gatewright-render: interrupted: " + std::to_string(r.written.size()) + " of " +
+          std::to_string(std::max(r.expected, r.written.size())) +
+          " files written, the rest removed; nothing else changed\n";
+  for (const std::string& file : r.written) text += "  written: " + file + "\n";
+  writeError(text);
+}
+
+// Removes every registered file, says what was written, and ends the process; called with
+// the registry locked. Nothing else is locked here (no stdio: another thread may hold a
+// stream's lock).
 [[noreturn]] void removeAndExit(int status) {
   for (const std::string& p : registry()) std::remove(p.c_str());
+  tellWhatWasWritten();
 #if defined(_WIN32)
   ExitProcess(static_cast<UINT>(status));
 #else
@@ -89,5 +130,17 @@ void forgetTemporary(const std::string& path) {
 std::unique_lock<std::mutex> holdInterruptCleanup() {
   return std::unique_lock<std::mutex>(registryLock());
 }
+
+void expectOutputs(std::size_t count) {
+  std::lock_guard<std::mutex> lock(report().lock);
+  report().expected = count;
+}
+
+void noteWritten(const std::string& destination) {
+  std::lock_guard<std::mutex> lock(report().lock);
+  report().written.push_back(destination);
+}
+
+void noteOpenLine(bool open) { report().openLine = open; }
 
 }  // namespace render

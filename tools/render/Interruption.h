@@ -9,6 +9,7 @@
 // run through the ordinary error path, which removes the same files.
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -22,5 +23,14 @@ void forgetTemporary(const std::string& path);
 // Held while finished files are renamed into place, so that an interruption waits for a
 // whole set of outputs instead of finding half of them moved.
 std::unique_lock<std::mutex> holdInterruptCleanup();
+
+// What an interruption reports, in one line on standard error ("interrupted: 3 of 10 files
+// written, the rest removed; nothing else changed") and the written files after it: the
+// outputs a run is to write, and each as it is moved into place.
+void expectOutputs(std::size_t count);
+void noteWritten(const std::string& destination);
+// Whether a progress line stands on the terminal without its newline: the report then
+// starts on a fresh line.
+void noteOpenLine(bool open);
 
 }  // namespace render

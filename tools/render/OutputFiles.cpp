@@ -60,7 +60,8 @@ std::string pictureNameProblem(const std::string& destination, const std::string
 OutputFiles::~OutputFiles() { discard(); }
 
 std::string OutputFiles::reserve(const std::string& destination,
-                                 const std::vector<FileFacts>& inputs, std::string& error) {
+                                 const std::vector<FileFacts>& inputs, std::string& error,
+                                 bool output) {
   error = destinationProblem(destination, inputs);
   if (!error.empty()) return "";
   for (const Entry& e : entries_)
@@ -78,7 +79,7 @@ std::string OutputFiles::reserve(const std::string& destination,
     return "";
   }
   std::fclose(f);
-  entries_.push_back({destination, temporary});
+  entries_.push_back({destination, temporary, output});
   return temporary;
 }
 
@@ -93,6 +94,8 @@ bool OutputFiles::commit(std::string& error) {
         error =
             withSystemReason("cannot move the finished file into place as " + e.destination, errno);
         ok = false;
+      } else if (e.output) {
+        noteWritten(e.destination);
       }
     }
   }

@@ -23,8 +23,9 @@ class OutputFiles {
   // Checks `destination` (against each of `inputs`) and answers the temporary name to
   // write, which is created here for a first proof that the folder takes files; "" with a
   // one-line `error` when the destination is refused.
+  // `output` files (not pictures) are reported as written by an interruption once moved.
   std::string reserve(const std::string& destination, const std::vector<FileFacts>& inputs,
-                      std::string& error);
+                      std::string& error, bool output = true);
   // Moves every reserved file into place; false with `error` naming the one that failed
   // (those moved before it stay: a rename does not fail halfway on one filesystem).
   bool commit(std::string& error);
@@ -34,6 +35,7 @@ class OutputFiles {
  private:
   struct Entry {
     std::string destination, temporary;
+    bool output;
   };
   std::vector<Entry> entries_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/render/Interruption.h"
+
 #if defined(_WIN32)
 #include <io.h>
 #define GW_ISATTY(fd) _isatty(fd)
@@ -37,6 +39,7 @@ void ProgressLine::finish(const std::string& note) {
   print(1.0, note);
   std::fputc('\n', stderr);
   std::fflush(stderr);
+  noteOpenLine(false);
   shown_ = false;
   enabled_ = false;
 }
@@ -53,6 +56,7 @@ void ProgressLine::print(double fraction, const std::string& note) {
   std::fprintf(stderr, "\rrendering [%s] %3d%% %-24s", bar, static_cast<int>(100 * fraction),
                note.c_str());
   std::fflush(stderr);
+  noteOpenLine(true);
 }
 
 }  // namespace render

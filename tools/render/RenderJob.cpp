@@ -156,7 +156,7 @@ class FileRender {
     temporary_ = files_.reserve(spec_.output, inputs_, error_);
     if (temporary_.empty()) return kExitOutputUnwritable;
     if (!spec_.plot.empty()) {
-      plotTemporary_ = files_.reserve(spec_.plot, inputs_, error_);
+      plotTemporary_ = files_.reserve(spec_.plot, inputs_, error_, false);
       if (plotTemporary_.empty()) return kExitOutputUnwritable;
     }
     // Reading starts now, while the plug-in loads, and runs ahead of the render. The plot

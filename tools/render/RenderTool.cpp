@@ -141,6 +141,7 @@ int listPlugin(const Options& o) {
 
 // One input (or the demo) into one output, with its plot.
 int renderSingle(const Options& o) {
+  expectOutputs(1);
   ProgressLine line(!o.quiet && ProgressLine::toTerminal());
   JobSpec spec;
   spec.input = o.input;
