@@ -11,7 +11,7 @@ packages=(
   wine wine32:i386 wine64
   libsndfile1-dev libpng-dev libfreetype-dev libx11-dev fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick zip unzip clang-format
-  nsis dpkg-dev lintian man-db cmark-gfm
+  nsis dpkg-dev lintian man-db cmark-gfm sox
   lv2-dev liblilv-dev sordi lilv-utils
 )
 

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<sndfile.h>)
+#include <sndfile.h>
+#endif
+
 #include "host/ExecutablePath.h"
 #include "tests/render/support/ToolRun.h"
 #include "tests/support/BankWriter.h"
@@ -388,6 +392,55 @@ TEST_F(RenderTool, OtherFormatsThroughLibsndfile) {
   const render::AudioData back = read(path("back"));
   EXPECT_EQ(back.channels.size(), 2u);
   EXPECT_EQ(back.frames(), read(in).frames());
+}
+
+// A 5.1 file keeps its speakers, and float files carry a header other readers take without
+// a word: libsndfile and sox read what was written.
+TEST_F(RenderTool, WavOutputsKeepSpeakersAndCompleteHeaders) {
+  render::AudioData surround = read(writeInput("plain51.wav", 6, 0.3));
+  std::string error;
+  ASSERT_EQ(render::writeWav(path("in51.wav"), surround, render::Encoding::pcm24, error, 0x3F),
+            render::AudioError::none);
+  ASSERT_EQ(runTool("--quiet " + path("in51.wav") + " " + path("out51.wav")).code, 0);
+  ASSERT_EQ(
+      runTool("--quiet --bits float " + writeInput("in.wav", 2, 0.3) + " " + path("float.wav"))
+          .code,
+      0);
+  std::unique_ptr<render::AudioSource> source;
+  render::AudioFormat format;
+  ASSERT_EQ(render::openAudioSource(path("out51.wav"), source, format, error),
+            render::AudioError::none);
+  EXPECT_EQ(source->channels(), 6);
+  EXPECT_EQ(source->channelMask(), 0x3Fu);
+#if __has_include(<sndfile.h>)
+  {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path("out51.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_WAVEX);
+    int map[6] = {};
+    ASSERT_EQ(sf_command(f, SFC_GET_CHANNEL_MAP_INFO, map, sizeof map), SF_TRUE);
+    const int speakers[6] = {SF_CHANNEL_MAP_LEFT,      SF_CHANNEL_MAP_RIGHT,
+                             SF_CHANNEL_MAP_CENTER,    SF_CHANNEL_MAP_LFE,
+                             SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT};
+    EXPECT_TRUE(std::equal(map, map + 6, speakers));
+    sf_close(f);
+    SNDFILE* g = sf_open(path("float.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(g, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_FLOAT);
+    EXPECT_EQ(info.frames, read(path("in.wav")).frames());
+    sf_close(g);
+  }
+#endif
+  if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sox installed";
+  for (const char* name : {"out51.wav", "float.wav"}) {
+    const ToolRun info = runTool("", "sox --i " + path(name) + " 2>&1; : ");
+    EXPECT_EQ(info.out.find("WARN"), std::string::npos) << name << ":\n" << info.out;
+    EXPECT_NE(info.out.find(std::string("Channels       : ") + (name[0] == 'o' ? "6" : "2")),
+              std::string::npos)
+        << name << ":\n"
+        << info.out;
+  }
 }
 
 // --- third-party plug-ins from Debian packages ----------------------------------------------

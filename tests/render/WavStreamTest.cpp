@@ -162,6 +162,67 @@ TEST_F(WavStream, TheHeaderTellsTheLengthWritten) {
   }
 }
 
+// The format chunk as a WAV reader needs it: plain PCM for mono and stereo, the full chunk
+// and a fact chunk for floats, the extensible form with the speakers for more channels or
+// other speakers; the reader takes the speakers back.
+TEST_F(WavStream, HeadersStateFormatAndSpeakers) {
+  struct Case {
+    const char* name;
+    int channels;
+    render::Encoding encoding;
+    std::uint32_t mask;      // given to the writer
+    std::uint16_t tag;       // the format tag written
+    std::uint32_t fmtBytes;  // the format chunk's size
+    bool fact;               // a fact chunk before the data
+    std::uint32_t maskRead;  // what the reader gives back
+  } cases[] = {
+      {"16-bit stereo stays plain", 2, render::Encoding::pcm16, 0, 1, 16, false, 0},
+      {"stereo speakers are a plain file's", 2, render::Encoding::pcm24, 0x3, 1, 16, false, 0},
+      {"float stereo: full chunk and fact", 2, render::Encoding::float32, 0, 3, 18, true, 0},
+      {"5.1 keeps its speakers", 6, render::Encoding::pcm24, 0x3F, 0xFFFE, 40, false, 0x3F},
+      {"5.1 in floats", 6, render::Encoding::float32, 0x3F, 0xFFFE, 40, true, 0x3F},
+      {"three channels, no speakers stated", 3, render::Encoding::pcm16, 0, 0xFFFE, 40, false, 0},
+      {"stereo on the rear speakers", 2, render::Encoding::pcm16, 0x30, 0xFFFE, 40, false, 0x30},
+  };
+  for (const Case& k : cases) {
+    const render::AudioData audio = ramp(k.channels, 101);
+    std::string error;
+    ASSERT_EQ(render::writeWav(path("h.wav"), audio, k.encoding, error, k.mask),
+              render::AudioError::none)
+        << k.name << error;
+    const std::vector<char> b = bytes(path("h.wav"));
+    const auto le16 = [&](std::size_t at) {
+      return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                        static_cast<unsigned char>(b[at + 1]) << 8);
+    };
+    ASSERT_EQ(std::string(b.data() + 12, 4), "fmt ") << k.name;
+    EXPECT_EQ(le32(b, 16), k.fmtBytes) << k.name;
+    EXPECT_EQ(le16(20), k.tag) << k.name;
+    if (k.fmtBytes > 16) EXPECT_EQ(le16(36), k.fmtBytes - 18) << k.name << ": the extra size";
+    if (k.fmtBytes == 40) {
+      EXPECT_EQ(le32(b, 40), k.mask) << k.name;
+      EXPECT_EQ(le16(44), k.encoding == render::Encoding::float32 ? 3 : 1) << k.name;
+    }
+    std::size_t at = 20 + k.fmtBytes;
+    if (k.fact) {
+      ASSERT_EQ(std::string(b.data() + at, 4), "fact") << k.name;
+      EXPECT_EQ(le32(b, at + 8), 101u) << k.name << ": frames";
+      at += 12;
+    }
+    ASSERT_EQ(std::string(b.data() + at, 4), "data") << k.name;
+    EXPECT_EQ(le32(b, 4), b.size() - 8) << k.name << ": the RIFF size";
+    std::unique_ptr<render::AudioSource> source;
+    render::Encoding e;
+    ASSERT_EQ(render::openWavSource(path("h.wav"), source, e, error), render::AudioError::none)
+        << k.name;
+    EXPECT_EQ(e, k.encoding) << k.name;
+    EXPECT_EQ(source->channelMask(), k.maskRead) << k.name;
+    render::AudioData back;
+    ASSERT_EQ(render::readAll(*source, back, error), render::AudioError::none);
+    EXPECT_EQ(back.channels, audio.channels) << k.name;
+  }
+}
+
 // Only a finished output reaches its name; an unfinished one leaves nothing, and an older
 // file of that name stays as it was.
 TEST_F(WavStream, AnUnfinishedOutputLeavesNothing) {

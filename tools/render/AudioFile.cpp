@@ -442,6 +442,9 @@ FormatChoice chooseOutputFormat(const std::string& path, const std::string& form
     error = output.container + " files cannot hold " + encodingName(output.encoding);
     return FormatChoice::unsupported;
   }
+  // Our WAV writer keeps the speakers of the channels; the other formats are written by
+  // libsndfile without them.
+  output.channelMask = output.container == "wav" ? input.channelMask : 0;
   if (!takesRate(c, sampleRate)) {
     char hz[32];
     std::snprintf(hz, sizeof hz, "%.0f Hz", sampleRate);
@@ -546,7 +549,8 @@ AudioError openAudioSink(const std::string& path, const AudioFormat& format, dou
     return e;
   }
 #endif
-  return openWavSink(path, format.encoding, sampleRate, channels, expectedFrames, sink, error);
+  return openWavSink(path, format.encoding, sampleRate, channels, expectedFrames, sink, error,
+                     format.channelMask);
 }
 
 }  // namespace render

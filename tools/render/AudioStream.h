@@ -17,6 +17,9 @@ enum class Encoding { pcm16, pcm24, pcm32, float32, pcm8, float64, lossy, other 
 struct AudioFormat {
   std::string container = "wav";  // lower-case file type: wav, flac, aiff, ogg, opus, mp3, ...
   Encoding encoding = Encoding::pcm16;
+  // The speaker of each channel as a WAV file's channel mask states it (bit 0 front left,
+  // 1 front right, 2 centre, 3 LFE, ...); 0 when the file states none.
+  std::uint32_t channelMask = 0;
 };
 
 struct AudioData {
@@ -39,6 +42,8 @@ class AudioSource {
   std::int64_t expectedFrames() const { return expectedFrames_; }
   // What its header declares (more than the file holds when it is cut short); -1: nothing.
   std::int64_t declaredFrames() const { return declaredFrames_; }
+  // The speakers of the channels, as AudioFormat::channelMask; 0 when the file states none.
+  std::uint32_t channelMask() const { return channelMask_; }
   // Reads up to `frames` frames, channel c into output[c]; answers the frames read (fewer
   // than asked only at the end), or -1 with a one-line `error` when the file cannot be read.
   virtual std::int64_t read(float* const* output, std::int64_t frames, std::string& error) = 0;
@@ -48,6 +53,7 @@ class AudioSource {
   int channels_ = 0;
   std::int64_t expectedFrames_ = 0;
   std::int64_t declaredFrames_ = -1;
+  std::uint32_t channelMask_ = 0;
 };
 
 // Audio written a piece at a time, planar. A sink that goes without finish() leaves no file.

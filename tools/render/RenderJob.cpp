@@ -142,6 +142,7 @@ class FileRender {
     }
     r_.sampleRate = source_->sampleRate();
     r_.channels = source_->channels();
+    inFormat_.channelMask = source_->channelMask();
     return kExitOk;
   }
 

@@ -252,7 +252,10 @@ AudioError WavSource::open(const std::string& path, Encoding& encoding, std::str
       channels = le16(&fmt[2]);
       rate = le32(&fmt[4]);
       bits = le16(&fmt[14]);
-      if (tag == 0xFFFE && size >= 26) tag = le16(&fmt[24]);  // the sub-format's first word
+      if (tag == 0xFFFE && size >= 26) {
+        channelMask_ = le32(&fmt[20]);
+        tag = le16(&fmt[24]);  // the sub-format's first word
+      }
       haveFormat = true;
     } else if (std::memcmp(head, "data", 4) == 0) {
       if (!haveFormat) {
@@ -323,8 +326,12 @@ std::int64_t WavSource::read(float* const* output, std::int64_t frames, std::str
   return static_cast<std::int64_t>(whole);
 }
 
-constexpr std::size_t kHeaderBytes = 44;
-constexpr std::uint64_t kMostDataBytes = 0xFFFFFFFFull - 64;
+// The largest header (extensible format, fact chunk) is 80 bytes; the RIFF size must fit.
+constexpr std::uint64_t kMostDataBytes = 0xFFFFFFFFull - 128;
+constexpr std::size_t kMostHeaderBytes = 80;
+
+// The speakers a plain header implies: mono is front centre, stereo front left and right.
+std::uint32_t plainMask(int channels) { return channels == 1 ? 0x4 : channels == 2 ? 0x3 : 0; }
 
 class WavSink final : public AudioSink {
  public:
@@ -335,12 +342,13 @@ class WavSink final : public AudioSink {
     }
   }
   AudioError open(const std::string& path, Encoding encoding, double sampleRate, int channels,
-                  std::int64_t expectedFrames, std::string& error);
+                  std::int64_t expectedFrames, std::uint32_t channelMask, std::string& error);
   AudioError write(const float* const* input, std::int64_t frames, std::string& error) override;
   AudioError finish(std::string& error) override;
 
  private:
-  void header(std::uint8_t* out, std::uint64_t dataBytes) const;
+  // Writes the header for `dataBytes` of data into `out`; answers its length.
+  std::size_t header(std::uint8_t* out, std::uint64_t dataBytes) const;
   void startWriteback();
   static AudioError failed(std::string& error) {
     const int reason = errno;
@@ -353,6 +361,9 @@ class WavSink final : public AudioSink {
   Encoding encoding_ = Encoding::pcm16;
   int channels_ = 0;
   std::uint32_t rate_ = 0;
+  std::uint32_t channelMask_ = 0;
+  bool extensible_ = false;
+  std::size_t headerBytes_ = 0;
   std::size_t frameBytes_ = 0;
   std::uint64_t headerDataBytes_ = 0;  // the size the header was written with
   std::uint64_t dataBytes_ = 0;
@@ -360,24 +371,52 @@ class WavSink final : public AudioSink {
   std::vector<std::uint8_t> bytes_;
 };
 
-void WavSink::header(std::uint8_t* p, std::uint64_t dataBytes) const {
+std::size_t WavSink::header(std::uint8_t* p, std::uint64_t dataBytes) const {
   const int width = bytesPerSample(encoding_);
-  std::memcpy(p, "RIFF", 4);
-  put32(p + 4, static_cast<std::uint32_t>(36 + dataBytes + (dataBytes & 1)));
+  const bool isFloat = encoding_ == Encoding::float32;
+  // PCM needs the 16 bytes of the basic format; any other tag its extra size too (0), and
+  // the extensible form 22 bytes more: valid bits, the speakers and the sub-format.
+  const std::uint32_t formatBytes = extensible_ ? 40 : isFloat ? 18 : 16;
   std::memcpy(p + 8, "WAVEfmt ", 8);
-  put32(p + 16, 16);
-  put16(p + 20, encoding_ == Encoding::float32 ? 3 : 1);
+  put32(p + 16, formatBytes);
+  put16(p + 20, extensible_ ? 0xFFFE : isFloat ? 3 : 1);
   put16(p + 22, static_cast<std::uint32_t>(channels_));
   put32(p + 24, rate_);
   put32(p + 28, rate_ * static_cast<std::uint32_t>(channels_ * width));
   put16(p + 32, static_cast<std::uint32_t>(channels_ * width));
   put16(p + 34, static_cast<std::uint32_t>(width * 8));
-  std::memcpy(p + 36, "data", 4);
-  put32(p + 40, static_cast<std::uint32_t>(dataBytes));
+  std::size_t at = 36;
+  if (formatBytes > 16) {
+    put16(p + at, formatBytes - 18);
+    at += 2;
+  }
+  if (extensible_) {
+    put16(p + at, static_cast<std::uint32_t>(width * 8));  // every bit is valid
+    put32(p + at + 2, channelMask_);
+    // The sub-format GUID: the format tag, then 0000-0010-8000-00AA00389B71.
+    static constexpr std::uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                   0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    put16(p + at + 6, isFloat ? 3 : 1);
+    std::memcpy(p + at + 8, kGuidTail, sizeof kGuidTail);
+    at += 22;
+  }
+  if (isFloat) {  // a format other than PCM states its length in frames
+    std::memcpy(p + at, "fact", 4);
+    put32(p + at + 4, 4);
+    put32(p + at + 8, static_cast<std::uint32_t>(dataBytes / frameBytes_));
+    at += 12;
+  }
+  std::memcpy(p + at, "data", 4);
+  put32(p + at + 4, static_cast<std::uint32_t>(dataBytes));
+  at += 8;
+  std::memcpy(p, "RIFF", 4);
+  put32(p + 4, static_cast<std::uint32_t>(at - 8 + dataBytes + (dataBytes & 1)));
+  return at;
 }
 
 AudioError WavSink::open(const std::string& path, Encoding encoding, double sampleRate,
-                         int channels, std::int64_t expectedFrames, std::string& error) {
+                         int channels, std::int64_t expectedFrames, std::uint32_t channelMask,
+                         std::string& error) {
   const int width = bytesPerSample(encoding);
   if (width == 0 || encoding == Encoding::float64) {
     error = std::string("WAV output does not take ") + encodingName(encoding);
@@ -391,6 +430,8 @@ AudioError WavSink::open(const std::string& path, Encoding encoding, double samp
   encoding_ = encoding;
   channels_ = channels;
   rate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
+  channelMask_ = channelMask;
+  extensible_ = channels > 2 || (channelMask != 0 && channelMask != plainMask(channels));
   frameBytes_ = static_cast<std::size_t>(channels) * static_cast<std::size_t>(width);
   headerDataBytes_ =
       static_cast<std::uint64_t>(std::max<std::int64_t>(expectedFrames, 0)) * frameBytes_;
@@ -401,10 +442,10 @@ AudioError WavSink::open(const std::string& path, Encoding encoding, double samp
   errno = 0;
   file_.reset(openForWriting(path));
   if (!file_) return failed(error);
-  std::uint8_t head[kHeaderBytes];
-  header(head, headerDataBytes_);
+  std::uint8_t head[kMostHeaderBytes];
+  headerBytes_ = header(head, headerDataBytes_);
   errno = 0;
-  if (std::fwrite(head, 1, kHeaderBytes, file_.get()) != kHeaderBytes) return failed(error);
+  if (std::fwrite(head, 1, headerBytes_, file_.get()) != headerBytes_) return failed(error);
   return AudioError::none;
 }
 
@@ -439,7 +480,7 @@ void WavSink::startWriteback() {
   // replacing an older one, which makes the filesystem write out the new file first) finds
   // little left to do. Only started, never waited for.
   constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
-  const std::uint64_t written = kHeaderBytes + dataBytes_;
+  const std::uint64_t written = headerBytes_ + dataBytes_;
   if (written - writebackFrom_ < kStep || std::fflush(file_.get()) != 0) return;
   sync_file_range(fileno(file_.get()), static_cast<off_t>(writebackFrom_),
                   static_cast<off_t>(written - writebackFrom_), SYNC_FILE_RANGE_WRITE);
@@ -452,10 +493,9 @@ AudioError WavSink::finish(std::string& error) {
   errno = 0;
   bool ok = !(dataBytes_ & 1) || std::fputc(0, file_.get()) != EOF;
   if (ok && dataBytes_ != headerDataBytes_) {  // the stream ended elsewhere than expected
-    std::uint8_t head[kHeaderBytes];
-    header(head, dataBytes_);
-    ok = std::fseek(file_.get(), 0, SEEK_SET) == 0 &&
-         std::fwrite(head, 1, kHeaderBytes, file_.get()) == kHeaderBytes;
+    std::uint8_t head[kMostHeaderBytes];
+    const std::size_t n = header(head, dataBytes_);
+    ok = std::fseek(file_.get(), 0, SEEK_SET) == 0 && std::fwrite(head, 1, n, file_.get()) == n;
   }
   const bool closed = std::fclose(file_.release()) == 0;
   if (!ok || !closed) {
@@ -478,9 +518,10 @@ AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& 
 
 AudioError openWavSink(const std::string& path, Encoding encoding, double sampleRate, int channels,
                        std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink,
-                       std::string& error) {
+                       std::string& error, std::uint32_t channelMask) {
   auto wav = std::make_unique<WavSink>();
-  const AudioError e = wav->open(path, encoding, sampleRate, channels, expectedFrames, error);
+  const AudioError e =
+      wav->open(path, encoding, sampleRate, channels, expectedFrames, channelMask, error);
   if (e == AudioError::none) sink = std::move(wav);
   return e;
 }
@@ -495,10 +536,11 @@ AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding
 }
 
 AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding,
-                    std::string& error) {
+                    std::string& error, std::uint32_t channelMask) {
   std::unique_ptr<AudioSink> sink;
-  AudioError e = openWavSink(path, encoding, audio.sampleRate,
-                             static_cast<int>(audio.channels.size()), audio.frames(), sink, error);
+  AudioError e =
+      openWavSink(path, encoding, audio.sampleRate, static_cast<int>(audio.channels.size()),
+                  audio.frames(), sink, error, channelMask);
   return e == AudioError::none ? writeAll(*sink, audio, error) : e;
 }
 

@@ -3,6 +3,7 @@
 // channels, plain or WAVE_FORMAT_EXTENSIBLE headers, a piece at a time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,13 +13,16 @@ namespace render {
 
 AudioError openWavSource(const std::string& path, std::unique_ptr<AudioSource>& source,
                          Encoding& encoding, std::string& error);
-// The sink writes `path` itself (and removes it when it goes unfinished or fails).
+// The sink writes `path` itself (and removes it when it goes unfinished or fails). More than
+// two channels, or speakers other than a plain mono or stereo file's (`channelMask`, 0 for
+// none stated), take the extensible header; floats get their full format chunk and a fact
+// chunk with the length.
 AudioError openWavSink(const std::string& path, Encoding encoding, double sampleRate, int channels,
                        std::int64_t expectedFrames, std::unique_ptr<AudioSink>& sink,
-                       std::string& error);
+                       std::string& error, std::uint32_t channelMask = 0);
 AudioError readWav(const std::string& path, AudioData& audio, Encoding& encoding,
                    std::string& error);
 AudioError writeWav(const std::string& path, const AudioData& audio, Encoding encoding,
-                    std::string& error);
+                    std::string& error, std::uint32_t channelMask = 0);
 
 }  // namespace render
