@@ -53,30 +53,63 @@ BmpImage load(const std::string& file) {
   return img.value_or(BmpImage{});
 }
 
-std::set<std::string> bmpFilesIn(const fs::path& folder) {
+std::set<std::string> filesIn(const fs::path& folder, const std::string& extension) {
   std::set<std::string> names;
+  if (!fs::is_directory(folder)) return names;
   for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".bmp") names.insert(entry.path().filename().string());
+    if (entry.path().extension() == extension) names.insert(entry.path().filename().string());
   return names;
 }
 
+std::set<std::string> subfoldersOf(const fs::path& folder) {
+  std::set<std::string> names;
+  if (!fs::is_directory(folder)) return names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_directory()) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The tool draws the 100 % Classic set as BMP files and every other look and scale as PNG
+// files in folders of their own; each file must be the committed one, byte for byte.
 TEST(Artwork, ToolDrawsExactlyTheCommittedBitmaps) {
   const fs::path out =
       fs::temp_directory_path() / ("gatewright-artwork-" + std::to_string(::getpid()));
   fs::remove_all(out);
-  fs::create_directories(out);
-  const std::string command = std::string("\"") + GW_ARTWORK_TOOL + "\" \"" + out.string() + "\"";
+  fs::create_directories(out / "sets");
+  const std::string command = std::string("\"") + GW_ARTWORK_TOOL + "\" \"" + out.string() +
+                              "\" --sets \"" + (out / "sets").string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   std::set<std::string> expected;
   for (const Resource& r : kResources) expected.insert(r.file);
-  EXPECT_EQ(bmpFilesIn(out), expected) << "files the tool writes";
-  EXPECT_EQ(bmpFilesIn(GW_COMMITTED_BITMAPS), expected) << "files committed";
+  EXPECT_EQ(filesIn(out, ".bmp"), expected) << "files the tool writes";
+  EXPECT_EQ(filesIn(GW_COMMITTED_BITMAPS, ".bmp"), expected) << "files committed";
   for (const Resource& r : kResources) {
     const auto drawn = readFile((out / r.file).string());
     EXPECT_FALSE(drawn.empty()) << r.file;
     EXPECT_TRUE(drawn == readFile(committed(r.file)))
         << r.file << " differs from what the tool draws (build the target update-artwork)";
+  }
+
+  const std::set<std::string> sets = {"classic-125", "classic-150", "classic-175",
+                                      "classic-200", "clear-100",   "clear-125",
+                                      "clear-150",   "clear-175",   "clear-200"};
+  EXPECT_EQ(subfoldersOf(out / "sets"), sets) << "sets the tool draws";
+  EXPECT_EQ(subfoldersOf(GW_COMMITTED_SETS), sets) << "sets committed";
+  std::set<std::string> pngs;
+  for (const Resource& r : kResources)
+    pngs.insert(fs::path(r.file).replace_extension(".png").string());
+  for (const std::string& set : sets) {
+    SCOPED_TRACE(set);
+    const fs::path drawnSet = out / "sets" / set, committedSet = fs::path(GW_COMMITTED_SETS) / set;
+    EXPECT_EQ(filesIn(drawnSet, ".png"), pngs);
+    EXPECT_EQ(filesIn(committedSet, ".png"), pngs);
+    for (const std::string& file : pngs) {
+      const auto drawn = readFile((drawnSet / file).string());
+      EXPECT_FALSE(drawn.empty()) << file;
+      EXPECT_TRUE(drawn == readFile((committedSet / file).string()))
+          << file << " differs from what the tool draws (build the target update-artwork)";
+    }
   }
   fs::remove_all(out);
 }

@@ -4,62 +4,69 @@
 #include <string>
 
 #include "tools/artwork/Layout.h"
+#include "tools/artwork/Lettering.h"
 #include "tools/artwork/Palette.h"
-#include "tools/artwork/PixelFont.h"
 #include "tools/artwork/Shading.h"
 
 namespace artwork {
 
 namespace {
 
-constexpr int kWidth = layout::kPanel.right - layout::kPanel.left;   // 463
-constexpr int kHeight = layout::kPanel.bottom - layout::kPanel.top;  // 164
-
 // The same round badge as the question mark on the panel, large.
-void drawBadge(Canvas& c, double cx, double cy, double radius) {
+void drawBadge(Canvas& c, const Art& art, double cx, double cy, double radius) {
+  const Palette& p = art.colours();
   renderShape(
       c, {int(cx - radius) - 1, int(cy - radius) - 1, int(cx + radius) + 2, int(cy + radius) + 2},
       [&](double x, double y) -> std::optional<Colour> {
         const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
         if (d > radius) return std::nullopt;
-        if (d > radius - 3.0) return colourOf(palette::kPanelInk);
-        return lerp(colourOf(palette::kPanelLight), colourOf(palette::kPanel),
+        if (d > radius - 3.0 * art.s()) return colourOf(p.panelInk);
+        return lerp(colourOf(p.panelLight), colourOf(p.panel),
                     0.5 + 0.5 * (dx + dy) / (radius * 1.4142));
       });
-  // The question mark of the panel's small badge, each of its pixels a square.
-  const pixelfont::Style mark{pixelfont::Face::heading, 1, 10};
+  // The question mark of the panel's small badge, each of its pixels a square at 100 %.
+  const Lettering mark{pixelfont::Face::heading, 1, 10};
   const std::string q = "?";
-  pixelfont::draw(c, static_cast<int>(cx) - pixelfont::width(q, mark) / 2,
-                  static_cast<int>(cy) - pixelfont::height(mark) / 2, q, palette::kPanelInk, mark);
+  drawLettering(c, art, static_cast<int>(cx) - letteringWidth(art, q, mark) / 2,
+                static_cast<int>(cy) - letteringHeight(art, mark) / 2, q, p.panelInk, mark);
 }
 
 }  // namespace
 
-Canvas drawAboutPanel() {
-  Canvas c(kWidth, kHeight, palette::kPanel);
-  c.outline({0, 0, kWidth, kHeight}, palette::kPanelInk);
-  c.horizontalLine(1, kWidth - 2, 1, palette::kPanelLight);
-  c.verticalLine(1, 1, kHeight - 2, palette::kPanelLight);
-  c.horizontalLine(2, kWidth - 2, kHeight - 2, palette::kPanelShadow);
-  c.verticalLine(kWidth - 2, 2, kHeight - 2, palette::kPanelShadow);
+Canvas drawAboutPanel(const Art& art) {
+  const Palette& p = art.colours();
+  const Rect panel = art.rect(layout::kPanel);
+  const int w = panel.width(), h = panel.height(), line = art.line();
+  Canvas c(w, h, p.panel);
+  for (int i = 0; i < line; ++i) c.outline({i, i, w - i, h - i}, p.panelInk);
+  for (int i = 0; i < line; ++i) {
+    c.horizontalLine(line, w - 1 - line, line + i, p.panelLight);
+    c.verticalLine(line + i, line, h - 1 - line, p.panelLight);
+  }
+  for (int i = 0; i < line; ++i) {
+    c.horizontalLine(2 * line, w - 1 - line, h - 1 - line - i, p.panelShadow);
+    c.verticalLine(w - 1 - line - i, 2 * line, h - 1 - line, p.panelShadow);
+  }
 
-  drawBadge(c, 82, 82, 58);
+  drawBadge(c, art, art.px(82), art.px(82), 58 * art.s());
 
-  // The editor's type family throughout: the name in the heading face drawn three times
-  // over, the rest in its two faces at their own size.
-  const pixelfont::Style title{pixelfont::Face::heading, 1, 3};
-  const pixelfont::Style heading{pixelfont::Face::heading, 2};
-  const pixelfont::Style body{pixelfont::Face::small, 1};
-  const int x = 166;
-  const Rgb ink = palette::kPanelInk, quiet = mix(palette::kDisplayText, ink, 0.35);
-  pixelfont::draw(c, x, 34, "GATEWRIGHT", ink, title);
-  pixelfont::draw(c, x + 1, 62, "TEMPO-SYNCHRONISED 16-STEP GATE WITH RESONANT FILTER", quiet,
-                  body);
-  c.horizontalLine(x + 1, kWidth - 24, 76, palette::kPanelRule);
-  pixelfont::draw(c, x + 1, 90, "BRIGHTLOOM", ink, heading);
-  pixelfont::draw(c, x + 1, 104, "VERSION 1.0 - VST 2 EFFECT", quiet, body);
-  pixelfont::draw(c, x + 1, 115, "SOUND, CODE AND ARTWORK BY THE BRIGHTLOOM STUDIO", quiet, body);
-  pixelfont::draw(c, x + 1, 142, "CLICK TO CLOSE", quiet, body);
+  // The editor's type family throughout: the name in the heading face three times as
+  // large, the rest in its two faces at their own size.
+  const Lettering title{pixelfont::Face::heading, 1, 3};
+  const Lettering heading{pixelfont::Face::heading, 2};
+  const Lettering body{pixelfont::Face::small, 1};
+  const int x = art.px(166), indent = art.px(167);
+  const Rgb ink = p.panelInk, quiet = mix(p.displayText, ink, 0.35);
+  drawLettering(c, art, x, art.px(34), "GATEWRIGHT", ink, title);
+  drawLettering(c, art, indent, art.px(62), "TEMPO-SYNCHRONISED 16-STEP GATE WITH RESONANT FILTER",
+                quiet, body);
+  for (int i = 0; i < line; ++i)
+    c.horizontalLine(indent, w - art.px(24), art.px(76) + i, p.panelRule);
+  drawLettering(c, art, indent, art.px(90), "BRIGHTLOOM", ink, heading);
+  drawLettering(c, art, indent, art.px(104), "VERSION 1.0 - VST 2 EFFECT", quiet, body);
+  drawLettering(c, art, indent, art.px(115), "SOUND, CODE AND ARTWORK BY THE BRIGHTLOOM STUDIO",
+                quiet, body);
+  drawLettering(c, art, indent, art.px(142), "CLICK TO CLOSE", quiet, body);
   return c;
 }
 

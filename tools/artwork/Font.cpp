@@ -52,10 +52,11 @@ struct Font::Face {
   }
   // Calls `glyphAt` with every rendered glyph and the pen position (1/64 pixel) where it
   // starts; returns the pen position after the text.
-  long layOut(const std::string& text, long pen,
+  long layOut(const std::string& text, long pen, int extraSpacing,
               const std::function<void(FT_GlyphSlot, long)>& glyphAt) const {
     FT_UInt previous = 0;
     for (unsigned char ch : text) {
+      if (previous) pen += static_cast<long>(extraSpacing) << 6;
       const FT_UInt glyph = FT_Get_Char_Index(face, ch);
       if (previous && FT_HAS_KERNING(face)) {
         FT_Vector kern;
@@ -82,8 +83,8 @@ Font::Font(Weight weight, int pixelHeight) : face_(std::make_unique<Face>()) {
 
 Font::~Font() = default;
 
-int Font::width(const std::string& text) const {
-  return static_cast<int>((face_->layOut(text, 0, nullptr) + 32) >> 6);
+int Font::width(const std::string& text, int extraSpacing) const {
+  return static_cast<int>((face_->layOut(text, 0, extraSpacing, nullptr) + 32) >> 6);
 }
 
 int Font::capHeight() const {
@@ -91,8 +92,9 @@ int Font::capHeight() const {
   return face_->face->glyph->bitmap_top;
 }
 
-void Font::draw(Canvas& canvas, int x, int baseline, const std::string& text, Rgb colour) const {
-  face_->layOut(text, static_cast<long>(x) << 6, [&](FT_GlyphSlot slot, long pen) {
+void Font::draw(Canvas& canvas, int x, int baseline, const std::string& text, Rgb colour,
+                int extraSpacing, double opacity) const {
+  face_->layOut(text, static_cast<long>(x) << 6, extraSpacing, [&](FT_GlyphSlot slot, long pen) {
     const FT_Bitmap& bitmap = slot->bitmap;
     const int left = static_cast<int>((pen + 32) >> 6) + slot->bitmap_left;
     const int top = baseline - slot->bitmap_top;
@@ -101,7 +103,7 @@ void Font::draw(Canvas& canvas, int x, int baseline, const std::string& text, Rg
         const double coverage = bitmap.buffer[row * bitmap.pitch + col] / 255.0;
         // A slight boost keeps dark text on a light ground from looking starved.
         canvas.blend(left + static_cast<int>(col), top + static_cast<int>(row), colour,
-                     std::pow(coverage, 0.8));
+                     opacity * std::pow(coverage, 0.8));
       }
   });
 }

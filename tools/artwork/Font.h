@@ -1,5 +1,6 @@
-// Text in Liberation Sans through FreeType, for the preview's value texts, which stand in for
-// what the editor's displays write at run time. The artwork's own captions use PixelFont.
+// Text in Liberation Sans through FreeType: the preview's value texts, which stand in for
+// what the editor's displays write at run time, and the captions at scales above 100 %
+// (Lettering); at 100 % the captions use PixelFont.
 #pragma once
 
 #include <memory>
@@ -19,13 +20,15 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // Width of the text's advance in whole pixels.
-  int width(const std::string& text) const;
+  // Width of the text's advance in whole pixels, with `extraSpacing` pixels after every
+  // letter but the last.
+  int width(const std::string& text, int extraSpacing = 0) const;
   // Height of the capital H above the baseline, in pixels, as rendered.
   int capHeight() const;
   // Draws the text with its pen starting at x on the given baseline row; the glyphs' grey
-  // levels blend the colour into what is already there.
-  void draw(Canvas& canvas, int x, int baseline, const std::string& text, Rgb colour) const;
+  // levels blend the colour into what is already there, by `opacity` at full coverage.
+  void draw(Canvas& canvas, int x, int baseline, const std::string& text, Rgb colour,
+            int extraSpacing = 0, double opacity = 1.0) const;
 
  private:
   struct Face;

@@ -82,39 +82,52 @@ std::optional<Colour> knobAt(double x, double y, double pointer) {
   return Colour{level, level + 1, level + 3};
 }
 
+// Where a pixel's sample point lies on the 100 % knob, whose centre is kCentre: the frame of
+// `size` pixels is centred on the same knob, `s` times larger.
+struct DesignPlane {
+  double s, centre;
+  double at(double pixel) const { return s == 1.0 ? pixel : (pixel - centre) / s + kCentre; }
+};
+
 }  // namespace
+
+int knobFrameSize(const Art& art) { return art.scale.length(layout::kKnobSize); }
 
 double knobPointerAngle(int frame) { return -135.0 + 270.0 * frame / (layout::kKnobFrames - 1); }
 
-Canvas drawKnobStrip() {
-  const int size = layout::kKnobSize;
+Canvas drawKnobStrip(const Art& art) {
+  const int size = knobFrameSize(art);
+  const double centre = size / 2.0, radius = kKnobRadius * art.s();
+  const DesignPlane plane{art.s(), centre};
   Canvas strip(size, size * layout::kKnobFrames, kTransparent);
   for (int f = 0; f < layout::kKnobFrames; ++f) {
     const double pointer = knobPointerAngle(f) * kPi / 180.0;
     Canvas frame(size, size, palette::kSocket);  // edge pixels blend into the socket's dark
     renderShape(frame, {0, 0, size, size},
-                [pointer](double x, double y) { return knobAt(x, y, pointer); });
+                [&](double x, double y) { return knobAt(plane.at(x), plane.at(y), pointer); });
     // Whatever the knob does not touch is left to the background.
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
-        const double nx = std::max(std::abs(x + 0.5 - kCentre) - 0.5, 0.0);
-        const double ny = std::max(std::abs(y + 0.5 - kCentre) - 0.5, 0.0);
-        if (nx * nx + ny * ny >= kKnobRadius * kKnobRadius) frame.set(x, y, kTransparent);
+        const double nx = std::max(std::abs(x + 0.5 - centre) - 0.5, 0.0);
+        const double ny = std::max(std::abs(y + 0.5 - centre) - 0.5, 0.0);
+        if (nx * nx + ny * ny >= radius * radius) frame.set(x, y, kTransparent);
       }
     strip.paste(frame, 0, f * size);
   }
   return strip;
 }
 
-void drawKnobSocket(Canvas& background, int left, int top) {
-  const double cx = left + kCentre, cy = top + kCentre;
-  const double rimOuter = kSocketRimRadius;
-  renderShape(background, {left, top, left + layout::kKnobSize, top + layout::kKnobSize},
+void drawKnobSocket(Canvas& background, const Art& art, int left, int top) {
+  const double s = art.s();
+  const int size = knobFrameSize(art);
+  const double cx = left + size / 2.0, cy = top + size / 2.0;
+  const double rimOuter = kSocketRimRadius * s, hole = kSocketHoleRadius * s;
+  renderShape(background, {left, top, left + size, top + size},
               [&](double x, double y) -> std::optional<Colour> {
                 const double dx = x - cx, dy = y - cy;
                 const double d = std::sqrt(dx * dx + dy * dy);
                 if (d > rimOuter) return std::nullopt;
-                if (d <= kSocketHoleRadius) return colourOf(palette::kSocket);
+                if (d <= hole) return colourOf(palette::kSocket);
                 // A sunken rim: its far (lower right) wall faces the light.
                 const double facing = (dx + dy) / (d * std::sqrt(2.0));
                 return lerp(colourOf(palette::kMetalShadow), colourOf(palette::kMetalLight),
@@ -123,10 +136,13 @@ void drawKnobSocket(Canvas& background, int left, int top) {
   // Engraved dots at both ends of the pointer's travel.
   for (int end : {0, layout::kKnobFrames - 1}) {
     const double a = knobPointerAngle(end) * kPi / 180.0;
-    const double dx = cx + std::sin(a) * kRangeDotRadius, dy = cy - std::cos(a) * kRangeDotRadius;
-    renderShape(background, {int(dx) - 2, int(dy) - 2, int(dx) + 3, int(dy) + 3},
+    const double dx = cx + std::sin(a) * kRangeDotRadius * s;
+    const double dy = cy - std::cos(a) * kRangeDotRadius * s;
+    const int reach = static_cast<int>(2 * s);
+    renderShape(background,
+                {int(dx) - reach, int(dy) - reach, int(dx) + reach + 1, int(dy) + reach + 1},
                 [&](double x, double y) -> std::optional<Colour> {
-                  if (std::hypot(x - dx, y - dy) > 1.1) return std::nullopt;
+                  if (std::hypot(x - dx, y - dy) > 1.1 * s) return std::nullopt;
                   return colourOf(palette::kMetalInk);
                 });
   }

@@ -1,28 +1,39 @@
-// The colours of the editor's artwork. The panel colour and the display text colour are the
-// editor's own constants (the value displays fill and write with them); the step bar colours
-// are the ones the editor's step sliders are known by.
+// The colours of the editor's artwork. Two looks share the metal (its colours are constants
+// here) and the layout; each has its own panel colours. Classic is the specified panel: its
+// panel colour and display text colour are the editor's own constants, and its step bar
+// colours the ones the editor's step sliders are known by. Clear makes every step, value and
+// the playing column readable at a glance: dark wells under lit bars, dark value texts.
 #pragma once
 
+#include "editor/EditorLooks.h"
 #include "tools/artwork/Canvas.h"
 
-namespace artwork::palette {
+namespace artwork {
 
-constexpr Rgb kPanel{156, 176, 166};        // the flat panel, also every display's ground
-constexpr Rgb kDisplayText{91, 101, 96};    // value texts written by the displays
-constexpr Rgb kPanelInk{36, 43, 40};        // captions printed on the panel
-constexpr Rgb kPanelRule{104, 119, 112};    // dashed rules and step marks, quieter than ink
-constexpr Rgb kPanelShadow{128, 146, 137};  // the panel's recess under the metal's edge
-constexpr Rgb kPanelLight{176, 195, 186};   // lit edges of raised buttons on the panel
-constexpr Rgb kWell{147, 166, 157};         // the slot behind every step column
-constexpr Rgb kWellShadow{130, 148, 139};   // its upper and left inner edge
-constexpr Rgb kWellLip{172, 191, 182};      // its lit lower edge: the step's mark
-constexpr Rgb kKeyInk{28, 34, 31};          // face of a selected or pressed button
-constexpr Rgb kKeyLight{200, 216, 208};     // caption on such a face
+using gw::Look;
 
-constexpr Rgb kStepLine{83, 92, 87};  // top line and side edges of every step bar
-constexpr Rgb kStepOdd{134, 150, 142};
-constexpr Rgb kStepEven{143, 161, 152};
-constexpr Rgb kStepPlaying{153, 173, 163};
+struct Palette {
+  Rgb panel;        // the flat panel, also every display's ground
+  Rgb displayText;  // value texts written by the displays
+  Rgb panelInk;     // captions printed on the panel
+  Rgb panelRule;    // dashed rules and step marks, quieter than ink
+  Rgb panelShadow;  // the panel's recess under the metal's edge
+  Rgb panelLight;   // lit edges of raised buttons on the panel
+  Rgb well;         // the slot behind every step column
+  Rgb wellShadow;   // its upper and left inner edge
+  Rgb wellLip;      // its lit lower edge: the step's mark
+  Rgb keyInk;       // face of a selected or pressed button
+  Rgb keyLight;     // caption on such a face
+  Rgb buttonFace;   // a released push button, a touch lighter than the panel
+  Rgb buttonRim;    // its dark rim
+  Rgb activeFace;   // a pressed or selected button: the panel's ink inverted
+  Rgb stepLine;     // top line and side edges of every step bar
+  Rgb stepOdd, stepEven, stepPlaying;
+};
+
+const Palette& paletteOf(Look look);
+
+namespace palette {
 
 constexpr Rgb kMetal{182, 184, 186};       // brushed aluminium, before its grain
 constexpr Rgb kMetalLight{236, 238, 240};  // edges facing the light (top left)
@@ -31,4 +42,6 @@ constexpr Rgb kMetalInk{46, 48, 52};       // engraved captions on the metal
 constexpr Rgb kSocket{26, 27, 29};         // the hole each knob sits in
 constexpr Rgb kTrack{8, 8, 9};             // the filter-type slider's slot
 
-}  // namespace artwork::palette
+}  // namespace palette
+
+}  // namespace artwork

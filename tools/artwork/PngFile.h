@@ -1,4 +1,4 @@
-// PNG output for the preview pictures (the editor's bitmaps themselves are BMP files).
+// PNG output: the previews, and every bitmap set but the 100 % Classic one (BMP files).
 #pragma once
 
 #include <string>

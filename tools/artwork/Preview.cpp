@@ -1,5 +1,6 @@
 #include "tools/artwork/Preview.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -38,8 +39,8 @@ std::string displayText(int display, const PreviewState& s) {
 }
 
 void drawKnob(Canvas& out, const Canvas& strip, const Rect& r, float value) {
-  const int frame = static_cast<int>(value * (kKnobFrames - 1));
-  out.paste(strip, {0, frame * kKnobSize, kKnobSize, (frame + 1) * kKnobSize}, r.left, r.top, true);
+  const int size = strip.width(), frame = static_cast<int>(value * (kKnobFrames - 1));
+  out.paste(strip, {0, frame * size, r.width(), frame * size + r.height()}, r.left, r.top, true);
 }
 
 // A slider repaints the background under itself, then its handle, transparent, clipped to
@@ -54,7 +55,10 @@ void drawSlider(Canvas& out, const Canvas& background, const Canvas& handle, con
 
 void drawButton(Canvas& out, const Canvas& image, const Rect& r, bool lower) {
   const int h = image.height() / 2;
-  out.paste(image, {0, lower ? h : 0, image.width(), lower ? 2 * h : h}, r.left, r.top, false);
+  out.paste(image,
+            {0, lower ? h : 0, std::min(image.width(), r.width()),
+             (lower ? h : 0) + std::min(h, r.height())},
+            r.left, r.top, false);
 }
 
 }  // namespace
@@ -71,17 +75,20 @@ PreviewState demoPreviewState() {
   return s;
 }
 
-Canvas composeEditor(const std::map<int, Canvas>& bitmaps, const PreviewState& s) {
+Canvas composeEditor(const std::map<int, Canvas>& bitmaps, const PreviewState& s, const Art& art) {
   const Canvas& background = bitmap(bitmaps, 118);
   Canvas out = background;
 
-  for (int k = 0; k < 7; ++k) drawKnob(out, bitmap(bitmaps, 128), kKnobs[k], s.knobs[k]);
-  drawSlider(out, background, bitmap(bitmaps, 119), kFilterSlider,
-             static_cast<int>((1.0f - s.filterType) * kFilterTravel));
+  for (int k = 0; k < 7; ++k) drawKnob(out, bitmap(bitmaps, 128), art.rect(kKnobs[k]), s.knobs[k]);
+  const int filterTravel =
+      art.px(editor::kFilterTypeTravelBottom) - art.px(editor::kFilterTypeTravelTop);
+  drawSlider(out, background, bitmap(bitmaps, 119), art.rect(kFilterSlider),
+             static_cast<int>((1.0f - s.filterType) * static_cast<float>(filterTravel)));
 
   const int digitIds[10] = {147, 148, 149, 152, 153, 154, 156, 157, 158, 159};
   for (int p = 0; p < 10; ++p)
-    drawButton(out, bitmap(bitmaps, digitIds[p]), kPatternButtons[p], p == s.currentPattern);
+    drawButton(out, bitmap(bitmaps, digitIds[p]), art.rect(kPatternButtons[p]),
+               p == s.currentPattern);
 
   struct Momentary {
     Rect rect;
@@ -94,27 +101,33 @@ Canvas composeEditor(const std::map<int, Canvas>& bitmaps, const PreviewState& s
       {kFillRowButtons[2], 143}, {kClearRowButtons[2], 141}, {kInvertRowButtons[2], 144},
   };
   for (int i = 0; i < 12; ++i)
-    drawButton(out, bitmap(bitmaps, momentary[i].id), momentary[i].rect, i == s.pressedButton);
+    drawButton(out, bitmap(bitmaps, momentary[i].id), art.rect(momentary[i].rect),
+               i == s.pressedButton);
 
-  static const Font displayFont(Weight::regular, 9);
+  const Font displayFont(Weight::regular, art.scale.length(9));
+  const Rect ground = art.rect(kDisplayGround);
   for (int d = 0; d < 8; ++d) {
-    const Rect& r = kDisplays[d];
-    Canvas display =
-        background.crop({kDisplayGround.left, kDisplayGround.top, kDisplayGround.left + r.width(),
-                         kDisplayGround.top + r.height()});
-    displayFont.draw(display, 1, r.height(), displayText(d, s), palette::kDisplayText);
+    const Rect r = art.rect(kDisplays[d]);
+    Canvas display = background.crop(
+        {ground.left, ground.top, ground.left + r.width(), ground.top + r.height()});
+    displayFont.draw(display, 1, r.height(), displayText(d, s), art.colours().displayText);
     out.paste(display, r.left, r.top);
   }
 
+  const int barOffset = -(bitmap(bitmaps, 160).height() - 3) / 2;
   for (int row = 0; row < kStepRows; ++row)
     for (int step = 0; step < kStepColumns; ++step) {
       const int id = step == s.playingStep ? 162 : step % 2 == 0 ? 161 : 160;
       const float value = s.steps[row][step];
-      drawSlider(out, background, bitmap(bitmaps, id), stepRect(row, step),
-                 kStepBarOffset + static_cast<int>((1.0f - value) * kStepHeight));
+      const Rect r = art.rect(stepRect(row, step));
+      drawSlider(out, background, bitmap(bitmaps, id), r,
+                 barOffset + static_cast<int>((1.0f - value) * static_cast<float>(r.height())));
     }
 
-  if (s.aboutOpen) out.paste(bitmap(bitmaps, 132), kPanel.left, kPanel.top);
+  if (s.aboutOpen) {
+    const Rect panel = art.rect(kPanel);
+    out.paste(bitmap(bitmaps, 132), panel.left, panel.top);
+  }
   return out;
 }
 

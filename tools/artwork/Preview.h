@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "tools/artwork/Art.h"
 #include "tools/artwork/Canvas.h"
 
 namespace artwork {
@@ -21,6 +22,8 @@ struct PreviewState {
 // A lively pattern for the preview.
 PreviewState demoPreviewState();
 
-Canvas composeEditor(const std::map<int, Canvas>& bitmaps, const PreviewState& state);
+// The bitmaps must be the ones drawn for `art`.
+Canvas composeEditor(const std::map<int, Canvas>& bitmaps, const PreviewState& state,
+                     const Art& art = {});
 
 }  // namespace artwork
