@@ -5,11 +5,15 @@
 //   face    Sans bold  Sans  Sans  Sans  Sans  Sans  Sans  Symbol (Greek in the ASCII range)
 //   pixels  12         18    14    12    11    10    9     13
 //
-// The pixel height is the em size. Each atlas holds the printable ASCII characters 32 to 126;
-// the symbol font maps them as the classic Symbol encoding does ('a' is alpha).
+// The pixel height is the em size. At a larger scale the editor's displays write font 6 at its
+// scaled size (11, 14, 16 and 18 pixels), each rasterised for that size. Each atlas holds the
+// printable ASCII characters 32 to 126; the symbol font maps them as the classic Symbol encoding
+// does ('a' is alpha).
 #pragma once
 
 #include <cstdint>
+
+#include "controls/Scale.h"
 
 namespace kit {
 
@@ -38,6 +42,9 @@ constexpr int kDefaultFontId = 3;
 
 // Ids outside 0..7 get the default font 3.
 const FontAtlas& kitFont(int id);
+// The same face at the id's size times the scale (rounded half up), drawn for that size;
+// where no atlas holds that size, the atlas of the same face nearest to it.
+const FontAtlas& kitFont(int id, const Scale& scale);
 // The glyph of a character, or null for a character outside the atlas.
 const GlyphImage* glyphOf(const FontAtlas& font, char character);
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,27 @@ struct FontSpec {
 
 // The kit's font table, by id.
 const FontSpec kFonts[] = {{1, 12}, {0, 18}, {0, 14}, {0, 12}, {0, 11}, {0, 10}, {0, 9}, {2, 13}};
+
+// The editor's value displays write in font 6; at the larger scales they write in the same
+// face at the scaled size (rounded half up), rasterised for that size. Sizes that the table
+// already holds are not repeated.
+constexpr int kScaledFontId = 6;
+constexpr int kScalePercents[] = {125, 150, 175, 200};
+
+std::vector<FontSpec> scaledFonts() {
+  std::vector<FontSpec> out;
+  const FontSpec base = kFonts[kScaledFontId];
+  for (int percent : kScalePercents) {
+    const FontSpec spec{base.faceIndex, (base.pixelHeight * percent + 50) / 100};
+    bool present = false;
+    for (const FontSpec& f : kFonts)
+      present = present || (f.faceIndex == spec.faceIndex && f.pixelHeight == spec.pixelHeight);
+    for (const FontSpec& f : out)
+      present = present || (f.faceIndex == spec.faceIndex && f.pixelHeight == spec.pixelHeight);
+    if (!present) out.push_back(spec);
+  }
+  return out;
+}
 
 // The classic Symbol encoding of the ASCII range, as Unicode code points.
 char32_t symbolCodePoint(int code) {
@@ -105,7 +127,8 @@ bool rasterise(FT_Face face, const FontSpec& spec, Atlas& atlas) {
   return true;
 }
 
-void writeAtlases(std::ostream& out, const std::vector<Atlas>& atlases) {
+// The first `tableCount` atlases are the font table by id; the rest are the scaled sizes.
+void writeAtlases(std::ostream& out, const std::vector<Atlas>& atlases, std::size_t tableCount) {
   out << "// Glyph atlases of the control kit's fonts, written by tools/fontgen. Do not edit:\n"
          "// run the tool again (see tools/fontgen/README.md).\n"
          "// NOLINTBEGIN\n";
@@ -127,12 +150,18 @@ void writeAtlases(std::ostream& out, const std::vector<Atlas>& atlases) {
     }
     out << "};\n";
   }
-  out << "\nconst FontAtlas kFontAtlases[kFontCount] = {\n";
-  for (std::size_t i = 0; i < atlases.size(); ++i) {
+  auto entry = [&](std::size_t i) {
     const Atlas& a = atlases[i];
     out << "    {\"" << a.face << "\", " << a.pixelHeight << ", " << a.ascent << ", " << a.descent
         << ", kGlyphs" << i << ", kCoverage" << i << "},\n";
-  }
+  };
+  out << "\nconst FontAtlas kFontAtlases[kFontCount] = {\n";
+  for (std::size_t i = 0; i < tableCount; ++i) entry(i);
+  out << "};\n";
+  out << "\n// The display font at the larger scales' sizes that the table does not hold.\n";
+  out << "constexpr int kScaledFontCount = " << atlases.size() - tableCount << ";\n";
+  out << "const FontAtlas kScaledFontAtlases[kScaledFontCount] = {\n";
+  for (std::size_t i = tableCount; i < atlases.size(); ++i) entry(i);
   out << "};\n// NOLINTEND\n";
 }
 
@@ -187,7 +216,9 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<Atlas> atlases;
-  for (const FontSpec& spec : kFonts) {
+  std::vector<FontSpec> specs(std::begin(kFonts), std::end(kFonts));
+  for (const FontSpec& spec : scaledFonts()) specs.push_back(spec);
+  for (const FontSpec& spec : specs) {
     Atlas atlas;
     if (!rasterise(faces[spec.faceIndex], spec, atlas)) {
       std::cerr << "fontgen: rasterising failed\n";
@@ -196,7 +227,7 @@ int main(int argc, char** argv) {
     atlases.push_back(std::move(atlas));
   }
   std::ostringstream text;
-  writeAtlases(text, atlases);
+  writeAtlases(text, atlases, std::size(kFonts));
   std::ofstream out(argv[1], std::ios::binary);
   out << text.str();
   if (!out) {

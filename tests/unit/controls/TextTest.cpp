@@ -56,6 +56,48 @@ TEST(KitFonts, TableOfFacesAndPixelHeights) {
   EXPECT_EQ(kit::glyphOf(kit::kitFont(7), '\x7f'), nullptr);
 }
 
+// At every offered scale the display font is the same face at its scaled size, rasterised
+// for that size: the 200 % digits are not the 100 % ones with each pixel doubled, and they
+// are as crisp (two colours only) as at 100 %.
+TEST(KitFonts, DisplayFontAtEveryScaleIsItsOwnSize) {
+  const struct {
+    int percent, pixels;
+  } cases[] = {{100, 9}, {125, 11}, {150, 14}, {175, 16}, {200, 18}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.percent);
+    const kit::FontAtlas& f = kit::kitFont(6, kit::Scale(c.percent));
+    EXPECT_EQ(f.pixelHeight, c.pixels);
+    EXPECT_STREQ(f.face, kit::kitFont(6).face);
+    kit::PixelSurface s(80, 2 * c.pixels, kPaper.word());
+    kit::drawText(s, s.bounds(), "100:0", f, kInk, kit::kAlignLeft);
+    std::set<std::uint32_t> colours(s.pixels().begin(), s.pixels().end());
+    EXPECT_EQ(colours, (std::set<std::uint32_t>{kPaper.word(), kInk.word()}));
+  }
+  // Every other font keeps its own face at any scale (the nearest size the atlases hold).
+  for (int id = 0; id < kit::kFontCount; ++id)
+    for (int percent : kit::kOfferedScales)
+      EXPECT_STREQ(kit::kitFont(id, kit::Scale(percent)).face, kit::kitFont(id).face) << id;
+  EXPECT_EQ(&kit::kitFont(6, kit::Scale(100)), &kit::kitFont(6));
+
+  // An 8 at 9 pixels with every pixel doubled, against the 8 drawn at 18 pixels.
+  const kit::FontAtlas& small = kit::kitFont(6);
+  const kit::FontAtlas& large = kit::kitFont(6, kit::Scale(200));
+  const kit::GlyphImage* g9 = kit::glyphOf(small, '8');
+  const kit::GlyphImage* g18 = kit::glyphOf(large, '8');
+  ASSERT_NE(g9, nullptr);
+  ASSERT_NE(g18, nullptr);
+  int differing = 0;
+  for (int y = 0; y < g18->height; ++y)
+    for (int x = 0; x < g18->width; ++x) {
+      const int sx = x / 2, sy = y / 2;
+      const bool doubled = sx < g9->width && sy < g9->height &&
+                           small.coverage[g9->offset + sy * g9->width + sx] != 0;
+      const bool drawnAt18 = large.coverage[g18->offset + y * g18->width + x] != 0;
+      differing += doubled != drawnAt18;
+    }
+  EXPECT_GT(differing, 10) << "the 18-pixel 8 is the 9-pixel one doubled";
+}
+
 TEST(TextDrawing, DisplayFontIsCrispAndFillsTheSevenRowDisplays) {
   // The editor's displays are 7 rows high and use font 6.
   const kit::Rect box{0, 0, 40, 7};
