@@ -56,6 +56,22 @@ class FormatInstance {
   // The format's saved state, and restoring it (false when refused).
   virtual std::vector<std::uint8_t> saveState() = 0;
   virtual bool loadState(const std::vector<std::uint8_t>& bytes) = 0;
+
+  // What a tool shows of the plug-in and looks parameters up by.
+  // The plug-in's identity in its format: the VST 2 unique ID as four characters ("BLgw"),
+  // the CLAP plug-in id, the VST 3 class ID or the LV2 URI.
+  virtual std::string pluginId() = 0;
+  virtual std::string name() = 0;
+  virtual std::string vendor() = 0;
+  // Parameter indices run 0..parameterCount() - 1; an index the format does not offer as a
+  // parameter (a button of the editor) has an empty name.
+  virtual int parameterCount() = 0;
+  virtual std::string parameterName(std::int32_t index) = 0;
+  // The current value as the plug-in shows it, with its unit when it has one.
+  virtual std::string parameterText(std::int32_t index) = 0;
+  virtual int programCount() = 0;
+  virtual int program() = 0;
+  virtual std::string programName() = 0;  // of the current program
 };
 
 }  // namespace host

@@ -57,6 +57,11 @@ vst::intptr Host::answer(vst::int32 opcode, vst::int32 index, vst::intptr value,
   switch (opcode) {
     case vst::audioMasterVersion: return answers.version;
     case vst::audioMasterGetTime:
+      if (blockTimeSet_) {
+        if (blockTimeNull_) return 0;
+        timeInfoStorage_ = blockTime_;
+        return reinterpret_cast<vst::intptr>(&timeInfoStorage_);
+      }
       if (answers.transport && answers.timeMode == TimeMode::full) {
         timeInfoStorage_ = answers.transport->timeInfo();
         return reinterpret_cast<vst::intptr>(&timeInfoStorage_);
@@ -88,6 +93,18 @@ vst::intptr Host::answer(vst::int32 opcode, vst::int32 index, vst::intptr value,
     case vst::audioMasterGetBlockSize: return answers.blockSize;
     default: return 0;
   }
+}
+
+void Host::setBlockTime(const vst::VstTimeInfo* time) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  blockTimeSet_ = true;
+  blockTimeNull_ = time == nullptr;
+  if (time) blockTime_ = *time;
+}
+
+void Host::endBlockTime() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  blockTimeSet_ = false;
 }
 
 std::vector<HostCall> Host::calls() const {

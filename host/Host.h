@@ -74,6 +74,11 @@ class Host {
   // and the host allocates nothing while processing.
   void setRecordAudioQueries(bool record) { recordAudioQueries_ = record; }
 
+  // While a block of a FormatInstance runs, audioMasterGetTime answers that block's time
+  // (null: no record), whatever the answers say; endBlockTime() goes back to the answers.
+  void setBlockTime(const vst::VstTimeInfo* time);
+  void endBlockTime();
+
   static vst::intptr VSTCALLBACK callback(vst::AEffect* effect, vst::int32 opcode, vst::int32 index,
                                           vst::intptr value, void* ptr, float opt);
 
@@ -84,6 +89,9 @@ class Host {
   std::vector<HostCall> calls_;
   bool recordAudioQueries_ = true;
   vst::VstTimeInfo timeInfoStorage_{};
+  bool blockTimeSet_ = false;
+  bool blockTimeNull_ = false;
+  vst::VstTimeInfo blockTime_{};
 };
 
 // One instance of a plug-in, closed with effClose when destroyed.

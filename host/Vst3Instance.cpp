@@ -452,4 +452,36 @@ std::vector<std::string> Vst3Instance::programNames() {
   return names;
 }
 
+int Vst3Instance::parameterCount() {
+  int count = 0;
+  for (const vst3::ParameterInfo& p : parameters_)
+    if (p.id != programParameter_ && p.id != bypassParameter_ && p.id < 0x7fffffffu)
+      count = std::max(count, static_cast<int>(p.id) + 1);
+  return count;
+}
+
+std::string Vst3Instance::parameterName(std::int32_t index) {
+  const vst3::ParameterInfo* info = parameterInfo(static_cast<vst3::ParamID>(index));
+  return info ? vst3::fromUtf16(info->title, 128) : std::string();
+}
+
+std::string Vst3Instance::parameterText(std::int32_t index) {
+  return parameterInfo(static_cast<vst3::ParamID>(index)) ? parameterText(index, parameter(index))
+                                                          : std::string();
+}
+
+int Vst3Instance::program() {
+  const vst3::ParameterInfo* info = parameterInfo(programParameter_);
+  if (!info || info->stepCount < 1) return 0;
+  return static_cast<int>(controller_->getParamNormalized(programParameter_) * info->stepCount +
+                          0.5);
+}
+
+std::string Vst3Instance::programName() {
+  const std::vector<std::string> names = programNames();
+  const int p = program();
+  return p >= 0 && p < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(p)]
+                                                      : std::string();
+}
+
 }  // namespace host

@@ -62,9 +62,16 @@ class Vst3Instance final : public FormatInstance {
   bool loadState(const std::vector<std::uint8_t>& bytes) override;
 
   // What the host shows of the plug-in.
-  std::string pluginId() { return vst3::uidText(cid_); }
-  const std::string& name() const { return className_; }
-  const std::string& vendor() const { return vendor_; }
+  std::string pluginId() override { return vst3::uidText(cid_); }
+  std::string name() override { return className_; }
+  std::string vendor() override { return vendor_; }
+  // Indices up to the largest parameter id (the program and bypass parameters left out).
+  int parameterCount() override;
+  std::string parameterName(std::int32_t index) override;
+  std::string parameterText(std::int32_t index) override;
+  int programCount() override { return static_cast<int>(programNames().size()); }
+  int program() override;  // from the program parameter, 0 without one
+  std::string programName() override;
   // The controller's parameters, by position, and the id of the one that changes programs
   // and of the bypass (kNoParamId when the plug-in has none).
   const std::vector<vst3::ParameterInfo>& parameters() const { return parameters_; }

@@ -1,0 +1,62 @@
+#include "host/PluginModule.h"
+
+#include <sys/stat.h>
+
+#include "host/PluginLibrary.h"
+#include "host/Vst2Instance.h"
+
+namespace host {
+namespace {
+
+bool isFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The file and the plug-in id of a path with a "#id" after the file's name.
+void splitSelector(const std::string& path, std::string& file, std::string& id) {
+  file = path;
+  id.clear();
+  const std::size_t hash = path.rfind('#');
+  if (hash == std::string::npos || hash == 0 || isFile(path)) return;
+  const std::string rest = path.substr(hash + 1);
+  if (rest.find('/') != std::string::npos || rest.find('\\') != std::string::npos) return;
+  file = path.substr(0, hash);
+  id = rest;
+}
+
+class Vst2Module final : public PluginModule {
+ public:
+  explicit Vst2Module(std::unique_ptr<PluginLibrary> library) : library_(std::move(library)) {}
+  const char* format() const override { return "vst2"; }
+  const std::string& path() const override { return library_->path(); }
+  std::unique_ptr<FormatInstance> instantiate(const InstanceSetup& setup,
+                                              std::string& error) const override {
+    return Vst2Instance::create(*library_, setup.configureVst2, error);
+  }
+
+ private:
+  std::unique_ptr<PluginLibrary> library_;
+};
+
+}  // namespace
+
+std::string pluginFileOf(const std::string& path) {
+  std::string file, id;
+  splitSelector(path, file, id);
+  return file;
+}
+
+std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::string& error) {
+  std::string file, id;
+  splitSelector(path, file, id);
+  if (!id.empty()) {
+    error = file + " holds one plug-in: there is none to choose with '#" + id + "'";
+    return nullptr;
+  }
+  std::unique_ptr<PluginLibrary> library = PluginLibrary::open(file, error);
+  if (!library) return nullptr;
+  return std::make_unique<Vst2Module>(std::move(library));
+}
+
+}  // namespace host
