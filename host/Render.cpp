@@ -5,36 +5,32 @@
 #include <cstdint>
 #include <thread>
 
+#include "host/Vst2Instance.h"
+
 namespace host {
 
 std::unique_ptr<ChannelRack> ChannelRack::create(
-    const PluginLibrary& library, int channels, ChannelLayout layout, const TransportScript& script,
+    const PluginModule& module, int channels, ChannelLayout layout, const TransportScript& script,
     const std::function<void(Host&, const Transport&)>& configure, std::string& error) {
   std::unique_ptr<ChannelRack> rack(new ChannelRack());
   rack->channels_ = channels;
+  const bool pairs = layout == ChannelLayout::pairs && channels >= 2;
   // The first instance tells how many channels each takes.
   for (int first = 0; first < channels; first += rack->perInstance_) {
     auto lane = std::make_unique<Lane>(script);
-    lane->host = std::make_unique<Host>();
-    if (configure) configure(*lane->host, lane->transport);
-    lane->plugin = lane->host->instantiate(library);
-    if (!lane->plugin) {
-      error = library.path() + " gives no effect";
+    InstanceSetup setup;
+    setup.channels = pairs ? 2 : 1;
+    const Transport& transport = lane->transport;
+    if (configure) setup.configureVst2 = [&](Host& h) { configure(h, transport); };
+    lane->plugin = module.instantiate(setup, error);
+    if (!lane->plugin) return nullptr;
+    const int ins = lane->plugin->inputs(), outs = lane->plugin->outputs();
+    if (ins < 1 || outs < 1) {
+      error = module.path() + " has " + std::to_string(ins) + " inputs and " +
+              std::to_string(outs) + " outputs: not an audio effect";
       return nullptr;
     }
-    const vst::AEffect* e = lane->plugin->effect();
-    if (e->magic != vst::kEffectMagic) {
-      error = library.path() + " is not a VST 2 effect (bad magic number)";
-      return nullptr;
-    }
-    if (e->numInputs < 1 || e->numOutputs < 1) {
-      error = library.path() + " has " + std::to_string(e->numInputs) + " inputs and " +
-              std::to_string(e->numOutputs) + " outputs: not an audio effect";
-      return nullptr;
-    }
-    if (first == 0 && layout == ChannelLayout::pairs && channels >= 2 && e->numInputs >= 2 &&
-        e->numOutputs >= 2)
-      rack->perInstance_ = 2;
+    if (first == 0 && pairs && ins >= 2 && outs >= 2) rack->perInstance_ = 2;
     lane->firstChannel = first;
     lane->channelCount = std::min(rack->perInstance_, channels - first);
     rack->lanes_.push_back(std::move(lane));
@@ -44,7 +40,6 @@ std::unique_ptr<ChannelRack> ChannelRack::create(
 
 ChannelRack::~ChannelRack() {
   stop();
-  // Instances close (effClose) before their hosts go.
   for (auto& lane : lanes_) lane->plugin.reset();
 }
 
@@ -55,28 +50,29 @@ void ChannelRack::start(double sampleRate, const RenderSettings& settings) {
   for (std::int32_t b : settings_.blockSizes) maxBlock_ = std::max(maxBlock_, b);
   for (auto& lanePtr : lanes_) {
     Lane& lane = *lanePtr;
-    lane.host->answers.sampleRate = sampleRate;
-    lane.host->answers.blockSize = maxBlock_;
-    Plugin& p = *lane.plugin;
-    p.open();
-    p.setSampleRate(static_cast<float>(sampleRate));
-    p.setBlockSize(maxBlock_);
-    p.resume();
-    const vst::AEffect* e = p.effect();
+    FormatInstance& p = *lane.plugin;
+    if (auto* vst2 = dynamic_cast<Vst2Instance*>(&p)) vst2->setAccumulating(settings_.accumulating);
+    p.start(sampleRate, maxBlock_);
+    lane.started = true;
+    const int numInputs = p.inputs(), numOutputs = p.outputs();
     const std::size_t block = static_cast<std::size_t>(maxBlock_);
     lane.silence.assign(block, 0.0f);
     const int own = lane.channelCount;  // inputs and outputs that carry the lane's channels
-    lane.scratch.assign(block * static_cast<std::size_t>(std::max(0, e->numOutputs - own)), 0.0f);
-    lane.inputs.assign(static_cast<std::size_t>(e->numInputs), lane.silence.data());
-    lane.outputs.assign(static_cast<std::size_t>(e->numOutputs), nullptr);
-    for (int o = own; o < e->numOutputs; ++o)
+    lane.scratch.assign(block * static_cast<std::size_t>(std::max(0, numOutputs - own)), 0.0f);
+    lane.inputs.assign(static_cast<std::size_t>(numInputs), lane.silence.data());
+    lane.outputs.assign(static_cast<std::size_t>(numOutputs), nullptr);
+    for (int o = own; o < numOutputs; ++o)
       lane.outputs[static_cast<std::size_t>(o)] =
           lane.scratch.data() + static_cast<std::size_t>(o - own) * block;
   }
 }
 
 void ChannelRack::stop() {
-  for (auto& lane : lanes_) lane->plugin->suspend();
+  for (auto& lane : lanes_)
+    if (lane->started) {
+      lane->plugin->stop();
+      lane->started = false;
+    }
 }
 
 namespace {
@@ -113,9 +109,8 @@ void ChannelRack::renderLane(std::size_t index, FrameStream& stream, std::int64_
   const std::size_t sizes = settings_.blockSizes.size();
   const std::int64_t progressEvery = std::max<std::int64_t>(progressTotal / 200, 1);
   Clock::duration inPlugin{};
-  Plugin& plugin = *lane.plugin;
+  FormatInstance& plugin = *lane.plugin;
   Transport& transport = lane.transport;
-  const bool replacing = !settings_.accumulating && plugin.canReplacing();
 
   while (lane.done < until) {
     std::int32_t n = settings_.blockSizes[lane.nextSize];
@@ -134,14 +129,11 @@ void ChannelRack::renderLane(std::size_t index, FrameStream& stream, std::int64_
       lane.ended = true;
       break;
     }
-    if (!replacing)
-      for (float* out : lane.outputs) std::fill(out, out + n, 0.0f);
+    vst::VstTimeInfo time{};
+    if (settings_.timeInfo) time = transport.timeInfo();
     const Clock::time_point t0 = Clock::now();
-    if (replacing) {
-      plugin.processReplacing(lane.inputs.data(), lane.outputs.data(), n);
-    } else {
-      plugin.process(lane.inputs.data(), lane.outputs.data(), n);
-    }
+    plugin.process(lane.inputs.data(), lane.outputs.data(), n, settings_.timeInfo ? &time : nullptr,
+                   nullptr, 0);
     inPlugin += Clock::now() - t0;
     ++lane.blocks;
     for (int k = 0; k < lane.channelCount; ++k) stream.release(lane.firstChannel + k, lane.done, n);

@@ -8,6 +8,9 @@
 // instance. An instance's further inputs are silent and its further outputs go to scratch
 // buffers.
 //
+// The instances are FormatInstances of any format: the loop gives each block the host's time
+// and nothing else, so a plug-in renders alike in every format.
+//
 // Every instance has a host and a transport of its own (they play the same script), so the
 // instances can be rendered on threads of their own: they share nothing. Blocks are split
 // where the transport changes (tempo, loop jump, stop, play), so every change reaches the
@@ -24,15 +27,17 @@
 #include <string>
 #include <vector>
 
+#include "host/FormatInstance.h"
 #include "host/Host.h"
-#include "host/PluginLibrary.h"
+#include "host/PluginModule.h"
 #include "host/Transport.h"
 
 namespace host {
 
 struct RenderSettings {
   std::vector<std::int32_t> blockSizes{512};  // used in turn, over and over; each >= 1
-  bool accumulating = false;  // process() onto cleared outputs instead of processReplacing()
+  bool accumulating = false;  // VST 2: process() onto cleared outputs, not processReplacing()
+  bool timeInfo = true;       // each block carries the transport's time (false: none)
   bool splitAtEvents = true;  // split blocks at transport changes
   int threads = 0;            // channels rendered at once; 0: one thread per channel
 };
@@ -68,22 +73,20 @@ enum class ChannelLayout { pairs, dualMono };
 
 class ChannelRack {
  public:
-  // Makes each instance's host (`configure` sets its answers, given the instance's
-  // transport, before the instance is created) and as many instances as `channels` in
-  // `layout` take; empty with a one-line reason in `error` when the plug-in gives no effect
-  // or has no input or output.
+  // Makes as many instances as `channels` in `layout` take (`configure` sets a VST 2
+  // instance's host answers, given the instance's transport, before the instance is
+  // created); empty with a one-line reason in `error` when the plug-in gives no instance or
+  // has no input or output.
   static std::unique_ptr<ChannelRack> create(
-      const PluginLibrary& library, int channels, ChannelLayout layout,
-      const TransportScript& script, const std::function<void(Host&, const Transport&)>& configure,
-      std::string& error);
+      const PluginModule& module, int channels, ChannelLayout layout, const TransportScript& script,
+      const std::function<void(Host&, const Transport&)>& configure, std::string& error);
   ~ChannelRack();
 
   int channels() const { return channels_; }
   int instances() const { return static_cast<int>(lanes_.size()); }
   // The channels each instance takes: 2 when they go in pairs, else 1 (also for a mono file).
   int channelsPerInstance() const { return perInstance_; }
-  Plugin& instance(int lane) { return *lanes_[static_cast<std::size_t>(lane)]->plugin; }
-  Host& host(int lane) { return *lanes_[static_cast<std::size_t>(lane)]->host; }
+  FormatInstance& instance(int lane) { return *lanes_[static_cast<std::size_t>(lane)]->plugin; }
   Transport& transport(int lane) { return lanes_[static_cast<std::size_t>(lane)]->transport; }
 
   // The same call on every instance (parameters, programs).
@@ -92,9 +95,8 @@ class ChannelRack {
     for (auto& lane : lanes_) f(*lane->plugin);
   }
 
-  // effOpen, sample rate, block size (the largest of `settings`), effMainsChanged on.
+  // Starts every instance at `sampleRate` for blocks of the largest of `settings`.
   void start(double sampleRate, const RenderSettings& settings);
-  // effMainsChanged off.
   void stop();
 
   // Renders `frames` samples: input[c] and output[c] hold at least `frames` samples of
@@ -113,9 +115,9 @@ class ChannelRack {
     explicit Lane(const TransportScript& script) : transport(script) {}
     int firstChannel = 0;
     int channelCount = 1;
-    std::unique_ptr<Host> host;
     Transport transport;
-    std::unique_ptr<Plugin> plugin;
+    std::unique_ptr<FormatInstance> plugin;
+    bool started = false;
     std::vector<float*> inputs;
     std::vector<float*> outputs;
     std::vector<float> silence;

@@ -144,11 +144,10 @@ int renderBatch(const Options& o) {
   // One library per plug-in for the whole batch: loading and unloading it for every file
   // would cost more than many a file's render.
   std::mutex setupLock;
-  std::map<std::string, std::unique_ptr<host::PluginLibrary>> libraries;
-  const auto library = [&](const std::string& path,
-                           std::string& why) -> const host::PluginLibrary* {
+  std::map<std::string, std::unique_ptr<host::PluginModule>> libraries;
+  const auto library = [&](const std::string& path, std::string& why) -> const host::PluginModule* {
     auto& slot = libraries[path];
-    if (!slot) slot = host::PluginLibrary::open(path, why);
+    if (!slot) slot = host::PluginModule::open(path, why);
     return slot.get();
   };
   std::atomic<std::size_t> next{0};

@@ -8,6 +8,7 @@
 #include "host/BankFile.h"
 #include "host/ExecutablePath.h"
 #include "host/FourCharText.h"
+#include "host/Vst2Instance.h"
 #include "model/Parameters.h"
 #include "tools/render/FactoryBank.h"
 #include "tools/render/FileFacts.h"
@@ -29,8 +30,8 @@ std::string lowerTrim(const std::string& s) {
 }
 
 // The parameter a --param names; -1 when there is none.
-int resolveParameter(host::Plugin& p, const ParamSetting& s) {
-  const int count = p.effect()->numParams;
+int resolveParameter(host::FormatInstance& p, const ParamSetting& s) {
+  const int count = p.parameterCount();
   if (s.index >= 0) return s.index < count ? s.index : -1;
   const std::string want = lowerTrim(s.target);
   for (int i = 0; i < count; ++i)
@@ -41,11 +42,11 @@ int resolveParameter(host::Plugin& p, const ParamSetting& s) {
 // Makes the current pattern play from the first sample: the Pattern parameter is followed
 // at the end of a block, so the host writes the current pattern's steps (32..79) through,
 // as the plug-in's own editor refresh does.
-void commitPattern(host::Plugin& p) {
-  for (int i = kFirstEditViewStep; i < kEndEditViewSteps; ++i) p.setParameter(i, p.getParameter(i));
+void commitPattern(host::FormatInstance& p) {
+  for (int i = kFirstEditViewStep; i < kEndEditViewSteps; ++i) p.setParameter(i, p.parameter(i));
 }
 
-void setPattern(host::Plugin& p, int pattern) {  // 0..9
+void setPattern(host::FormatInstance& p, int pattern) {  // 0..9
   p.setParameter(kPatternParameter,
                  pattern >= 9 ? 1.0f : (static_cast<float>(pattern) + 0.5f) / 9.0f);
   commitPattern(p);
@@ -53,7 +54,7 @@ void setPattern(host::Plugin& p, int pattern) {  // 0..9
 
 // The demo's own sound when no factory bank is installed: a rhythmic gate over four
 // beats with swing and a resonant low-pass that opens on the accents.
-void setDemoSound(host::Plugin& p) {
+void setDemoSound(host::FormatInstance& p) {
   const float sound[gw::kNamedParameterCount] = {1.0f,  0.35f, 0.45f, 3.0f / 11.0f, 0.3f,
                                                  0.75f, 0.45f, 0.0f,  0.5f};
   for (int i = 0; i < gw::kNamedParameterCount; ++i)
@@ -73,21 +74,39 @@ void setDemoSound(host::Plugin& p) {
 
 // The factory program the demo plays: the first whose gate pattern has both open and
 // closed steps and which is mostly wet; -1 when none qualifies.
-int chooseFactoryProgram(host::Plugin& p) {
-  const int programs = p.effect()->numPrograms;
+int chooseFactoryProgram(host::FormatInstance& p) {
+  const int programs = p.programCount();
   for (int i = 0; i < programs; ++i) {
-    p.setProgram(i);
+    p.selectProgram(i);
     float lo = 1.0f, hi = 0.0f;
     for (int s = 0; s < kStepsPerRow; ++s) {
-      lo = std::min(lo, p.getParameter(kFirstEditViewStep + s));
-      hi = std::max(hi, p.getParameter(kFirstEditViewStep + s));
+      lo = std::min(lo, static_cast<float>(p.parameter(kFirstEditViewStep + s)));
+      hi = std::max(hi, static_cast<float>(p.parameter(kFirstEditViewStep + s)));
     }
-    if (lo < 0.3f && hi > 0.7f && p.getParameter(gw::kParamAttack) > 0.5f) return i;
+    if (lo < 0.3f && hi > 0.7f && p.parameter(gw::kParamAttack) > 0.5f) return i;
   }
   return -1;
 }
 
-std::string programLabel(host::Plugin& p, int index) {
+// A bank into every format: a VST 2 instance takes it as a host restores a bank; the others
+// take a chunk bank as their state, which holds the same bytes.
+bool restoreBank(host::FormatInstance& p, const host::BankFile& bank, std::string& error) {
+  if (auto* vst2 = dynamic_cast<host::Vst2Instance*>(&p))
+    return host::restoreBank(vst2->plugin(), bank, error);
+  if (!bank.isChunk || !bank.isBank) {
+    error = std::string("only a bank of the whole chunk goes into the ") + p.format() +
+            " plug-in (this file holds " +
+            (bank.isChunk ? "a program's chunk" : "parameter values") + ")";
+    return false;
+  }
+  if (!p.loadState(bank.chunk)) {
+    error = "the plug-in refused the file's chunk";
+    return false;
+  }
+  return true;
+}
+
+std::string programLabel(host::FormatInstance& p, int index) {
   return "program " + std::to_string(index + 1) + " '" + p.programName() + "'";
 }
 
@@ -110,28 +129,38 @@ PluginChoice choosePlugin(const Options& o, int channels) {
   return c;
 }
 
-bool isGatewright(host::Plugin& p) {
-  const vst::int32 id = p.effect()->uniqueID;
-  return (id == vst::fourCharCode('B', 'L', 'g', 'w') ||
-          id == vst::fourCharCode('B', 'L', 'g', 's')) &&
-         p.effect()->numParams == gw::kNumParameters;
+bool isGatewright(host::FormatInstance& p) {
+  return (isGatewrightMono(p) || isGatewrightStereo(p)) && p.parameterCount() == gw::kNumParameters;
 }
 
-double stepBeats(host::Plugin& p) {
+bool isGatewrightMono(host::FormatInstance& p) {
+  const std::string id = p.pluginId();
+  return id == "BLgw" || id == "com.brightloom.gatewright";
+}
+
+bool isGatewrightStereo(host::FormatInstance& p) {
+  const std::string id = p.pluginId();
+  return id == "BLgs" || id == "com.brightloom.gatewright-stereo";
+}
+
+double stepBeats(host::FormatInstance& p) {
   if (!isGatewright(p)) return 0.0;
-  const int multiplier = static_cast<int>(std::nearbyint(p.getParameter(3) * 11.0f + 1.0f));
+  const int multiplier =
+      static_cast<int>(std::nearbyint(static_cast<float>(p.parameter(3)) * 11.0f + 1.0f));
   return multiplier / 16.0;
 }
 
 int applySettings(host::ChannelRack& rack, const Options& o, const std::string& pluginPath,
                   std::string& programNote, std::string& error) {
-  host::Plugin& first = rack.instance(0);
-  const int numPrograms = first.effect()->numPrograms;
+  host::FormatInstance& first = rack.instance(0);
+  const int numPrograms = first.programCount();
   const bool gatewright = isGatewright(first);
   const FactoryBankCheck factoryBank =
       gatewright ? checkFactoryBank(pluginPath) : FactoryBankCheck{};
   const bool factory = factoryBank.state == FactoryBank::loads;
-  rack.forEach([](host::Plugin& p) { p.open(); });
+  rack.forEach([](host::FormatInstance& p) {
+    if (auto* vst2 = dynamic_cast<host::Vst2Instance*>(&p)) vst2->plugin().open();
+  });
   if (!o.bank.empty()) {
     host::BankFile bank;
     const host::BankError e = host::readBankFile(o.bank, bank, error);
@@ -140,13 +169,13 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
     // Both editions of Gatewright take either's banks, as their own loader does.
     const bool gatewrightBank = bank.uniqueId == vst::fourCharCode('B', 'L', 'g', 'w') ||
                                 bank.uniqueId == vst::fourCharCode('B', 'L', 'g', 's');
-    if (bank.uniqueId != first.effect()->uniqueID && !(gatewright && gatewrightBank)) {
+    if (host::fourCharText(bank.uniqueId) != first.pluginId() && !(gatewright && gatewrightBank)) {
       error = o.bank + " is a bank for '" + host::fourCharText(bank.uniqueId) +
-              "', the plug-in is '" + host::fourCharText(first.effect()->uniqueID) + "'";
+              "', the plug-in is '" + first.pluginId() + "'";
       return kExitUnsupported;
     }
     bool ok = true;
-    rack.forEach([&](host::Plugin& p) { ok = host::restoreBank(p, bank, error) && ok; });
+    rack.forEach([&](host::FormatInstance& p) { ok = restoreBank(p, bank, error) && ok; });
     if (!ok) {
       error = o.bank + ": " + error;
       return kExitUnsupported;
@@ -161,11 +190,11 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
   if (o.mode == Mode::demo && o.program < 0 && o.bank.empty() && gatewright) {
     const int chosen = factory ? chooseFactoryProgram(first) : -1;
     if (chosen >= 0) {
-      rack.forEach([&](host::Plugin& p) { p.setProgram(chosen); });
+      rack.forEach([&](host::FormatInstance& p) { p.selectProgram(chosen); });
       programNote = "factory " + programLabel(first, chosen);
     } else {
-      rack.forEach([](host::Plugin& p) {
-        p.setProgram(0);
+      rack.forEach([](host::FormatInstance& p) {
+        p.selectProgram(0);
         setDemoSound(p);
       });
       programNote = factory ? "the demo's own settings (no factory program with a gate pattern)"
@@ -184,7 +213,7 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
                        : " (" + nameOf(factoryBank.path) + "); install it there or give --bank");
       return kExitInputMissing;
     }
-    rack.forEach([&](host::Plugin& p) { p.setProgram(o.program); });
+    rack.forEach([&](host::FormatInstance& p) { p.selectProgram(o.program); });
   }
   bool patternTouched = false;
   for (const ParamSetting& s : o.params) {
@@ -193,7 +222,8 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
       error = "the plug-in has no parameter '" + s.target + "' (see --list)";
       return kExitUnknownParameter;
     }
-    rack.forEach([&](host::Plugin& p) { p.setParameter(index, static_cast<float>(s.value)); });
+    rack.forEach(
+        [&](host::FormatInstance& p) { p.setParameter(index, static_cast<float>(s.value)); });
     if (index == kPatternParameter && gatewright) patternTouched = true;
   }
   if (o.pattern >= 0) {
@@ -201,9 +231,9 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
       error = "--pattern: the plug-in has no Pattern parameter";
       return kExitUnknownParameter;
     }
-    rack.forEach([&](host::Plugin& p) { setPattern(p, o.pattern); });
+    rack.forEach([&](host::FormatInstance& p) { setPattern(p, o.pattern); });
   } else if (patternTouched) {
-    rack.forEach([](host::Plugin& p) { commitPattern(p); });
+    rack.forEach([](host::FormatInstance& p) { commitPattern(p); });
   }
   if (programNote.empty() && numPrograms > 0) programNote = programLabel(first, first.program());
   if (gatewright && !factory && o.bank.empty() && o.mode != Mode::demo)
@@ -214,42 +244,56 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
 int configureOne(const Options& o, ConfiguredPlugin& plugin, std::string& error) {
   const PluginChoice choice = choosePlugin(o, 1);
   plugin.path = choice.path;
-  plugin.library = host::PluginLibrary::open(choice.path, error);
-  if (!plugin.library) return kExitPluginLoad;
-  plugin.rack =
-      host::ChannelRack::create(*plugin.library, 1, choice.layout, o.transport, {}, error);
+  plugin.module = host::PluginModule::open(choice.path, error);
+  if (!plugin.module) return kExitPluginLoad;
+  plugin.rack = host::ChannelRack::create(*plugin.module, 1, choice.layout, o.transport, {}, error);
   if (!plugin.rack) return kExitPluginLoad;
   std::string note;
-  return applySettings(*plugin.rack, o, choice.path, note, error);
+  return applySettings(*plugin.rack, o, host::pluginFileOf(choice.path), note, error);
 }
 
-void printList(host::Plugin& p, const std::string& path) {
-  const vst::AEffect& e = *p.effect();
+void printList(host::FormatInstance& p, const std::string& path) {
+  auto* vst2 = dynamic_cast<host::Vst2Instance*>(&p);
   std::printf("plug-in:    %s\n", path.c_str());
-  std::printf("name:       %s\n", p.effectName().c_str());
-  std::printf("vendor:     %s\n", p.vendorString().c_str());
-  std::printf("product:    %s\n", p.productString().c_str());
-  std::printf("unique ID:  '%s'\n", host::fourCharText(e.uniqueID).c_str());
-  std::printf("version:    %d\n", e.version);
-  std::printf("inputs:     %d\noutputs:    %d\n", e.numInputs, e.numOutputs);
-  std::printf("flags:      0x%X%s%s%s\n", static_cast<unsigned>(e.flags),
-              (e.flags & vst::effFlagsCanReplacing) ? " replacing" : "",
-              (e.flags & vst::effFlagsHasEditor) ? " editor" : "",
-              (e.flags & vst::effFlagsProgramChunks) ? " chunks" : "");
-  const vst::int32 current = p.program();
-  std::printf("programs:   %d (current %d)\n", e.numPrograms, current + 1);
-  for (int i = 0; i < e.numPrograms; ++i) {
-    p.setProgram(i);
+  if (vst2) {
+    host::Plugin& v = vst2->plugin();
+    const vst::AEffect& e = *v.effect();
+    std::printf("name:       %s\n", v.effectName().c_str());
+    std::printf("vendor:     %s\n", v.vendorString().c_str());
+    std::printf("product:    %s\n", v.productString().c_str());
+    std::printf("unique ID:  '%s'\n", host::fourCharText(e.uniqueID).c_str());
+    std::printf("version:    %d\n", e.version);
+    std::printf("inputs:     %d\noutputs:    %d\n", e.numInputs, e.numOutputs);
+    std::printf("flags:      0x%X%s%s%s\n", static_cast<unsigned>(e.flags),
+                (e.flags & vst::effFlagsCanReplacing) ? " replacing" : "",
+                (e.flags & vst::effFlagsHasEditor) ? " editor" : "",
+                (e.flags & vst::effFlagsProgramChunks) ? " chunks" : "");
+  } else {
+    std::printf("format:     %s\n", p.format());
+    std::printf("name:       %s\n", p.name().c_str());
+    std::printf("vendor:     %s\n", p.vendor().c_str());
+    std::printf("id:         %s\n", p.pluginId().c_str());
+    std::printf("inputs:     %d\noutputs:    %d\n", p.inputs(), p.outputs());
+  }
+  const int current = p.program();
+  const int programs = p.programCount();
+  std::printf("programs:   %d (current %d)\n", programs, current + 1);
+  for (int i = 0; i < programs; ++i) {
+    p.selectProgram(i);
     std::printf("  %3d  %s\n", i + 1, p.programName().c_str());
   }
-  p.setProgram(current);
-  std::printf("parameters: %d\n", e.numParams);
+  p.selectProgram(current);
+  // Indices the format does not offer as parameters (nameless) are left out.
+  const int count = p.parameterCount();
+  int offered = 0;
+  for (int i = 0; i < count; ++i) offered += vst2 || !p.parameterName(i).empty();
+  std::printf("parameters: %d\n", offered);
   std::printf("  %5s  %s %-9s %s\n", "index", padToColumns("name", 10).c_str(), "value", "display");
-  for (int i = 0; i < e.numParams; ++i) {
-    const std::string label = p.parameterLabel(i);
-    std::printf("  %5d  %s %-9.6f %s%s%s\n", i, padToColumns(p.parameterName(i), 10).c_str(),
-                static_cast<double>(p.getParameter(i)), p.parameterDisplay(i).c_str(),
-                label.empty() ? "" : " ", label.c_str());
+  for (int i = 0; i < count; ++i) {
+    const std::string name = p.parameterName(i);
+    if (!vst2 && name.empty()) continue;
+    std::printf("  %5d  %s %-9.6f %s\n", i, padToColumns(name, 10).c_str(), p.parameter(i),
+                p.parameterText(i).c_str());
   }
 }
 

@@ -20,8 +20,10 @@ struct PluginChoice {
 // plug-in with an instance per channel.
 PluginChoice choosePlugin(const Options& options, int channels);
 
-// Either edition of Gatewright (by its ID and parameter count).
-bool isGatewright(host::Plugin& plugin);
+// Either edition of Gatewright in any format (by its id and parameter count), and which.
+bool isGatewright(host::FormatInstance& plugin);
+bool isGatewrightMono(host::FormatInstance& plugin);
+bool isGatewrightStereo(host::FormatInstance& plugin);
 
 // Applies the settings of `options` to every instance of `rack`: bank, program, parameters,
 // pattern (and, for the demo, its program). `programNote` says what plays ("program 3
@@ -33,16 +35,16 @@ int applySettings(host::ChannelRack& rack, const Options& options, const std::st
 // to try the settings once before a batch). Answers kExitOk or an exit code with `error`.
 struct ConfiguredPlugin {
   std::string path;
-  std::unique_ptr<host::PluginLibrary> library;
-  std::unique_ptr<host::ChannelRack> rack;  // goes before the library
+  std::unique_ptr<host::PluginModule> module;
+  std::unique_ptr<host::ChannelRack> rack;  // goes before the module
   ~ConfiguredPlugin() { rack.reset(); }
 };
 int configureOne(const Options& options, ConfiguredPlugin& plugin, std::string& error);
 
 // What the plug-in reports, for --list (programs counted from 1).
-void printList(host::Plugin& plugin, const std::string& path);
+void printList(host::FormatInstance& plugin, const std::string& path);
 
 // The length of a gate step in beats when the plug-in is Gatewright; 0 otherwise.
-double stepBeats(host::Plugin& plugin);
+double stepBeats(host::FormatInstance& plugin);
 
 }  // namespace render

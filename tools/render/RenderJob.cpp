@@ -52,8 +52,8 @@ struct PluginSide {
   std::unique_lock<std::mutex> hold() {
     return lock_ ? std::unique_lock<std::mutex>(*lock_) : std::unique_lock<std::mutex>();
   }
-  std::unique_ptr<host::PluginLibrary> own;  // when the job opened it itself
-  const host::PluginLibrary* library = nullptr;
+  std::unique_ptr<host::PluginModule> own;  // when the job opened it itself
+  const host::PluginModule* library = nullptr;
   std::unique_ptr<host::ChannelRack> rack;
 
  private:
@@ -61,7 +61,7 @@ struct PluginSide {
 };
 
 std::string describeLayout(const host::ChannelRack& rack, const std::string& pluginPath) {
-  const std::string name = nameOf(pluginPath);
+  const std::string name = nameOf(host::pluginFileOf(pluginPath));
   if (rack.channelsPerInstance() == 2)
     return rack.instances() == 1 ? "through " + name + " as a stereo pair"
                                  : "through " + std::to_string(rack.instances()) +
@@ -111,7 +111,8 @@ class FileRender {
     const std::pair<std::string, const char*> reads[] = {
         {demo() ? "" : spec_.input, "the input file"},
         {o_.bank, "the bank"},
-        {o_.plugin.empty() ? host::defaultPluginPath() : o_.plugin, "the plug-in"},
+        {o_.plugin.empty() ? host::defaultPluginPath() : host::pluginFileOf(o_.plugin),
+         "the plug-in"},
         {o_.plugin.empty() ? host::stereoPluginPath() : "", "the plug-in"}};
     for (const auto& read : reads) {
       if (read.first.empty()) continue;
@@ -182,7 +183,7 @@ class FileRender {
     if (spec_.library) {
       plugin_.library = spec_.library(choice_.path, error_);
     } else {
-      plugin_.own = host::PluginLibrary::open(choice_.path, error_);
+      plugin_.own = host::PluginModule::open(choice_.path, error_);
       plugin_.library = plugin_.own.get();
     }
     if (!plugin_.library) return kExitPluginLoad;
@@ -198,14 +199,13 @@ class FileRender {
     if (!plugin_.rack) return kExitPluginLoad;
     // The mono edition has two inputs but gates only its first: as a pair, the second
     // channel comes out silent, as it would on a host's stereo track.
-    host::Plugin& first = plugin_.rack->instance(0);
-    if (plugin_.rack->channelsPerInstance() == 2 && isGatewright(first) &&
-        first.effect()->uniqueID == vst::fourCharCode('B', 'L', 'g', 'w'))
+    host::FormatInstance& first = plugin_.rack->instance(0);
+    if (plugin_.rack->channelsPerInstance() == 2 && isGatewright(first) && isGatewrightMono(first))
       r_.warnings.push_back(
-          nameOf(choice_.path) +
+          nameOf(host::pluginFileOf(choice_.path)) +
           " gates only its first input: the second channel of each pair comes out "
           "silent (--dual-mono renders one instance per channel)");
-    return applySettings(*plugin_.rack, o_, choice_.path, programNote_, error_);
+    return applySettings(*plugin_.rack, o_, host::pluginFileOf(choice_.path), programNote_, error_);
   }
 
   // The input and the tail of silence after it, written as it comes.
@@ -217,6 +217,7 @@ class FileRender {
     host::ChannelRack& rack = *plugin_.rack;
     settings_.blockSizes = o_.blocks;
     settings_.accumulating = o_.accumulate;
+    settings_.timeInfo = o_.timeMode == host::TimeMode::full;
     settings_.threads = spec_.threads >= 0 ? spec_.threads : o_.threads;
     rack.start(r_.sampleRate, settings_);
     renderBegin_ = Clock::now();
@@ -248,16 +249,15 @@ class FileRender {
 
   int drawPlot() {
     if (spec_.plot.empty()) return kExitOk;
-    host::Plugin& first = plugin_.rack->instance(0);
+    host::FormatInstance& first = plugin_.rack->instance(0);
     for (auto& ch : input_.channels) ch.resize(static_cast<std::size_t>(r_.frames), 0.0f);
     PlotSpec plot;
     plot.input = &input_;
     plot.output = &output_;
     plot.transport = transport_;
     plot.stepBeats = stepBeats(first);
-    std::string effectName = first.effectName();
-    if (effectName.empty()) effectName = first.productString();
-    if (effectName.empty()) effectName = nameOf(choice_.path);
+    std::string effectName = first.name();
+    if (effectName.empty()) effectName = nameOf(host::pluginFileOf(choice_.path));
     char subtitle[512];
     std::snprintf(subtitle, sizeof subtitle, "%s  |  %s  |  %.0f bpm  |  %d channel%s, %.1f s",
                   effectName.c_str(), programNote_.c_str(), o_.transport.bpm, r_.channels,

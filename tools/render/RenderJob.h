@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/PluginLibrary.h"
+#include "host/PluginModule.h"
 #include "tools/render/Options.h"
 
 namespace render {
@@ -35,9 +35,9 @@ struct JobSpec {
   // Plug-ins are loaded, set up and closed one at a time under this lock when it is given
   // (a batch), as a host's main thread does; they render side by side.
   std::mutex* setupLock = nullptr;
-  // Where the plug-in's library comes from (called under the setup lock); empty: the job
-  // opens it itself. A batch keeps each library loaded for all its files.
-  std::function<const host::PluginLibrary*(const std::string& path, std::string& error)> library;
+  // Where the plug-in's file comes from (called under the setup lock); empty: the job
+  // opens it itself. A batch keeps each file loaded for all its files.
+  std::function<const host::PluginModule*(const std::string& path, std::string& error)> library;
   // Slots of the file's chunk ring; 0: room for about twelve seconds. A batch, which renders
   // many files at once, gives each a few.
   int ringSlots = 0;
