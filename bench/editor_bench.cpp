@@ -2,7 +2,8 @@
 // (the headless window): idle with nothing to do, idle after a parameter change from another
 // thread, idle after a program change (the full repaint), open, close, and a drag of a step
 // slider. In a real X11 window (skipped without DISPLAY): the editor thread's CPU time while
-// the host idles it 30 times a second for 10 s and an audio thread plays. Memory: the heap
+// the host idles it 30 times a second for 10 s and an audio thread plays. The time to make
+// and close an instance of the real binary. Memory: the heap
 // that 100 instances of the real binary hold with their editors closed, beside a packaged
 // mono gate when it is installed.
 //   build/bench/editor_bench --benchmark_counters_tabular=true
@@ -241,6 +242,27 @@ void idleInX11WindowWhilePlaying(benchmark::State& state) {
 #endif
 }
 
+// --- instances ----------------------------------------------------------------------------
+
+// An instance of the real binary made as a host makes it (the entry point, which loads the
+// default bank and measures the editor, then effOpen) and closed again.
+void createAndCloseInstance(benchmark::State& state) {
+  std::string error;
+  auto library = host::PluginLibrary::open(host::defaultPluginPath(), error);
+  if (!library) {
+    state.SkipWithError("the Gatewright plug-in did not load");
+    return;
+  }
+  host::Host host;
+  for (auto _ : state) {
+    std::unique_ptr<host::Plugin> plugin = host.instantiate(*library);
+    plugin->open();
+    benchmark::DoNotOptimize(plugin.get());
+    plugin.reset();
+    host.clearCalls();
+  }
+}
+
 // --- memory -----------------------------------------------------------------------------
 
 // Heap in use: the arena's allocated chunks and the large blocks mapped on their own.
@@ -301,6 +323,9 @@ BENCHMARK(idleInX11WindowWhilePlaying)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+BENCHMARK(createAndCloseInstance)
+    ->Name("Instance/Gatewright/create-and-close")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(gatewrightInstances)->Name("Memory/Gatewright/100-instances")->Iterations(1);
 BENCHMARK(packagedGateInstances)->Name("Memory/PackagedMonoGate/100-instances")->Iterations(1);
 
