@@ -21,6 +21,13 @@ KitBitmap::KitBitmap(int resourceId) : resourceId_(resourceId) {
   }
 }
 
+Rect KitBitmap::resourceBounds(int resourceId) {
+  int width = 0, height = 0;
+  platform::bitmapResourceSize(resourceModule.load(std::memory_order_relaxed), resourceId, width,
+                               height);
+  return {0, 0, width, height};
+}
+
 void KitBitmap::retain() { ++referenceCount_; }
 
 void KitBitmap::release() {

@@ -32,6 +32,10 @@ class KitBitmap {
   void draw(PixelSurface& target, const Rect& destination, Point sourceOffset,
             bool transparent) const;
 
+  // {0, 0, width, height} of a KitBitmap of `resourceId` (empty where it would be), read
+  // from the resource's header without loading its pixels.
+  static Rect resourceBounds(int resourceId);
+
   // The module whose resources are loaded (Windows: an HMODULE). Null, the default, is the
   // module that holds the kit: the plug-in inside a host, the program itself in a test.
   static void setResourceModule(void* module);

@@ -14,15 +14,14 @@ constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine
 
 GateEditor::GateEditor(EditedEffect& effect)
     : effect_(effect), trackingIdle_(editorclock::tickCount()) {
-  // The window is the background bitmap's size (0 x 0 when that resource is missing). The
-  // bitmap is read here only for its size and freed at once: it is loaded again while the
-  // window is open, so a closed editor holds no picture.
-  auto* background = new kit::KitBitmap(kBackgroundBitmap);
+  // The window is the background bitmap's size (0 x 0 when that resource is missing), read
+  // from its header alone: the pixels are loaded while the window is open, so a closed
+  // editor holds no picture.
+  const kit::Rect background = kit::KitBitmap::resourceBounds(kBackgroundBitmap);
   editorRect_.top = 0;
   editorRect_.left = 0;
-  editorRect_.bottom = static_cast<std::int16_t>(background->height());
-  editorRect_.right = static_cast<std::int16_t>(background->width());
-  kit::releaseBitmap(background);
+  editorRect_.bottom = static_cast<std::int16_t>(background.height());
+  editorRect_.right = static_cast<std::int16_t>(background.width());
 }
 
 GateEditor::~GateEditor() { close(); }

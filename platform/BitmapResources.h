@@ -21,4 +21,8 @@ struct BitmapPixels {
 // uncompressed bitmap.
 bool loadBitmapResource(void* module, int id, BitmapPixels& out);
 
+// The width and height loadBitmapResource gives resource `id` of `module`, read from the
+// bitmap's header without decoding its pixels; false, with both 0, where it answers false.
+bool bitmapResourceSize(void* module, int id, int& width, int& height);
+
 }  // namespace platform

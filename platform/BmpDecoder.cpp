@@ -15,14 +15,19 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::int64_t kLargestSide = 1 << 15;
 
-}  // namespace
+// Where the rows of a bitmap lie and how they are laid out.
+struct RowLayout {
+  int width = 0;
+  int height = 0;
+  std::size_t stride = 0;  // bytes per stored row
+};
 
-bool decodeBmp(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
-  out = BitmapPixels{};
-  if (data == nullptr || size < kFileHeaderSize + kInfoHeaderSize) return false;
-  if (data[0] != 'B' || data[1] != 'M') return false;
-  const std::uint32_t pixelOffset = readU32(data + 10);
-  const std::uint8_t* info = data + kFileHeaderSize;
+// Checks an info header at `info` (`available` bytes from there) of data of `size` bytes
+// whose rows begin `pixelOffset` bytes into it: uncompressed 24 bits, bottom-up, every row
+// within the data.
+bool readLayout(std::size_t size, const std::uint8_t* info, std::size_t available,
+                std::uint64_t pixelOffset, RowLayout& layout) {
+  if (available < kInfoHeaderSize) return false;
   const std::uint32_t infoSize = readU32(info);
   const auto width = static_cast<std::int32_t>(readU32(info + 4));
   const auto rawHeight = static_cast<std::int32_t>(readU32(info + 8));
@@ -39,12 +44,42 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
   if (pixelOffset > size || (size - pixelOffset) / stride < static_cast<std::size_t>(height)) {
     return false;
   }
+  layout.width = width;
+  layout.height = static_cast<int>(height);
+  layout.stride = stride;
+  return true;
+}
+
+// A file: the file header names where the rows begin.
+bool readFileLayout(const std::uint8_t* data, std::size_t size, std::uint32_t& pixelOffset,
+                    RowLayout& layout) {
+  if (data == nullptr || size < kFileHeaderSize + kInfoHeaderSize) return false;
+  if (data[0] != 'B' || data[1] != 'M') return false;
+  pixelOffset = readU32(data + 10);
+  return readLayout(size, data + kFileHeaderSize, size - kFileHeaderSize, pixelOffset, layout);
+}
+
+bool answerSize(bool valid, const RowLayout& layout, int& width, int& height) {
+  width = valid ? layout.width : 0;
+  height = valid ? layout.height : 0;
+  return valid;
+}
+
+}  // namespace
+
+bool decodeBmp(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
+  out = BitmapPixels{};
+  std::uint32_t pixelOffset = 0;
+  RowLayout layout;
+  if (!readFileLayout(data, size, pixelOffset, layout)) return false;
+  const int width = layout.width;
   out.width = width;
-  out.height = static_cast<int>(height);
-  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  out.height = layout.height;
+  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(layout.height));
   for (int y = 0; y < out.height; ++y) {
     const int storedRow = out.height - 1 - y;
-    const std::uint8_t* row = data + pixelOffset + static_cast<std::size_t>(storedRow) * stride;
+    const std::uint8_t* row =
+        data + pixelOffset + static_cast<std::size_t>(storedRow) * layout.stride;
     std::uint32_t* target = out.pixels.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
       const std::uint8_t* bgr = row + 3 * x;
@@ -53,6 +88,23 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
     }
   }
   return true;
+}
+
+bool readBmpSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  std::uint32_t pixelOffset = 0;
+  RowLayout layout;
+  return answerSize(readFileLayout(data, size, pixelOffset, layout), layout, width, height);
+}
+
+bool readDibSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  RowLayout layout;
+  bool valid = false;
+  if (data != nullptr && size >= kInfoHeaderSize) {
+    const std::uint64_t colours = readU32(data + 32);  // biClrUsed
+    const std::uint64_t pixelOffset = readU32(data) + 4 * colours;
+    valid = readLayout(size, data, size, pixelOffset, layout);
+  }
+  return answerSize(valid, layout, width, height);
 }
 
 }  // namespace platform

@@ -14,4 +14,13 @@ namespace platform {
 // Answers false and leaves `out` empty for data that is not such a file, or is cut short.
 bool decodeBmp(const std::uint8_t* data, std::size_t size, BitmapPixels& out);
 
+// The width and height decodeBmp gives `data`, read from the headers alone; false, with
+// both 0, where decodeBmp refuses it.
+bool readBmpSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
+
+// The same for a bitmap without the file header, as a Windows BITMAP resource holds it: the
+// info header, then the colour table (none for 24 bits unless the header counts some), then
+// the rows.
+bool readDibSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
+
 }  // namespace platform

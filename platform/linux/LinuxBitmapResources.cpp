@@ -32,4 +32,10 @@ bool loadBitmapResource(void*, int id, BitmapPixels& out) {
   return file != nullptr && decodeBmp(file->bytes(), file->size(), out);
 }
 
+bool bitmapResourceSize(void*, int id, int& width, int& height) {
+  width = height = 0;
+  const EmbeddedBitmap* file = EmbeddedBitmap::find(id);
+  return file != nullptr && readBmpSize(file->bytes(), file->size(), width, height);
+}
+
 }  // namespace platform

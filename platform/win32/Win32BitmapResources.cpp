@@ -3,13 +3,21 @@
 #include <windows.h>
 
 #include "platform/BitmapResources.h"
+#include "platform/BmpDecoder.h"
 #include "platform/win32/OwnModule.h"
 
 namespace platform {
+namespace {
+
+HMODULE resourceModule(void* module) {
+  return module != nullptr ? static_cast<HMODULE>(module) : ownModule();
+}
+
+}  // namespace
 
 bool loadBitmapResource(void* module, int id, BitmapPixels& out) {
   out = BitmapPixels{};
-  HMODULE source = module != nullptr ? static_cast<HMODULE>(module) : ownModule();
+  HMODULE source = resourceModule(module);
   if (id < 0 || id > 0xffff) return false;
   auto* bitmap = static_cast<HBITMAP>(
       LoadImageA(source, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
@@ -44,6 +52,22 @@ bool loadBitmapResource(void* module, int id, BitmapPixels& out) {
   }
   DeleteObject(bitmap);
   return loaded;
+}
+
+// A BITMAP resource holds the bitmap without its file header: the info header, the colour
+// table and the rows, which LoadImageA would turn into a DIB section that loadBitmapResource
+// takes under the same conditions as readDibSize.
+bool bitmapResourceSize(void* module, int id, int& width, int& height) {
+  width = height = 0;
+  if (id < 0 || id > 0xffff) return false;
+  HMODULE source = resourceModule(module);
+  HRSRC found = FindResourceA(source, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));  // RT_BITMAP
+  if (found == nullptr) return false;
+  HGLOBAL resource = LoadResource(source, found);
+  const void* bytes = resource != nullptr ? LockResource(resource) : nullptr;
+  if (bytes == nullptr) return false;
+  return readDibSize(static_cast<const std::uint8_t*>(bytes), SizeofResource(source, found), width,
+                     height);
 }
 
 }  // namespace platform

@@ -50,6 +50,20 @@ TEST(KitBitmap, MissingResourceIsEmptyAndDrawsNothing) {
   missing->release();
 }
 
+// The bounds read from a resource's header are those of the loaded bitmap, padded rows or
+// not, and empty for a missing resource.
+TEST(KitBitmap, ResourceBoundsAreTheLoadedBitmapsSize) {
+  for (int id : {fixture::kBackground, fixture::kToggle, fixture::kMomentary, fixture::kSplash,
+                 fixture::kMissing}) {
+    KitBitmap* bitmap = new KitBitmap(id);
+    const kit::Rect bounds = KitBitmap::resourceBounds(id);
+    EXPECT_EQ(bounds, (kit::Rect{0, 0, bitmap->width(), bitmap->height()})) << id;
+    bitmap->release();
+  }
+  EXPECT_EQ(KitBitmap::resourceBounds(fixture::kToggle), (kit::Rect{0, 0, 6, 8}));
+  EXPECT_TRUE(KitBitmap::resourceBounds(fixture::kMissing).empty());
+}
+
 TEST(KitBitmap, CountsReferences) {
   KitBitmap* bitmap = new KitBitmap(fixture::kSplash);
   EXPECT_EQ(bitmap->referenceCount(), 1);
@@ -83,6 +97,7 @@ std::vector<std::uint8_t> bmpFile(int bitsPerPixel, int compression, int height 
   f[28] = static_cast<std::uint8_t>(bitsPerPixel);
   f[29] = 0;
   put32(30, static_cast<std::uint32_t>(compression));
+  put32(46, 0);  // no colour table: the rows follow the info header
   return f;
 }
 
@@ -119,6 +134,47 @@ TEST(BmpDecoder, TakesUncompressed24BitFilesOnly) {
     EXPECT_EQ(r.width, 0) << c.what;
     EXPECT_TRUE(r.pixels.empty()) << c.what;
   }
+}
+
+// The size read from the headers alone: what decoding gives, and a refusal wherever decoding
+// refuses, for a file and for the same bitmap without its file header (a Windows resource).
+TEST(BmpDecoder, ReadsTheSizeOnlyWhereDecodingSucceeds) {
+  auto tall = bmpFile(24, 0, 3);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } files[] = {
+      {"2 x 2", bmpFile(24, 0)},
+      {"2 x 3", tall},
+      {"32 bits per pixel", bmpFile(32, 0)},
+      {"run-length compressed", bmpFile(24, 1)},
+      {"height 0", bmpFile(24, 0, 0)},
+      {"rows stored top-down", bmpFile(24, 0, -2)},
+      {"last row cut short", std::vector<std::uint8_t>(tall.begin(), tall.end() - 1)},
+      {"header only", std::vector<std::uint8_t>(tall.begin(), tall.begin() + 54)},
+      {"no header", std::vector<std::uint8_t>(tall.begin(), tall.begin() + 20)},
+  };
+  for (const auto& f : files) {
+    platform::BitmapPixels decoded;
+    const bool decodes = platform::decodeBmp(f.bytes.data(), f.bytes.size(), decoded);
+    int width = -1, height = -1;
+    EXPECT_EQ(platform::readBmpSize(f.bytes.data(), f.bytes.size(), width, height), decodes)
+        << f.what;
+    EXPECT_EQ(width, decoded.width) << f.what;
+    EXPECT_EQ(height, decoded.height) << f.what;
+
+    // The resource form: the file without its 14-byte file header.
+    width = height = -1;
+    const bool dib = f.bytes.size() >= 14 &&
+                     platform::readDibSize(f.bytes.data() + 14, f.bytes.size() - 14, width, height);
+    EXPECT_EQ(dib, decodes) << f.what;
+    EXPECT_EQ(width, decoded.width) << f.what;
+    EXPECT_EQ(height, decoded.height) << f.what;
+  }
+  int width = -1, height = -1;
+  EXPECT_FALSE(platform::readBmpSize(nullptr, 0, width, height));
+  EXPECT_EQ(width, 0);
+  EXPECT_FALSE(platform::readDibSize(nullptr, 0, width, height));
 }
 
 }  // namespace
