@@ -1,5 +1,7 @@
 #include "host/ExecutablePath.h"
 
+#include <cstdlib>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -34,18 +36,32 @@ std::string executableFolder() {
   return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
 }
 
-std::string pluginFolder() {
+std::vector<std::string> pluginSearchFolders() {
   const std::string own = executableFolder();
+  std::vector<std::string> folders{own};
 #if !defined(_WIN32)
-  // Installed by the Debian package: /usr/bin beside /usr/lib/vst/gatewright.
+  // A bin folder beside lib/vst/gatewright (the Debian package, or a prefix).
   const std::size_t slash = own.rfind('/');
-  if (access((own + kPluginFileName).c_str(), F_OK) != 0 && slash != std::string::npos &&
-      own.compare(slash, std::string::npos, "/bin") == 0) {
-    const std::string packaged = own.substr(0, slash) + "/lib/vst/gatewright";
-    if (access((packaged + kPluginFileName).c_str(), F_OK) == 0) return packaged;
-  }
+  if (slash != std::string::npos) folders.push_back(own.substr(0, slash) + "/lib/vst/gatewright");
+  // Where the tarball's install.sh puts the plug-ins, then the package's folder.
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') folders.push_back(std::string(home) + "/.vst/gatewright");
+  folders.push_back("/usr/lib/vst/gatewright");
 #endif
-  return own;
+  return folders;
+}
+
+std::string pluginFolder() {
+  for (const std::string& folder : pluginSearchFolders()) {
+#if defined(_WIN32)
+    const DWORD attributes = GetFileAttributesA((folder + kPluginFileName).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return folder;
+#else
+    if (access((folder + kPluginFileName).c_str(), F_OK) == 0) return folder;
+#endif
+  }
+  return executableFolder();
 }
 
 std::string defaultPluginPath() { return pluginFolder() + kPluginFileName; }

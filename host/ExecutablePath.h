@@ -1,13 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace host {
 // The folder that holds the running executable, without a trailing separator.
 std::string executableFolder();
-// The folder of the Gatewright plug-in for the tools: their own folder (a build or an
-// unpacked release), or, for a tool installed in a bin folder without the plug-in beside it,
-// the package's plug-in folder lib/vst/gatewright next to that bin folder.
+// Where the tools look for the Gatewright plug-in, in this order: their own folder (a build,
+// an unpacked release, or where install.sh put them, also through a link), lib/vst/gatewright
+// beside their bin folder, ~/.vst/gatewright and /usr/lib/vst/gatewright (Windows: their own
+// folder only).
+std::vector<std::string> pluginSearchFolders();
+// The first of them that holds the plug-in; the tool's own folder when none does.
 std::string pluginFolder();
 // The Gatewright plug-in in pluginFolder(): gatewright.so or Gatewright.dll.
 std::string defaultPluginPath();

@@ -443,6 +443,59 @@ TEST_F(RenderTool, WavOutputsKeepSpeakersAndCompleteHeaders) {
   }
 }
 
+// Without --plugin the tool looks in its own folder (also when started through a link),
+// then lib/vst/gatewright beside its bin folder, then ~/.vst/gatewright, and says which.
+TEST_F(RenderTool, FindsItsPluginWhereTheInstallersPutIt) {
+  const std::string built = host::executableFolder();
+  const std::string in = writeInput("in.wav", 1, 0.2);
+  const auto install = [&](const std::string& folder) {
+    fs::create_directories(folder);
+    for (const char* file : {"gatewright.so", "BLM-Gatewright-default.fxb"})
+      fs::copy_file(built + "/" + file, folder + "/" + file, fs::copy_options::overwrite_existing);
+  };
+  const auto tool = [&](const std::string& folder) {
+    fs::create_directories(folder);
+    fs::copy_file(built + "/gatewright-render", folder + "/gatewright-render",
+                  fs::copy_options::overwrite_existing);
+    return folder + "/gatewright-render";
+  };
+  const std::string home = path("home");
+  fs::create_directories(home);
+  // A render by the tool at `exe` with this HOME: what it says.
+  const auto renders = [&](const std::string& exe) {
+    return runTool(
+        "", "HOME=" + home + " " + exe + " " + in + " " + path("o.wav") + " 2>&1; exit $?; ");
+  };
+  const std::string alone = tool(path("alone/bin"));
+  const bool packaged = fs::exists("/usr/lib/vst/gatewright/gatewright.so");
+  if (!packaged) {
+    const ToolRun none = renders(alone);
+    EXPECT_EQ(none.code, render::kExitPluginLoad) << none.out;
+    EXPECT_NE(none.out.find("no gatewright.so in " + path("alone/bin") + ", " + path("alone") +
+                            "/lib/vst/gatewright, " + home +
+                            "/.vst/gatewright or /usr/lib/vst/gatewright"),
+              std::string::npos)
+        << none.out;
+  }
+  install(home + "/.vst/gatewright");
+  EXPECT_NE(renders(alone).out.find("(found in " + home + "/.vst/gatewright)"), std::string::npos);
+  install(path("alone/lib/vst/gatewright"));
+  EXPECT_NE(renders(alone).out.find("(found in " + path("alone/lib/vst/gatewright") + ")"),
+            std::string::npos);
+  // install.sh's layout: the tool beside the plug-ins, a link to it in a bin folder.
+  install(path("beside"));
+  tool(path("beside"));
+  fs::create_directories(path("local/bin"));
+  fs::create_symlink(path("beside/gatewright-render"), path("local/bin/gatewright-render"));
+  const ToolRun linked = renders(path("local/bin/gatewright-render"));
+  EXPECT_EQ(linked.code, 0) << linked.out;
+  EXPECT_NE(linked.out.find("(found in " + path("beside") + ")"), std::string::npos) << linked.out;
+  // --plugin names its own.
+  EXPECT_EQ(runTool("--plugin " + built + "/gatewright.so " + in + " " + path("o.wav"))
+                .out.find("(found in"),
+            std::string::npos);
+}
+
 // --- third-party plug-ins from Debian packages ----------------------------------------------
 
 TEST_F(RenderTool, RendersThroughPackagedPlugins) {

@@ -66,8 +66,9 @@ Usage:
 Channels go into the plug-in as a host's track does: a stereo file into a plug-in with two
 inputs as a pair, a mono file into its first input, a file of more channels through one
 instance per pair of channels. Without --plugin, a mono file goes through Gatewright (mono)
-and a stereo file through Gatewright Stereo, both beside this tool (for an installed tool in
-a bin folder without them: in ../lib/vst/gatewright). --dual-mono gives every channel an
+and a stereo file through Gatewright Stereo, looked for in this tool's own folder, then in
+../lib/vst/gatewright beside its bin folder, ~/.vst/gatewright and /usr/lib/vst/gatewright
+(the summary says which folder). --dual-mono gives every channel an
 instance of its own instead (for plug-ins that gate only their first channel).
 The output keeps the input's sample rate and, unless told otherwise, its format and depth;
 an output name whose extension names a format is written in that format or refused, a name
@@ -75,7 +76,7 @@ with any other extension (out.txt, out.png) is refused, and a name without one t
 --format or the input's format. Pictures (--plot, --editor-png) are PNG files named .png.
 
 Plug-in and sound:
-  --plugin PATH        VST 2 effect to use (default: Gatewright beside this tool, see above)
+  --plugin PATH        VST 2 effect to use (default: Gatewright, found as said above)
   --dual-mono          one instance per channel, each channel on its first input
   --program N          select program N, 1..30 as hosts and --list number them
   --bank FILE.fxb      restore a bank (or an .fxp program) through the plug-in's parameters

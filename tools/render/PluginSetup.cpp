@@ -129,6 +129,20 @@ PluginChoice choosePlugin(const Options& o, int channels) {
   return c;
 }
 
+std::string explainPluginMissing(const Options& o, const std::string& path,
+                                 const std::string& error) {
+  if (!o.plugin.empty() || inspectPath(path).exists) return error;
+  std::string folders;
+  const std::vector<std::string> searched = host::pluginSearchFolders();
+  for (std::size_t i = 0; i < searched.size(); ++i)
+    folders += (i == 0 ? "" : i + 1 == searched.size() ? " or " : ", ") + searched[i];
+  return "no " + nameOf(path) + " in " + folders + " (install Gatewright, or give --plugin)";
+}
+
+std::string pluginFoundNote(const Options& o, const std::string& path) {
+  return o.plugin.empty() ? " (found in " + folderOf(path) + ")" : "";
+}
+
 bool isGatewright(host::FormatInstance& p) {
   return (isGatewrightMono(p) || isGatewrightStereo(p)) && p.parameterCount() == gw::kNumParameters;
 }
@@ -245,7 +259,10 @@ int configureOne(const Options& o, ConfiguredPlugin& plugin, std::string& error)
   const PluginChoice choice = choosePlugin(o, 1);
   plugin.path = choice.path;
   plugin.module = host::PluginModule::open(choice.path, error);
-  if (!plugin.module) return kExitPluginLoad;
+  if (!plugin.module) {
+    error = explainPluginMissing(o, choice.path, error);
+    return kExitPluginLoad;
+  }
   plugin.rack = host::ChannelRack::create(*plugin.module, 1, choice.layout, o.transport, {}, error);
   if (!plugin.rack) return kExitPluginLoad;
   std::string note;

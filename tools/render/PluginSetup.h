@@ -20,6 +20,13 @@ struct PluginChoice {
 // plug-in with an instance per channel.
 PluginChoice choosePlugin(const Options& options, int channels);
 
+// What went wrong when a plug-in chosen without --plugin does not load: where it was
+// looked for, when it is in none of those folders; `error` as it was otherwise.
+std::string explainPluginMissing(const Options& options, const std::string& path,
+                                 const std::string& error);
+// Where the plug-in chosen without --plugin was found, for the summary ("" with --plugin).
+std::string pluginFoundNote(const Options& options, const std::string& path);
+
 // Either edition of Gatewright in any format (by its id and parameter count), and which.
 bool isGatewright(host::FormatInstance& plugin);
 bool isGatewrightMono(host::FormatInstance& plugin);

@@ -186,7 +186,8 @@ class FileRender {
       plugin_.own = host::PluginModule::open(choice_.path, error_);
       plugin_.library = plugin_.own.get();
     }
-    if (!plugin_.library) return kExitPluginLoad;
+    if (!plugin_.library)
+      return fail(kExitPluginLoad, explainPluginMissing(o_, choice_.path, error_));
     // Every host answers alike; its time comes from its own copy of the transport.
     auto configure = [&](host::Host& h, const host::Transport& t) {
       h.setRecordAudioQueries(false);
@@ -280,7 +281,7 @@ class FileRender {
                   static_cast<double>(r_.frames) / r_.sampleRate, r_.sampleRate,
                   (describeFormat(outFormat_) + formatNote(spec_.output, o_.format)).c_str());
     r_.summary = line + (programNote_.empty() ? "" : programNote_ + "; ") +
-                 describeLayout(rack, choice_.path);
+                 describeLayout(rack, choice_.path) + pluginFoundNote(o_, choice_.path);
     if (!spec_.plot.empty()) r_.summary += "\nwrote " + spec_.plot;
     if (!o_.stats) return;
     // With a thread per instance the instances run side by side: their summed time is the
