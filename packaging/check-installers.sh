@@ -412,24 +412,52 @@ unpacked=$work/tarball
 mkdir -p "$unpacked" && tar -C "$unpacked" -xzf "$tarball"
 package=$unpacked/Gatewright
 target=$work/vst/gatewright
-installed_from_tarball() {
+home=$work/home
+installed_from_tarball() {  # installed_from_tarball FOLDER
   local so
   for so in "${sos[@]}"; do
-    cmp "$package/$(basename "$so")" "$target/$(basename "$so")" &&
-      loads_factory_bank "$(dirname "$so")/gatewright-info" "$target/$(basename "$so")" || return 1
+    cmp "$package/$(basename "$so")" "$1/$(basename "$so")" &&
+      loads_factory_bank "$(dirname "$so")/gatewright-info" "$1/$(basename "$so")" || return 1
   done
-  cmp "$bank" "$target/$(basename "$bank")" && [ -x "$target/uninstall.sh" ]
+  cmp "$bank" "$1/$(basename "$bank")" && [ -x "$1/uninstall.sh" ] &&
+    cmp "$package/gatewright-guide.html" "$1/gatewright-guide.html" &&
+    cmp "$package/gatewright-render" "$1/gatewright-render" && [ -x "$1/gatewright-render" ]
 }
-check "install.sh installs into a folder given" "$package/install.sh" "$target"
-check "the installed plug-ins load their factory bank" installed_from_tarball
+# renders_through_link FOLDER: the renderer linked in ~/.local/bin runs by its name, renders
+# with the plug-ins of FOLDER and says so.
+renders_through_link() {
+  local said
+  [ "$(readlink "$home/.local/bin/gatewright-render")" = "$1/gatewright-render" ] || return 1
+  said=$(env HOME="$home" PATH="$home/.local/bin:/usr/bin:/bin" \
+    gatewright-render --synth-pad "$work/pad.wav" 2>&1 &&
+    env HOME="$home" PATH="$home/.local/bin:/usr/bin:/bin" \
+      gatewright-render --program 2 "$work/pad.wav" "$work/gated.wav" 2>&1) || { echo "$said"; return 1; }
+  grep -qF "(found in $1)" <<<"$said" && grep -q "program 2 'Trance Gate 8ths'" <<<"$said" ||
+    { echo "$said"; return 1; }
+}
+check "install.sh installs into a folder given" env HOME="$home" "$package/install.sh" "$target"
+check "the installed plug-ins load their factory bank; renderer and guide are there" \
+  installed_from_tarball "$target"
+check "the linked renderer finds the installed plug-ins and says so" renders_through_link "$target"
 echo "user's bank" >"$target/my-program.fxp"
 check "uninstall.sh removes what install.sh put there" "$target/uninstall.sh"
 check "the user's own file stays in its folder" same_files "$target" my-program.fxp
+check "uninstall.sh removes the renderer's link" bash -c "[ ! -e '$home/.local/bin/gatewright-render' ]"
 rm -f "$target/my-program.fxp"
-check "install.sh installs into ~/.vst/gatewright by default" \
-  env HOME="$work/home" "$package/install.sh"
+check "install.sh installs into ~/.vst/gatewright by default" env HOME="$home" "$package/install.sh"
+check "the default installation has the plug-ins, the renderer and the guide" \
+  installed_from_tarball "$home/.vst/gatewright"
+# A file of the user's under the link's name stays, and stays after uninstall.sh.
+users_renderer_stays() {
+  rm -f "$home/.local/bin/gatewright-render" && echo "my own script" >"$home/.local/bin/gatewright-render" &&
+    env HOME="$home" "$package/install.sh" "$work/other" | grep -q "is a file of yours; it stays" &&
+    "$work/other/uninstall.sh" >/dev/null &&
+    [ "$(cat "$home/.local/bin/gatewright-render")" = "my own script" ] &&
+    rm -f "$home/.local/bin/gatewright-render"
+}
+check "a file of the user's in the link's place stays" users_renderer_stays
 check "uninstall.sh without files of the user's removes the folder" \
-  bash -c "'$work/home/.vst/gatewright/uninstall.sh' && [ ! -e '$work/home/.vst/gatewright' ]"
+  bash -c "'$home/.vst/gatewright/uninstall.sh' && [ ! -e '$home/.vst/gatewright' ]"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -25,6 +25,9 @@ for section in "${sections[@]}"; do
     inside { print }' "$readme" >>"$markdown"
 done
 
+# The commands as a user has them installed, not as a build folder holds them.
+sed -i 's|build/native/gatewright-render|gatewright-render|g' "$markdown"
+
 # Pictures named as docs/NAME.png become data URIs.
 body=$(cmark-gfm --extension table "$markdown")
 while read -r picture; do

@@ -35,9 +35,26 @@ same_files() {  # same_files FOLDER NAME...
 }
 check "the zip holds the 32-bit and 64-bit folders, the .reg file and the install text" \
   same_files "$win" 32-bit 64-bit Gatewright.reg INSTALL.txt
-check "the tarball holds the .so files, the bank, the renderer, the install text and scripts" \
+check "the tarball holds the .so files, the bank, the renderer, the guide, texts and scripts" \
   same_files "$lin" gatewright.so gatewright-stereo.so BLM-Gatewright-default.fxb \
-  gatewright-render INSTALL.txt install.sh uninstall.sh
+  gatewright-render gatewright-guide.html INSTALL.txt install.sh uninstall.sh
+# Windows line ends on every line of the zip's texts, as Notepad and regedit want them.
+windows_lines() { [ -s "$1" ] && ! grep -qv $'\r$' "$1"; }
+check "the zip's INSTALL.txt has Windows line ends" windows_lines "$win/INSTALL.txt"
+check "the zip's .reg file has Windows line ends" windows_lines "$win/Gatewright.reg"
+# The folders the texts suggest are the setup program's.
+suggests_setup_folders() {
+  grep -qF 'C:\Program Files\VSTPlugins\Gatewright' "$win/INSTALL.txt" &&
+    grep -qF 'C:\Program Files (x86)\VSTPlugins\Gatewright' "$win/INSTALL.txt" &&
+    grep -qF '"path"="C:\\Program Files\\VSTPlugins\\Gatewright"' "$win/Gatewright.reg" &&
+    grep -qF '"path"="C:\\Program Files (x86)\\VSTPlugins\\Gatewright"' "$win/Gatewright.reg" &&
+    grep -qF 'PROGRAMFILES64\VSTPlugins\Gatewright' packaging/windows/Gatewright.nsi &&
+    grep -qF 'PROGRAMFILES32\VSTPlugins\Gatewright' packaging/windows/Gatewright.nsi
+}
+check "the zip's texts suggest the setup program's folders" suggests_setup_folders
+# The guide names the commands as installed.
+check "the tarball's guide names gatewright-render as installed" \
+  bash -c "grep -q 'gatewright-render --bpm' '$lin/gatewright-guide.html' && ! grep -q 'build/native' '$lin/gatewright-guide.html'"
 
 # Each Windows architecture: its folder in the zip, its objdump, its object format and the
 # build folder of its gatewright-info.exe; and the plug-in DLLs each folder holds.
@@ -100,7 +117,7 @@ done
 installs_and_loads_bank() {
   local folder info plugin
   folder=$(winepath -u "$2")
-  rm -rf "$(winepath -u 'C:\Program Files\Gatewright')" "$(winepath -u 'C:\Program Files (x86)\Gatewright')"
+  rm -rf "$(winepath -u 'C:\Program Files\VSTPlugins')" "$(winepath -u 'C:\Program Files (x86)\VSTPlugins')"
   mkdir -p "$folder"
   cp "$win/$1"/* "$folder/"
   for plugin in "${windows_plugins[@]}"; do
@@ -121,14 +138,14 @@ import_reg() {
 start_wine "$work/prefix64" win64
 import_reg /reg:64
 check "64-bit Windows: the 64-bit DLLs install and load their factory bank" \
-  installs_and_loads_bank 64-bit 'C:\Program Files\Gatewright' win64
+  installs_and_loads_bank 64-bit 'C:\Program Files\VSTPlugins\Gatewright' win64
 check "64-bit Windows: the 32-bit DLLs install and load their factory bank" \
-  installs_and_loads_bank 32-bit 'C:\Program Files (x86)\Gatewright' win32
+  installs_and_loads_bank 32-bit 'C:\Program Files (x86)\VSTPlugins\Gatewright' win32
 stop_wine
 start_wine "$work/prefix32" win32
 import_reg
 check "32-bit Windows: the 32-bit DLLs install and load their factory bank" \
-  installs_and_loads_bank 32-bit 'C:\Program Files\Gatewright' win32
+  installs_and_loads_bank 32-bit 'C:\Program Files\VSTPlugins\Gatewright' win32
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

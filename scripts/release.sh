@@ -41,13 +41,15 @@ for entry in "${windows_builds[@]}"; do
   cp "$bank" "$out/win/Gatewright/$folder/"
 done
 cp resources/release/Gatewright.reg "$out/win/Gatewright/"
-cp resources/release/INSTALL-windows.txt "$out/win/Gatewright/INSTALL.txt"
+# Windows line ends, for Notepad.
+sed 's/\r*$/\r/' resources/release/INSTALL-windows.txt >"$out/win/Gatewright/INSTALL.txt"
 (cd "$out/win" && zip -q -X -r "../Gatewright-$version-windows.zip" Gatewright)
 
 for plugin in "${linux_plugins[@]}"; do cp "build/native/$plugin.so" "$out/linux/Gatewright/"; done
 cp build/native/gatewright-render "$bank" packaging/linux/install.sh packaging/linux/uninstall.sh \
   "$out/linux/Gatewright/"
 cp resources/release/INSTALL-linux.txt "$out/linux/Gatewright/INSTALL.txt"
+bash packaging/make-guide.sh README.md "$out/linux/Gatewright/gatewright-guide.html"
 tar -C "$out/linux" --owner=0 --group=0 --sort=name -czf "$out/Gatewright-$version-linux-x86_64.tar.gz" Gatewright
 
 rm -rf "$out/win" "$out/linux"

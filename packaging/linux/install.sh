@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs Gatewright from this unpacked tarball into a folder that VST 2 hosts scan:
-# ~/.vst/gatewright, or the folder given. Copies the plug-ins and their factory bank, and
-# uninstall.sh, which removes exactly these files again.
+# ~/.vst/gatewright, or the folder given. Copies the plug-ins, their factory bank, the
+# renderer gatewright-render, the user's guide and uninstall.sh (which removes exactly these
+# again), and links gatewright-render into ~/.local/bin, so that it runs by its name and
+# finds the plug-ins beside itself.
 # Usage: ./install.sh [FOLDER]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,11 +20,18 @@ else
   exit 1
 fi
 manifest=.gatewright-files
+link_record=.gatewright-link
 
-mkdir -p "$dest"
-files=""
-for file in "$here"/*.so "$here/BLM-Gatewright-default.fxb" "$here/uninstall.sh"; do
+# Every file is checked before anything is copied.
+for file in "$here"/*.so "$here/BLM-Gatewright-default.fxb" "$here/gatewright-render" \
+  "$here/gatewright-guide.html" "$here/uninstall.sh"; do
   [ -f "$file" ] || { echo "install.sh: $file is missing from the package" >&2; exit 1; }
+done
+mkdir -p "$dest"
+dest=$(cd "$dest" && pwd)
+files=""
+for file in "$here"/*.so "$here/BLM-Gatewright-default.fxb" "$here/gatewright-render" \
+  "$here/gatewright-guide.html" "$here/uninstall.sh"; do
   name=$(basename "$file")
   # Copied beside its place and renamed into it: a host that has the old plug-in loaded
   # keeps its file until it lets go.
@@ -40,4 +49,24 @@ fi
 printf '%s' "$files" | sort -u | grep -v '^$' >"$dest/.$manifest.new"
 mv -f "$dest/.$manifest.new" "$dest/$manifest"
 echo "Gatewright installed in $dest; let your host rescan its plug-ins."
-echo "To remove it: $dest/uninstall.sh"
+
+# The renderer by its name: a link in ~/.local/bin, never in place of a file of the user's.
+if [ -n "${HOME:-}" ]; then
+  bin=$HOME/.local/bin
+  if [ -e "$bin/gatewright-render" ] && [ ! -L "$bin/gatewright-render" ]; then
+    echo "install.sh: $bin/gatewright-render is a file of yours; it stays, run $dest/gatewright-render"
+  else
+    mkdir -p "$bin"
+    ln -sfn "$dest/gatewright-render" "$bin/gatewright-render"
+    printf '%s\n' "$bin/gatewright-render" >"$dest/$link_record"
+    echo "gatewright-render is linked in $bin (gatewright-render --help)."
+    case ":${PATH:-}:" in
+      *":$bin:"*) ;;
+      *) echo "$bin is not on your PATH: add it there, or run $dest/gatewright-render" ;;
+    esac
+  fi
+else
+  echo "HOME is not set, so gatewright-render is not linked: run $dest/gatewright-render"
+fi
+echo "The user's guide: $dest/gatewright-guide.html"
+echo "To remove it all: $dest/uninstall.sh"

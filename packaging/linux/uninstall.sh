@@ -1,6 +1,7 @@
 #!/bin/sh
 # Removes a Gatewright installation made by install.sh: exactly the files it copied (listed in
-# the folder's .gatewright-files), then the folder if nothing else is left in it.
+# the folder's .gatewright-files), its link to gatewright-render when that still points here,
+# then the folder if nothing else is left in it.
 # Usage: uninstall.sh [FOLDER]   (default: the folder this script is in)
 set -eu
 if [ $# -gt 1 ]; then
@@ -8,10 +9,21 @@ if [ $# -gt 1 ]; then
   exit 1
 fi
 dest=${1:-$(cd "$(dirname "$0")" && pwd)}
+dest=$(cd "$dest" 2>/dev/null && pwd) || { echo "uninstall.sh: no folder $1" >&2; exit 1; }
 manifest=.gatewright-files
+link_record=.gatewright-link
 if [ ! -f "$dest/$manifest" ]; then
   echo "uninstall.sh: no Gatewright installation in $dest (no $manifest)" >&2
   exit 1
+fi
+if [ -f "$dest/$link_record" ]; then
+  link=$(head -n 1 "$dest/$link_record")
+  # Only a link to this installation's renderer: another installation's, or a file put
+  # there since, stays.
+  if [ -L "$link" ] && [ "$(readlink "$link")" = "$dest/gatewright-render" ]; then
+    rm -f "$link"
+  fi
+  rm -f "$dest/$link_record"
 fi
 while IFS= read -r name; do
   case "$name" in
