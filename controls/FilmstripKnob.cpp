@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "controls/KitFrame.h"
+
 namespace kit {
 namespace {
 
@@ -59,6 +61,7 @@ void FilmstripKnob::mousePressed(DrawContext& context, const platform::PointerSt
 
 void FilmstripKnob::dragLinearly(DrawContext& context, const platform::PointerState& press) {
   becomeEditControl();
+  const float scale = frame() != nullptr ? static_cast<float>(frame()->scale().factor()) : 1.0f;
   // The drag runs from an anchor; a change of Shift moves the anchor to the current point
   // and value, so the rate changes without a jump.
   platform::PointerState anchor = press;
@@ -70,7 +73,8 @@ void FilmstripKnob::dragLinearly(DrawContext& context, const platform::PointerSt
       anchor = s;
       anchorValue = value();
     }
-    const float pixelsPerRange = fine ? 300.0f : 200.0f;
+    // The same hand movement turns the knob as far at every scale.
+    const float pixelsPerRange = (fine ? 300.0f : 200.0f) * scale;
     const int distance = (s.x - anchor.x) - (s.y - anchor.y);
     setValue(anchorValue + static_cast<float>(distance) * (maximum() - minimum()) / pixelsPerRange);
     clampValue();

@@ -1,5 +1,7 @@
 #include "controls/KitFrame.h"
 
+#include <algorithm>
+
 namespace kit {
 
 KitFrame::KitFrame(const Rect& rect, void* parentWindow, EditListener* editor)
@@ -43,8 +45,41 @@ void KitFrame::paint() {
     background_->draw(surface_, {0, 0, background_->width(), background_->height()}, {0, 0}, false);
   }
   for (KitControl* c : controls_) c->draw(offScreen);
+  drawFocus();
   if (modal_ != nullptr) modal_->draw(offScreen);
   present(surface_.bounds());
+}
+
+void KitFrame::setEditControl(KitControl* control) {
+  editControl_ = control;
+  showFocusMoves();
+}
+
+void KitFrame::showFocusMoves() {
+  // The old mark lies on the background: the whole frame is painted anew, which happens
+  // once a press at most, never while a control is dragged.
+  if (showsFocus_ && focusShownOn_ != editControl_) paint();
+}
+
+void KitFrame::setFocusColour(const Rgb* colour) {
+  showsFocus_ = colour != nullptr;
+  if (colour != nullptr) focusColour_ = *colour;
+}
+
+Rect KitFrame::focusRect() const {
+  if (!showsFocus_ || editControl_ == nullptr || modal_ != nullptr) return {};
+  const int line = std::max(1, scale_.length(1));
+  const Rect r = editControl_->rect();
+  return {r.left - line, r.top - line, r.right + line, r.bottom + line};
+}
+
+void KitFrame::drawFocus() {
+  focusShownOn_ = editControl_;
+  const Rect mark = focusRect();
+  if (mark.empty()) return;
+  const int line = std::max(1, scale_.length(1));
+  for (int i = 0; i < line; ++i)
+    surface_.outline({mark.left + i, mark.top + i, mark.right - i, mark.bottom - i}, focusColour_);
 }
 
 void KitFrame::drawControlNow(KitControl& control) {
@@ -76,9 +111,12 @@ void KitFrame::mousePressed(const platform::PointerState& press) {
       }
     }
   }
-  if (target == nullptr) return;
-  DrawContext context(surface_, window_.get());
-  target->mousePressed(context, press);
+  if (target != nullptr) {
+    DrawContext context(surface_, window_.get());
+    target->mousePressed(context, press);
+  }
+  // A press that did not start a drag takes the mark away.
+  showFocusMoves();
 }
 
 int KitFrame::offerKey(KeyHandler handler, const platform::KeyEvent& key) {

@@ -9,6 +9,12 @@
 // Keys go to the edit control (the knob or slider dragged last since the latest press), then
 // to the modal control, then to every control from the last added to the first, until one
 // answers something other than -1.
+//
+// The frame's scale is what its controls are drawn at: the controls are given rectangles in
+// window pixels (scaled from the layout by kit::Scale), draw bitmaps drawn for that scale,
+// and keep the feel of a drag the same at every scale. A press is routed in window pixels,
+// and layoutPoint maps it back to the layout. With a focus colour set, a one-line mark is
+// drawn round the edit control, just outside its rectangle.
 #pragma once
 
 #include <memory>
@@ -20,6 +26,7 @@
 #include "controls/KitBitmap.h"
 #include "controls/KitControl.h"
 #include "controls/PixelSurface.h"
+#include "controls/Scale.h"
 #include "platform/ChildWindow.h"
 
 namespace kit {
@@ -43,7 +50,18 @@ class KitFrame : private platform::ChildWindowEvents {
   bool setModalControl(KitControl* control);
   KitControl* modalControl() const { return modal_; }
   KitControl* editControl() const { return editControl_; }
-  void setEditControl(KitControl* control) { editControl_ = control; }
+  // Moves the focus mark (when there is one) to the new edit control.
+  void setEditControl(KitControl* control);
+
+  void setScale(const Scale& scale) { scale_ = scale; }
+  const Scale& scale() const { return scale_; }
+  // The layout point whose scaled span holds a window pixel.
+  Point layoutPoint(Point pixel) const { return scale_.toLayout(pixel); }
+
+  // The colour of the mark round the edit control; none, the default, draws no mark.
+  void setFocusColour(const Rgb* colour);
+  // The rectangle the mark is drawn along the inside of, or an empty one without a mark.
+  Rect focusRect() const;
 
   // Draws everything and shows it.
   void paint();
@@ -73,6 +91,8 @@ class KitFrame : private platform::ChildWindowEvents {
   }
 
   void present(const Rect& area);
+  void drawFocus();
+  void showFocusMoves();
   using KeyHandler = int (KitControl::*)(const platform::KeyEvent&);
   int offerKey(KeyHandler handler, const platform::KeyEvent& key);
 
@@ -84,6 +104,10 @@ class KitFrame : private platform::ChildWindowEvents {
   std::vector<KitControl*> controls_;
   KitControl* modal_ = nullptr;
   KitControl* editControl_ = nullptr;
+  Scale scale_;
+  bool showsFocus_ = false;
+  Rgb focusColour_;
+  KitControl* focusShownOn_ = nullptr;  // where paint last drew the mark
   std::unique_ptr<platform::ChildWindow> window_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "controls/KitFrame.h"
 #include "controls/TextDrawing.h"
 
 namespace kit {
@@ -37,7 +38,9 @@ void ValueDisplay::draw(DrawContext& context) {
     surface.fill(rect(), fillColour_);
     surface.outline(rect(), borderColour_);
   }
-  drawText(surface, rect(), text, kitFont(fontId_), textColour_, alignment_);
+  const FontAtlas& font =
+      frame() != nullptr ? kitFont(fontId_, frame()->scale()) : kitFont(fontId_);
+  drawText(surface, rect(), text, font, textColour_, alignment_);
   context.changed(rect());
   setNeedsRedraw(false);
 }
