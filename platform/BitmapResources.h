@@ -1,7 +1,8 @@
 // Bitmap resources of a module by numeric id, decoded to plain pixels. Windows: the BITMAP
-// resources linked into the module by the resource compiler; Linux: the same BMP files
-// embedded into the library (gw_embed_bitmaps in CMake). Both give the same pixels.
-// Only uncompressed 24-bit bitmaps with rows stored bottom-up are accepted, on both systems.
+// resources linked into the module by the resource compiler, and PNG files as RCDATA
+// resources; Linux: the same BMP and PNG files embedded into the library (gw_embed_bitmaps in
+// CMake). Both give the same pixels. Only uncompressed 24-bit BMP files with rows stored
+// bottom-up, and 8-bit RGB PNG files, are accepted, on both systems.
 #pragma once
 
 #include <cstdint>

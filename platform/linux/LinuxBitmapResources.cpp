@@ -1,7 +1,8 @@
-// Bitmap resources on Linux: the BMP files embedded into this binary, decoded like Windows
-// decodes its BITMAP resources.
+// Bitmap resources on Linux: the BMP and PNG files embedded into this binary, decoded like
+// Windows decodes its BITMAP and RCDATA resources.
 #include "platform/BitmapResources.h"
 #include "platform/BmpDecoder.h"
+#include "platform/PngDecoder.h"
 #include "platform/linux/EmbeddedBitmaps.h"
 
 namespace platform {
@@ -29,7 +30,12 @@ const EmbeddedBitmap* EmbeddedBitmap::find(int id) {
 bool loadBitmapResource(void*, int id, BitmapPixels& out) {
   out = BitmapPixels{};
   const EmbeddedBitmap* file = EmbeddedBitmap::find(id);
-  return file != nullptr && decodeBmp(file->bytes(), file->size(), out);
+  if (file == nullptr) return false;
+  // BMP files (the 100 % Classic set) as Windows loads its BITMAP resources; PNG files (every
+  // other set) as Windows loads them from its RCDATA resources.
+  if (file->size() >= 2 && file->bytes()[0] == 'B' && file->bytes()[1] == 'M')
+    return decodeBmp(file->bytes(), file->size(), out);
+  return decodePng(file->bytes(), file->size(), out);
 }
 
 bool bitmapResourceSize(void*, int id, int& width, int& height) {

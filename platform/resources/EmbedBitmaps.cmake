@@ -7,8 +7,9 @@
 #   Linux:   each file becomes a byte array in a generated source of the target, registered
 #            under its id when the binary is loaded.
 # Files are named relative to the calling folder or absolute; each must be an uncompressed
-# 24-bit BMP with bottom-up rows, as ImageMagick's BMP3: writes them (checked here, so a wrong file fails the configuration instead of drawing
-# nothing). The target must link gw_bitmap_resources (gw_controls does).
+# 24-bit BMP with bottom-up rows, as ImageMagick's BMP3: writes them, or an 8-bit RGB PNG
+# (Windows: an RCDATA resource), as the artwork tool writes the larger sets (checked here, so
+# a wrong file fails the configuration instead of drawing nothing). The target must link gw_bitmap_resources (gw_controls does).
 function(gw_embed_bitmaps target)
   set(scriptDir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(pairs ${ARGN})
@@ -36,7 +37,11 @@ function(gw_embed_bitmaps target)
     list(APPEND ids ${id})
     list(APPEND files ${path})
     if(WIN32)
-      string(APPEND rcLines "${id} BITMAP \"${path}\"\n")
+      if(path MATCHES "[.]png$")
+        string(APPEND rcLines "${id} RCDATA \"${path}\"\n")
+      else()
+        string(APPEND rcLines "${id} BITMAP \"${path}\"\n")
+      endif()
     else()
       set(source ${outDir}/bitmap_${id}.cpp)
       add_custom_command(OUTPUT ${source}
@@ -59,10 +64,19 @@ function(gw_embed_bitmaps target)
 endfunction()
 
 # Fails the configuration unless the file is a BMP of 24 bits per pixel, uncompressed, rows
-# stored bottom-up (a positive height).
+# stored bottom-up (a positive height), or a PNG of 8-bit RGB without interlacing.
 function(gw_check_bitmap_file path)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "bitmap ${path} does not exist")
+  endif()
+  if(path MATCHES "[.]png$")
+    file(READ ${path} header LIMIT 29 HEX)
+    string(SUBSTRING "${header}" 0 16 signature)
+    string(SUBSTRING "${header}" 48 10 form)  # depth, colour type, compression, filter, interlace
+    if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT form MATCHES "^0802000000$")
+      message(FATAL_ERROR "bitmap ${path} is not an 8-bit RGB PNG without interlacing")
+    endif()
+    return()
   endif()
   file(READ ${path} header LIMIT 34 HEX)
   string(SUBSTRING "${header}" 50 2 heightTopByte)

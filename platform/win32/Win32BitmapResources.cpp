@@ -1,9 +1,10 @@
 // Bitmap resources on Windows: the BITMAP resources of a module, read back as 32-bit
-// top-down pixels.
+// top-down pixels, and PNG files kept as RCDATA resources, decoded by our own decoder.
 #include <windows.h>
 
 #include "platform/BitmapResources.h"
 #include "platform/BmpDecoder.h"
+#include "platform/PngDecoder.h"
 #include "platform/win32/OwnModule.h"
 
 namespace platform {
@@ -11,6 +12,16 @@ namespace {
 
 HMODULE resourceModule(void* module) {
   return module != nullptr ? static_cast<HMODULE>(module) : ownModule();
+}
+
+// A PNG file kept as an RCDATA resource (every set but the 100 % Classic one).
+bool loadPngResource(HMODULE source, int id, BitmapPixels& out) {
+  HRSRC found = FindResourceA(source, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));  // RT_RCDATA
+  if (found == nullptr) return false;
+  HGLOBAL loaded = LoadResource(source, found);
+  const DWORD size = SizeofResource(source, found);
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  return bytes != nullptr && decodePng(static_cast<const std::uint8_t*>(bytes), size, out);
 }
 
 }  // namespace
@@ -21,7 +32,7 @@ bool loadBitmapResource(void* module, int id, BitmapPixels& out) {
   if (id < 0 || id > 0xffff) return false;
   auto* bitmap = static_cast<HBITMAP>(
       LoadImageA(source, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (bitmap == nullptr) return false;
+  if (bitmap == nullptr) return loadPngResource(source, id, out);
   // A DIB section keeps the stored depth: only 24-bit bitmaps are taken, as on Linux.
   DIBSECTION section{};
   bool loaded = false;

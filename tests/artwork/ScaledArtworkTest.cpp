@@ -15,6 +15,8 @@
 #include "controls/TextDrawing.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorLooks.h"
+#include "platform/PngDecoder.h"
+#include "tests/artwork/BmpImage.h"
 #include "tools/artwork/Artwork.h"
 
 namespace artworktest {
@@ -122,6 +124,30 @@ TEST_P(EverySet, DisplayGroundAndWellsLieWhereTheControlsAre) {
         ASSERT_EQ(bg.at(x, y), well) << "step " << i << " at " << x << "," << y;
     EXPECT_FALSE(bg.at(r.left - 1, r.top + r.height() / 2) == well) << "step " << i;
     EXPECT_FALSE(bg.at(r.right + line, r.top + r.height() / 2) == well) << "step " << i;
+  }
+}
+
+// The plug-in's own PNG decoder reads every committed file of every set but the 100 %
+// Classic one (BMP files) back into exactly the pixels the artwork draws.
+TEST_P(EverySet, CommittedFilesDecodeToTheDrawnPixels) {
+  const Art art = GetParam();
+  if (art.unscaled() && art.look == Look::classic) return;
+  for (const artwork::BitmapResource& r : artwork::bitmapResources()) {
+    SCOPED_TRACE(r.name);
+    const std::vector<std::uint8_t> bytes =
+        readFile(std::string(GW_COMMITTED_SETS) + "/" + art.name() + "/" + r.name + ".png");
+    platform::BitmapPixels decoded;
+    ASSERT_TRUE(platform::decodePng(bytes.data(), bytes.size(), decoded));
+    const Canvas& drawn = bitmapsOf(art).at(r.id);
+    ASSERT_EQ(decoded.width, drawn.width());
+    ASSERT_EQ(decoded.height, drawn.height());
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        const artwork::Rgb c = drawn.at(x, y);
+        const std::uint32_t expected = kit::Rgb{c.r, c.g, c.b}.word();
+        ASSERT_EQ(decoded.pixels[static_cast<std::size_t>(y) * drawn.width() + x], expected)
+            << x << "," << y;
+      }
   }
 }
 

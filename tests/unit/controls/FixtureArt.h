@@ -6,13 +6,15 @@
 
 namespace fixture {
 
-constexpr int kKnobStrip = 101;     // 3 x 4340: 140 frames of 31 rows
-constexpr int kSliderHandle = 102;  // 5 x 79: 38 white rows, a dark line, a 40-row bar
-constexpr int kBackground = 103;    // 48 x 64
-constexpr int kToggle = 104;        // 6 x 8: off above on
-constexpr int kMomentary = 105;     // 7 x 12: 2 black rows, released 5 rows, pressed 5 rows
-constexpr int kSplash = 106;        // 20 x 12
-constexpr int kSmallHandle = 107;   // 4 x 12
+constexpr int kKnobStrip = 101;         // 3 x 4340: 140 frames of 31 rows
+constexpr int kSliderHandle = 102;      // 5 x 79: 38 white rows, a dark line, a 40-row bar
+constexpr int kBackground = 103;        // 48 x 64
+constexpr int kToggle = 104;            // 6 x 8: off above on
+constexpr int kMomentary = 105;         // 7 x 12: 2 black rows, released 5 rows, pressed 5 rows
+constexpr int kSplash = 106;            // 20 x 12
+constexpr int kSmallHandle = 107;       // 4 x 12
+constexpr int kPatternPng = 108;        // 40 x 30 PNG, zlib level 9 (dynamic codes)
+constexpr int kPatternStoredPng = 109;  // the same picture in stored blocks
 constexpr int kMissing = 999;
 
 constexpr std::uint32_t rgb(int r, int g, int b) {
@@ -34,5 +36,6 @@ constexpr std::uint32_t kMomentaryReleased = rgb(10, 20, 30);
 constexpr std::uint32_t kMomentaryPressed = rgb(30, 20, 10);
 constexpr std::uint32_t splashPixel(int x, int y) { return rgb(100 + x, 50 + y, 0); }
 constexpr std::uint32_t smallHandlePixel(int y) { return rgb(0, 0, 255 - y); }
+constexpr std::uint32_t pngPixel(int x, int y) { return rgb(x * 6, y * 8, (x * y) % 256); }
 
 }  // namespace fixture

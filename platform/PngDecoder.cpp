@@ -1,0 +1,118 @@
+#include "platform/PngDecoder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/Inflate.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::uint32_t kLargestSide = 1u << 15;
+
+std::uint32_t readU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+  static const auto table = [] {
+    std::vector<std::uint32_t> t(256);
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xffffffffu;
+  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+  return c ^ 0xffffffffu;
+}
+
+int paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Undoes the row filters in place; false for an unknown filter type.
+bool unfilter(std::vector<std::uint8_t>& rows, std::size_t width, std::size_t height) {
+  constexpr std::size_t bpp = 3;
+  const std::size_t stride = 1 + width * bpp;
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* row = rows.data() + y * stride + 1;
+    const std::uint8_t* up = y > 0 ? rows.data() + (y - 1) * stride + 1 : nullptr;
+    const std::uint8_t type = row[-1];
+    for (std::size_t i = 0; i < width * bpp; ++i) {
+      const int a = i >= bpp ? row[i - bpp] : 0, b = up ? up[i] : 0;
+      const int c = (up && i >= bpp) ? up[i - bpp] : 0;
+      int predicted;
+      switch (type) {
+        case 0: predicted = 0; break;
+        case 1: predicted = a; break;
+        case 2: predicted = b; break;
+        case 3: predicted = (a + b) / 2; break;
+        case 4: predicted = paeth(a, b, c); break;
+        default: return false;
+      }
+      row[i] = static_cast<std::uint8_t>(row[i] + predicted);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool decodePng(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
+  out = BitmapPixels{};
+  if (data == nullptr || size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+  std::size_t at = 8;
+  std::uint32_t width = 0, height = 0;
+  bool header = false, ended = false;
+  std::vector<std::uint8_t> compressed;
+  while (!ended) {
+    if (size - at < 12) return false;
+    const std::uint32_t length = readU32(data + at);
+    if (length > size - at - 12) return false;
+    const std::uint8_t* type = data + at + 4;
+    const std::uint8_t* body = type + 4;
+    if (readU32(body + length) != crc32(type, length + 4)) return false;
+    if (std::memcmp(type, "IHDR", 4) == 0) {
+      // Width, height, depth 8, colour type 2 (RGB), deflate, filter method 0, no interlace.
+      if (header || length != 13 || body[8] != 8 || body[9] != 2 || body[10] != 0 ||
+          body[11] != 0 || body[12] != 0)
+        return false;
+      width = readU32(body);
+      height = readU32(body + 4);
+      if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return false;
+      header = true;
+    } else if (!header) {
+      return false;  // IHDR comes first
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      compressed.insert(compressed.end(), body, body + length);
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      ended = true;
+    } else if ((type[0] & 0x20) == 0) {
+      return false;  // a critical chunk this decoder does not know (a palette, say)
+    }
+    at += 12 + length;
+  }
+  const std::size_t stride = 1 + static_cast<std::size_t>(width) * 3;
+  std::vector<std::uint8_t> rows;
+  if (!inflateZlib(compressed.data(), compressed.size(), stride * height, rows)) return false;
+  if (!unfilter(rows, width, height)) return false;
+  out.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = rows.data() + y * stride + 1;
+    for (std::size_t x = 0; x < width; ++x)
+      out.pixels[y * width + x] = static_cast<std::uint32_t>(row[3 * x]) << 16 |
+                                  static_cast<std::uint32_t>(row[3 * x + 1]) << 8 | row[3 * x + 2];
+  }
+  out.width = static_cast<int>(width);
+  out.height = static_cast<int>(height);
+  return true;
+}
+
+}  // namespace platform
