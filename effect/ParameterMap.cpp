@@ -21,13 +21,6 @@ auto soundMember(Sound& sound, int index) -> decltype(&sound.attack) {
 
 }  // namespace
 
-std::int32_t patternIndexFromValue(float value) {
-  const float scaled = value * 9.0f;
-  if (!(scaled >= 0.0f)) return 0;
-  if (scaled >= 9.0f) return 9;
-  return static_cast<std::int32_t>(scaled);
-}
-
 bool writeParameter(GateProgram& program, int index, float value) {
   if (AtomicFloat* member = soundMember(program.sound, index)) {
     member->store(value);
@@ -50,7 +43,7 @@ bool writeParameter(GateProgram& program, int index, float value) {
 
 float readParameter(const GateProgram& program, int index) {
   if (const AtomicFloat* member = soundMember(program.sound, index)) return member->load();
-  if (index == kParamPattern) return static_cast<float>(program.patternIndex()) / 9.0f;
+  if (index == kParamPattern) return patternValue(program.patternIndex());
   if (index >= kFirstEditViewStep && index < kFirstDirectStep)
     return program.currentStoredPattern().get(index - kFirstEditViewStep);
   if (index >= kFirstDirectStep && index < kNumParameters) {

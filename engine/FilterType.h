@@ -10,13 +10,19 @@ enum class FilterType { kLowPass1, kHighPass1, kLowPass2, kHighPass2, kBand };
 // Values of filterFamily: which family ran last.
 enum FilterFamily : std::int32_t { kNoFamily = 0, kTwoPoleFamily = 1, kLadderFamily = 2 };
 
-// A value equal to a threshold belongs to the range above it. NaN fails every comparison
-// and plays "band", like the lowest values.
+// The bands of the Filter parameter: the lowest value of each type above "band". A value
+// equal to a threshold belongs to the range above it. NaN fails every comparison and plays
+// "band", like the lowest values.
+constexpr float kHighPass2From = 0.2f;
+constexpr float kLowPass2From = 0.4f;
+constexpr float kHighPass1From = 0.6f;
+constexpr float kLowPass1From = 0.8f;
+
 inline FilterType filterTypeFor(float filter) {
-  if (filter >= 0.8f) return FilterType::kLowPass1;
-  if (filter >= 0.6f) return FilterType::kHighPass1;
-  if (filter >= 0.4f) return FilterType::kLowPass2;
-  if (filter >= 0.2f) return FilterType::kHighPass2;
+  if (filter >= kLowPass1From) return FilterType::kLowPass1;
+  if (filter >= kHighPass1From) return FilterType::kHighPass1;
+  if (filter >= kLowPass2From) return FilterType::kLowPass2;
+  if (filter >= kHighPass2From) return FilterType::kHighPass2;
   return FilterType::kBand;
 }
 
@@ -25,11 +31,11 @@ inline FilterType filterTypeFor(float filter) {
 template <FilterType kType>
 bool selectsType(float filter) {
   switch (kType) {
-    case FilterType::kLowPass1: return filter >= 0.8f;
-    case FilterType::kHighPass1: return filter >= 0.6f && !(filter >= 0.8f);
-    case FilterType::kLowPass2: return filter >= 0.4f && !(filter >= 0.6f);
-    case FilterType::kHighPass2: return filter >= 0.2f && !(filter >= 0.4f);
-    case FilterType::kBand: return !(filter >= 0.2f);
+    case FilterType::kLowPass1: return filter >= kLowPass1From;
+    case FilterType::kHighPass1: return filter >= kHighPass1From && !(filter >= kLowPass1From);
+    case FilterType::kLowPass2: return filter >= kLowPass2From && !(filter >= kHighPass1From);
+    case FilterType::kHighPass2: return filter >= kHighPass2From && !(filter >= kLowPass2From);
+    case FilterType::kBand: return !(filter >= kHighPass2From);
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "engine/StepClock.h"
 
+#include "engine/FactorMultiplier.h"
 #include "engine/Rounding.h"
 
 namespace gw {
@@ -29,7 +30,7 @@ std::int32_t swingGroupFor(std::int32_t factorMultiplier) {
 void StepClock::beginBlock(float factor, float tempoBpm, float sampleRate) {
   tempoBpm_ = tempoBpm;
   sampleRate_ = sampleRate;
-  factorMultiplier_ = roundHalfEven(factor * 11.0f + 1.0f);
+  factorMultiplier_ = factorMultiplierFor(factor);
 
   float beat = 60.0f / tempoBpm * sampleRate;
   if (!(beat <= kMaxBeatSamples)) beat = kMaxBeatSamples;

@@ -64,21 +64,26 @@ struct ParameterDescriptor {
   const char* hostName;        // effGetParamName
   const char* caption;         // over its control on the panel; "" where the panel writes none
   const char* statusCaption;   // before its status display; "" for none
-  ValueFormatter displayText;  // the text of its status display; null for none
+  ValueFormatter displayText;  // the text of its status display on the mono panel; null for none
   const char* bankKey;         // the key of its line in the factory bank's program text
+  // Its text everywhere else (model/ParameterFacts.h): the stereo edition, the later formats
+  // and their panels. Factor's follows the multiplier that plays, where the mono panel
+  // truncates.
+  ValueFormatter valueText;
+  float defaultValue;  // a fresh program's value
 };
 
 // The named parameters' descriptors, by index.
 constexpr std::array<ParameterDescriptor, kNamedParameterCount> kParameters = {{
-    {"Attack", "MIX", "MIX", &formatRatio, "mix"},
-    {"Release", "VSMTH", "VSMOOTH", &formatMilliseconds, "vsmooth"},
-    {"Smooth", "FSMTH", "FSMOOTH", &formatMilliseconds, "fsmooth"},
-    {"Factor", "FACTOR", "FACTOR", &formatFactor, "factor"},
-    {"Shuffle", "SHUFFLE", "SHUFFLE", &formatPercent, "shuffle"},
-    {"Cutoff", "CUTOFF", "CUTOFF", &formatPercent, "cutoff"},
-    {"Rez", "RESO", "RESONANCE", &formatPercent, "resonance"},
-    {"Pattern", "PATTERN", "", nullptr, "current"},
-    {"Filter", "", "FILTER", &formatFilterType, "filter"},
+    {"Attack", "MIX", "MIX", &formatRatio, "mix", &formatRatio, 1.0f},
+    {"Release", "VSMTH", "VSMOOTH", &formatMilliseconds, "vsmooth", &formatMilliseconds, 0.0f},
+    {"Smooth", "FSMTH", "FSMOOTH", &formatMilliseconds, "fsmooth", &formatMilliseconds, 0.0f},
+    {"Factor", "FACTOR", "FACTOR", &formatFactor, "factor", &formatPlayedFactor, 0.0f},
+    {"Shuffle", "SHUFFLE", "SHUFFLE", &formatPercent, "shuffle", &formatPercent, 0.0f},
+    {"Cutoff", "CUTOFF", "CUTOFF", &formatPercent, "cutoff", &formatPercent, 1.0f},
+    {"Rez", "RESO", "RESONANCE", &formatPercent, "resonance", &formatPercent, 0.0f},
+    {"Pattern", "PATTERN", "", nullptr, "current", &formatPatternNumber, 0.0f},
+    {"Filter", "", "FILTER", &formatFilterType, "filter", &formatFilterType, 1.0f},
 }};
 
 }  // namespace gw

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "model/ValueMappings.h"
+
 namespace gw {
 namespace {
 
@@ -47,20 +49,17 @@ void formatFactor(float value, char* text) {
   if (truncated(product(value, 11.0, 1.0), n, text)) std::snprintf(text, kTextSize, "x %d", n);
 }
 
+void formatPlayedFactor(float value, char* text) {
+  std::snprintf(text, kTextSize, "x %d", static_cast<int>(factorMultiplierFor(value)));
+}
+
+void formatPatternNumber(float value, char* text) {
+  std::snprintf(text, kTextSize, "%d", static_cast<int>(patternIndexFromValue(value)));
+}
+
 void formatFilterType(float value, char* text) {
-  const char* name = nullptr;
-  if (value < 0.2f) {
-    name = "band";
-  } else if (value < 0.4f) {
-    name = "HP2";
-  } else if (value < 0.6f) {
-    name = "LP2";
-  } else if (value < 0.8f) {
-    name = "HP1";
-  } else if (value >= 0.8f) {
-    name = "LP1";
-  }
-  if (name != nullptr) std::snprintf(text, kTextSize, "%s", name);
+  static const char* const kNames[kFilterTypeSteps] = {"band", "HP2", "LP2", "HP1", "LP1"};
+  if (!std::isnan(value)) std::snprintf(text, kTextSize, "%s", kNames[filterStepFor(value)]);
 }
 
 }  // namespace gw

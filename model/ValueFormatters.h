@@ -20,6 +20,12 @@ void formatRatio(float value, char* text);
 void formatMilliseconds(float value, char* text);
 // "x %d" of trunc(value x 11 + 1): 0.5 reads "x 6", 1 reads "x 12".
 void formatFactor(float value, char* text);
+// "x %d" of the multiplier that plays (factorMultiplierFor): 0.05 reads "x 2" where
+// formatFactor reads "x 1"; every value reads "x 1" to "x 12", NaN "x 1".
+void formatPlayedFactor(float value, char* text);
+// "%d" of the pattern that the Pattern value makes current (patternIndexFromValue): "0" to
+// "9", NaN "0".
+void formatPatternNumber(float value, char* text);
 // "band", "HP2", "LP2", "HP1" or "LP1", split at the floats 0.2, 0.4, 0.6 and 0.8 (a value
 // equal to a split point takes the upper name). NaN writes nothing.
 void formatFilterType(float value, char* text);

@@ -10,6 +10,7 @@
 #include "host/FourCharText.h"
 #include "host/Vst2Instance.h"
 #include "model/Parameters.h"
+#include "model/ValueMappings.h"
 #include "tools/render/FactoryBank.h"
 #include "tools/render/FileFacts.h"
 #include "tools/render/TextWidth.h"
@@ -159,9 +160,7 @@ bool isGatewrightStereo(host::FormatInstance& p) {
 
 double stepBeats(host::FormatInstance& p) {
   if (!isGatewright(p)) return 0.0;
-  const int multiplier =
-      static_cast<int>(std::nearbyint(static_cast<float>(p.parameter(3)) * 11.0f + 1.0f));
-  return multiplier / 16.0;
+  return gw::factorMultiplierFor(static_cast<float>(p.parameter(gw::kParamFactor))) / 16.0;
 }
 
 int applySettings(host::ChannelRack& rack, const Options& o, const std::string& pluginPath,
