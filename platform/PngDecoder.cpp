@@ -63,14 +63,36 @@ bool unfilter(std::vector<std::uint8_t>& rows, std::size_t width, std::size_t he
   return true;
 }
 
+// The IHDR chunk, which must come first: width and height, 8-bit RGB, deflate, no interlace.
+bool readHeader(const std::uint8_t* data, std::size_t size, std::uint32_t& width,
+                std::uint32_t& height) {
+  if (data == nullptr || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
+  const std::uint8_t* body = data + 16;
+  if (readU32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
+      readU32(body + 13) != crc32(data + 12, 17) || body[8] != 8 || body[9] != 2 || body[10] != 0 ||
+      body[11] != 0 || body[12] != 0)
+    return false;
+  width = readU32(body);
+  height = readU32(body + 4);
+  return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
+}
+
 }  // namespace
+
+bool readPngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  std::uint32_t w = 0, h = 0;
+  const bool ok = readHeader(data, size, w, h);
+  width = ok ? static_cast<int>(w) : 0;
+  height = ok ? static_cast<int>(h) : 0;
+  return ok;
+}
 
 bool decodePng(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
   out = BitmapPixels{};
-  if (data == nullptr || size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
-  std::size_t at = 8;
   std::uint32_t width = 0, height = 0;
-  bool header = false, ended = false;
+  if (!readHeader(data, size, width, height)) return false;
+  std::size_t at = 8 + 25;
+  bool ended = false;
   std::vector<std::uint8_t> compressed;
   while (!ended) {
     if (size - at < 12) return false;
@@ -80,16 +102,7 @@ bool decodePng(const std::uint8_t* data, std::size_t size, BitmapPixels& out) {
     const std::uint8_t* body = type + 4;
     if (readU32(body + length) != crc32(type, length + 4)) return false;
     if (std::memcmp(type, "IHDR", 4) == 0) {
-      // Width, height, depth 8, colour type 2 (RGB), deflate, filter method 0, no interlace.
-      if (header || length != 13 || body[8] != 8 || body[9] != 2 || body[10] != 0 ||
-          body[11] != 0 || body[12] != 0)
-        return false;
-      width = readU32(body);
-      height = readU32(body + 4);
-      if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return false;
-      header = true;
-    } else if (!header) {
-      return false;  // IHDR comes first
+      return false;  // only one header
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       compressed.insert(compressed.end(), body, body + length);
     } else if (std::memcmp(type, "IEND", 4) == 0) {

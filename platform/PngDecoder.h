@@ -14,4 +14,8 @@ namespace platform {
 // Answers false and leaves `out` empty for data that is not such a file.
 bool decodePng(const std::uint8_t* data, std::size_t size, BitmapPixels& out);
 
+// The size in the file's header, without decoding its pixels; false, with both 0, for a
+// header decodePng refuses (the rest of the file is not looked at).
+bool readPngSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
+
 }  // namespace platform

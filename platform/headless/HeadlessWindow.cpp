@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessWindow.h"
 
+#include "platform/SystemScale.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -65,6 +67,12 @@ PointerState HeadlessWindow::pointerState() {
 }
 
 }  // namespace headless
+
+double systemScaleFactor(void* parentWindow) {
+  return parentWindow != nullptr
+             ? static_cast<headless::HeadlessHost*>(parentWindow)->systemScaleFactor()
+             : 0.0;
+}
 
 std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                ChildWindowEvents& events) {

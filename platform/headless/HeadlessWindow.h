@@ -26,10 +26,14 @@ class HeadlessHost {
   void* parentHandle() { return this; }
   // The child window living in this host window, or null.
   HeadlessWindow* window() const { return child_; }
+  // What platform::systemScaleFactor answers for this window: 1.0 unless set.
+  void setSystemScaleFactor(double factor) { systemScaleFactor_ = factor; }
+  double systemScaleFactor() const { return systemScaleFactor_; }
 
  private:
   friend class HeadlessWindow;
   HeadlessWindow* child_ = nullptr;
+  double systemScaleFactor_ = 1.0;
 };
 
 class HeadlessWindow : public ChildWindow {

@@ -41,7 +41,10 @@ bool loadBitmapResource(void*, int id, BitmapPixels& out) {
 bool bitmapResourceSize(void*, int id, int& width, int& height) {
   width = height = 0;
   const EmbeddedBitmap* file = EmbeddedBitmap::find(id);
-  return file != nullptr && readBmpSize(file->bytes(), file->size(), width, height);
+  if (file == nullptr) return false;
+  if (file->size() >= 2 && file->bytes()[0] == 'B' && file->bytes()[1] == 'M')
+    return readBmpSize(file->bytes(), file->size(), width, height);
+  return readPngSize(file->bytes(), file->size(), width, height);
 }
 
 }  // namespace platform

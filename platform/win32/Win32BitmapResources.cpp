@@ -73,7 +73,13 @@ bool bitmapResourceSize(void* module, int id, int& width, int& height) {
   if (id < 0 || id > 0xffff) return false;
   HMODULE source = resourceModule(module);
   HRSRC found = FindResourceA(source, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));  // RT_BITMAP
-  if (found == nullptr) return false;
+  if (found == nullptr) {
+    found = FindResourceA(source, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HGLOBAL png = found != nullptr ? LoadResource(source, found) : nullptr;
+    const void* bytes = png != nullptr ? LockResource(png) : nullptr;
+    return bytes != nullptr && readPngSize(static_cast<const std::uint8_t*>(bytes),
+                                           SizeofResource(source, found), width, height);
+  }
   HGLOBAL resource = LoadResource(source, found);
   const void* bytes = resource != nullptr ? LockResource(resource) : nullptr;
   if (bytes == nullptr) return false;

@@ -12,6 +12,7 @@
 
 #include "FixtureArt.h"
 #include "controls/KitBitmap.h"
+#include "platform/BitmapResources.h"
 #include "platform/Inflate.h"
 #include "platform/PngDecoder.h"
 
@@ -189,7 +190,17 @@ TEST(PngDecoder, RefusesForeignAndDamagedFiles) {
     EXPECT_EQ(out.width, 0);
     EXPECT_EQ(out.height, 0);
     EXPECT_TRUE(out.pixels.empty());
+    int width = 9, height = 9;
+    if (!platform::readPngSize(c.file.data(), c.file.size(), width, height)) {
+      EXPECT_EQ(width, 0);
+      EXPECT_EQ(height, 0);
+    }
   }
+  int width = 0, height = 0;
+  const Bytes good = goodFile();
+  EXPECT_TRUE(platform::readPngSize(good.data(), good.size(), width, height));
+  EXPECT_EQ(width, 7);
+  EXPECT_EQ(height, 6);
   platform::BitmapPixels out;
   EXPECT_FALSE(platform::decodePng(nullptr, 100, out));
 }
@@ -247,6 +258,10 @@ TEST(PngDecoder, CompressedFixturesLoadAsResources) {
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) ASSERT_EQ(b->image().pixel(x, y), fixture::pngPixel(x, y));
     b->release();
+    int width = 0, height = 0;
+    EXPECT_TRUE(platform::bitmapResourceSize(nullptr, id, width, height));
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 30);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "RecordingListener.h"
 #include "controls/KitFrame.h"
 #include "controls/ToggleButton.h"
+#include "platform/SystemScale.h"
 
 namespace {
 
@@ -97,6 +98,18 @@ TEST(Win32Window, ShowsTheFramePictureAndTakesPresses) {
   ASSERT_EQ(listener.edits.size(), 1u);
   shown = capture(child, 48, 64);
   EXPECT_EQ(shown[21 * 48 + 12], fixture::kToggleOn);
+}
+
+}  // namespace
+
+namespace {
+
+// The system's scale of a real window: Wine's default prefix runs at 96 dots per inch, 100 %,
+// whether GetDpiForWindow is there (the host's window) or not (no window: the screen's).
+TEST(Win32Window, SystemScaleOfTheHostWindowIsTheScreensDpi) {
+  HostWindow host;
+  EXPECT_DOUBLE_EQ(platform::systemScaleFactor(host.window), 1.0);
+  EXPECT_DOUBLE_EQ(platform::systemScaleFactor(nullptr), 1.0);
 }
 
 }  // namespace

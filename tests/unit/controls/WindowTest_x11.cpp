@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "FixtureArt.h"
 #include "RecordingListener.h"
 #include "controls/KitFrame.h"
 #include "controls/ToggleButton.h"
+#include "platform/SystemScale.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -147,6 +150,51 @@ TEST(X11Window, ShowsTheFramePictureAndTakesPresses) {
   XDestroyWindow(host, parent);
   XSync(host, False);
   XCloseDisplay(host);
+}
+
+}  // namespace
+
+namespace {
+
+// Xft.dpi as a desktop sets it: in the root window's RESOURCE_MANAGER property, which a new
+// display connection reads. The display's own resources are put back afterwards.
+TEST(X11Window, SystemScaleIsXftDpiOfTheResources) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) GTEST_SKIP() << "no X display";
+  const Window root = DefaultRootWindow(d);
+  std::string saved;
+  bool hadResources = false;
+  {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, root, XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &type,
+                           &format, &count, &after, &data) == Success &&
+        type == XA_STRING && data != nullptr) {
+      saved.assign(reinterpret_cast<const char*>(data), count);
+      hadResources = true;
+    }
+    if (data != nullptr) XFree(data);
+  }
+  auto setResources = [&](const char* text) {
+    if (text == nullptr) {
+      XDeleteProperty(d, root, XA_RESOURCE_MANAGER);
+    } else {
+      XChangeProperty(d, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text),
+                      static_cast<int>(std::strlen(text)));
+    }
+    XSync(d, False);
+  };
+  setResources("Xft.antialias:\t1\nXft.dpi:\t144\n");
+  EXPECT_DOUBLE_EQ(platform::systemScaleFactor(nullptr), 1.5);
+  setResources("Xft.dpi:\t192\n");
+  EXPECT_DOUBLE_EQ(platform::systemScaleFactor(nullptr), 2.0);
+  setResources(nullptr);
+  EXPECT_DOUBLE_EQ(platform::systemScaleFactor(nullptr), 0.0);
+  setResources(hadResources ? saved.c_str() : nullptr);
+  XCloseDisplay(d);
 }
 
 }  // namespace
