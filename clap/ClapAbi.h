@@ -31,7 +31,8 @@ typedef struct clap_version {
 } clap_version_t;
 
 // The version we declare; a host or plug-in of any 1.x is compatible.
-#define CLAP_VERSION_INIT {1, 2, 10}
+#define CLAP_VERSION_INIT \
+  { 1, 2, 10 }
 inline bool clap_version_is_compatible(clap_version_t v) { return v.major >= 1; }
 
 struct clap_host;
@@ -159,8 +160,7 @@ typedef struct clap_input_events {
 
 typedef struct clap_output_events {
   void* ctx;
-  bool(CLAP_ABI* try_push)(const struct clap_output_events* list,
-                           const clap_event_header_t* event);
+  bool(CLAP_ABI* try_push)(const struct clap_output_events* list, const clap_event_header_t* event);
 } clap_output_events_t;
 
 // ---- processing ----
@@ -534,7 +534,6 @@ static_assert(offsetof(clap_event_param_value_t, value) == (sizeof(void*) == 8 ?
 static_assert(offsetof(clap_event_transport_t, bar_number) == 96, "");
 static_assert(offsetof(clap_process_t, in_events) == (sizeof(void*) == 8 ? 48 : 32), "");
 static_assert(offsetof(clap_param_info_t, min_value) == 1296, "");
-static_assert(offsetof(clap_audio_port_info_t, port_type) == (sizeof(void*) == 8 ? 272 : 268),
-              "");
+static_assert(offsetof(clap_audio_port_info_t, port_type) == (sizeof(void*) == 8 ? 272 : 268), "");
 static_assert(offsetof(clap_plugin_entry_t, init) == (sizeof(void*) == 8 ? 16 : 12), "");
 #undef GW_CLAP_LAYOUT

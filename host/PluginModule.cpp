@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "host/ClapInstance.h"
+#include "host/ClapModule.h"
 #include "host/PluginLibrary.h"
 #include "host/Vst2Instance.h"
 
@@ -39,6 +41,31 @@ class Vst2Module final : public PluginModule {
   std::unique_ptr<PluginLibrary> library_;
 };
 
+class ClapFile final : public PluginModule {
+ public:
+  ClapFile(std::unique_ptr<ClapModule> module, std::string id)
+      : module_(std::move(module)), id_(std::move(id)) {}
+  const char* format() const override { return "clap"; }
+  const std::string& path() const override { return module_->path(); }
+  std::unique_ptr<FormatInstance> instantiate(const InstanceSetup& setup,
+                                              std::string& error) const override {
+    const clap_plugin_descriptor_t* d = module_->choose(id_, setup.channels);
+    if (!d) {
+      error = path() + (id_.empty() ? " holds no plug-in" : " holds no plug-in '" + id_ + "'");
+      return nullptr;
+    }
+    return ClapInstance::create(*module_, *d, error);
+  }
+
+ private:
+  std::unique_ptr<ClapModule> module_;
+  std::string id_;
+};
+
+bool endsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 std::string pluginFileOf(const std::string& path) {
@@ -50,6 +77,11 @@ std::string pluginFileOf(const std::string& path) {
 std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::string& error) {
   std::string file, id;
   splitSelector(path, file, id);
+  if (endsWith(file, ".clap")) {
+    std::unique_ptr<ClapModule> clap = ClapModule::open(file, error);
+    if (!clap) return nullptr;
+    return std::make_unique<ClapFile>(std::move(clap), id);
+  }
   if (!id.empty()) {
     error = file + " holds one plug-in: there is none to choose with '#" + id + "'";
     return nullptr;

@@ -1,6 +1,6 @@
 // A plug-in file of any format, loaded once, that makes instances of the plug-ins it holds.
 // The kind of file tells the format: a `.clap` file, a `.vst3` bundle, an `.lv2` bundle;
-// anything else is taken for a VST 2 library.
+// anything else is taken for a VST 2 library. Only a CLAP file holds several plug-ins here.
 #pragma once
 
 #include <functional>
