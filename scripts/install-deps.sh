@@ -18,6 +18,9 @@ packages=(
 # VST 2 plug-ins from Debian: test subjects of the offline host. Optional: where one cannot be
 # installed, the tests that render through it say so and skip.
 optional=(lsp-plugins-vst zam-plugins dpf-plugins-vst)
+# A real host's plug-in scanner (qtractor_plugin_scan) that the CLAP tests run over our file;
+# heavy (Qt), so optional: without it that test says so and skips.
+optional+=(qtractor)
 
 missing=()
 for p in "${packages[@]}"; do
