@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "editor/GateEditor.h"
-#include "effect/GateEffect.h"
+#include "vst2/GateEffect.h"
 #ifdef GW_BENCH_EDITOR_WINDOW
 #include "host/EditorWindow.h"
 #endif

@@ -14,16 +14,15 @@
 namespace {
 
 // A stopped host with a valid tempo: the clock runs freely, as in a quiet moment of a song.
-class StoppedHost : public gw::HostTimeSource {
- public:
-  bool fetchTime(gw::HostTime& time) override {
-    time.samplePos = 0.0;
-    time.tempo = 120.0;
-    time.flags = gw::kTimeFlagTempoValid;
-    return true;
-  }
-  std::intptr_t tempoAt(std::int32_t) override { return 1200000; }
-};
+gw::TimeRecord stoppedHost() {
+  gw::TimeRecord time;
+  time.playStateKnown = true;
+  time.positionKnown = true;
+  time.tempoKnown = true;
+  time.tempoBpm = 120.0;
+  time.sampleRate = 44100.0;
+  return time;
+}
 
 enum class Scenario { kSteady, kMoving, kRecomputeEverySample, kSilence, kImpulseThenSilence };
 
@@ -35,7 +34,7 @@ struct Setup {
   gw::SoundParameters sound;
   gw::StepPattern pattern;
   gw::GateEngine engine;
-  StoppedHost host;
+  gw::TimeRecord host = stoppedHost();
   std::vector<float> input0;
   std::vector<float> input1;
   std::vector<float> output0;
@@ -43,7 +42,6 @@ struct Setup {
 };
 
 void prepare(Setup& s, Scenario scenario, int filterType, int blockSize) {
-  s.engine.setHostCapabilities({true, true, false});
   s.sound.attack.store(0.8f);
   s.sound.factor.store(0.0f);  // x1: a step every 1378 samples at 44.1 kHz and 120 bpm
   s.sound.cutoff.store(0.8f);
@@ -80,7 +78,7 @@ void runBlock(Setup& s, int blockSize) {
   buffers.inputs[1] = s.input1.data();
   buffers.outputs[0] = s.output0.data();
   buffers.outputs[1] = s.output1.data();
-  s.engine.processBlock(s.sound, s.pattern, s.host, 44100.0f, buffers, blockSize, true);
+  s.engine.processBlock(s.sound, s.pattern, s.host, buffers, blockSize, true);
 }
 
 void engineBench(benchmark::State& state, Scenario scenario) {

@@ -12,8 +12,8 @@ namespace {
 // A sample rate of zero, below zero, NaN or infinite is not usable; the last usable one
 // stays (44100 until the host gives one). Every finite rate above zero works: the step
 // clock limits its counts by itself.
-bool isUsableSampleRate(float rate) {
-  return rate > 0.0f && rate <= std::numeric_limits<float>::max();
+bool isUsableSampleRate(double rate) {
+  return rate > 0.0 && rate <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 float slewStepFor(float slowness) { return (1.01f - clampUnit(slowness)) * 0.004f; }
@@ -28,10 +28,10 @@ GateEngine::GateEngine(int channels)
 void GateEngine::resetFilterState() { filter_.resetState(); }
 
 void GateEngine::processBlock(const SoundParameters& sound, const StepPattern& live,
-                              HostTimeSource& time, float sampleRate, const BlockBuffers& buffers,
+                              const TimeRecord& time, const BlockBuffers& buffers,
                               std::int32_t sampleFrames, bool replacing) {
-  transport_.update(capabilities_, time);
-  if (isUsableSampleRate(sampleRate)) sampleRate_ = sampleRate;
+  transport_.update(time);
+  if (isUsableSampleRate(time.sampleRate)) sampleRate_ = static_cast<float>(time.sampleRate);
 
   // Factor outside 0..1 (or NaN, counted as 0) is limited, so the multiplier stays 1..12.
   clock_.beginBlock(clampUnit(sound.factor.load()), transport_.tempoBpm(), sampleRate_);

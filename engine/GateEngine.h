@@ -1,18 +1,18 @@
 // The audio engine: tempo and transport, step clock, step filter, gate and mix, for one
-// channel or two. Pure DSP: it knows nothing of the plug-in interface; the effect hands it
-// the host's time information through HostTimeSource.
+// channel or two. Pure DSP: it knows nothing of any plug-in interface; the adapter of each
+// format hands it the host's time as a plain record (TimeRecord).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 #include "engine/GateStage.h"
-#include "engine/HostTime.h"
 #include "engine/SoundParameters.h"
 #include "engine/StepClock.h"
 #include "engine/StepFilter.h"
 #include "engine/StepPattern.h"
 #include "engine/TempoTransport.h"
+#include "engine/TimeRecord.h"
 
 namespace gw {
 
@@ -34,21 +34,18 @@ class GateEngine {
 
   int channels() const { return channels_; }
 
-  void setHostCapabilities(const HostCapabilities& caps) { capabilities_ = caps; }
-  const HostCapabilities& hostCapabilities() const { return capabilities_; }
-
   // Clears the memories of both filter families.
   void resetFilterState();
 
-  // Runs one block: channel c reads inputs[c] and writes outputs[c], replacing or adding to
+  // Runs one block (or one piece of a block), with the host's time at its first sample:
+  // channel c reads inputs[c] and writes outputs[c], replacing or adding to
   // what they hold. Without its first input or first output a block only keeps time. A
   // second output that no channel writes (one channel, or two without a second input)
   // receives silence in the replacing call and is left alone in the accumulating call.
   // Each sample of every input is read before that sample of any output is written, so
   // buffers may be shared (in place, or one buffer as both inputs).
-  void processBlock(const SoundParameters& sound, const StepPattern& live, HostTimeSource& time,
-                    float sampleRate, const BlockBuffers& buffers, std::int32_t sampleFrames,
-                    bool replacing);
+  void processBlock(const SoundParameters& sound, const StepPattern& live, const TimeRecord& time,
+                    const BlockBuffers& buffers, std::int32_t sampleFrames, bool replacing);
 
   // The step being played, 0..15, read by the editor from its own thread.
   std::int32_t currentStep() const { return currentStep_.load(std::memory_order_relaxed); }
@@ -84,7 +81,6 @@ class GateEngine {
   std::int32_t runSpan(const BlockContext& block, std::int32_t first, FilterType& nextType);
 
   int channels_;
-  HostCapabilities capabilities_;
   std::atomic<std::int32_t> currentStep_{0};
   TempoTransport transport_;
   StepClock clock_;

@@ -22,17 +22,6 @@ float hostTempoAsFloat(double tempo) {
   return std::numeric_limits<float>::quiet_NaN();
 }
 
-// The tempo-at answer, tempo x 10000, as a tempo. The answer is a 32-bit integer; a 64-bit
-// host's answer beyond that range gives NaN (no usable tempo), never the tempo of its low
-// half.
-float tempoAtAsFloat(std::intptr_t answer) {
-  const std::int64_t wide = answer;
-  if (wide < std::numeric_limits<std::int32_t>::min() ||
-      wide > std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(answer) / 10000.0f;
-}
-
 // Truncates toward zero; positions beyond the 32-bit range saturate at its ends.
 std::int32_t truncatePosition(double samplePos) {
   constexpr double kMax = static_cast<double>(std::numeric_limits<std::int32_t>::max());
@@ -44,31 +33,19 @@ std::int32_t truncatePosition(double samplePos) {
 
 }  // namespace
 
-void TempoTransport::update(const HostCapabilities& capabilities, HostTimeSource& source) {
+void TempoTransport::update(const TimeRecord& time) {
   prevTransportPlaying_ = transportPlaying_;
   prevHostPosition_ = hostPosition_;
 
-  HostTime time;
-  const bool gotRecord = source.fetchTime(time);
-
-  float tempo = tempoBpm_;
-  if (capabilities.sendsTimeInfo && gotRecord) {
-    if ((time.flags & kTimeFlagTempoValid) != 0) tempo = hostTempoAsFloat(time.tempo);
-  } else if (capabilities.answersTempoAt) {
-    tempo = tempoAtAsFloat(source.tempoAt(1));
-  } else {
-    tempo = kFallbackTempo;
+  if (time.tempoKnown) {
+    const float tempo = hostTempoAsFloat(time.tempoBpm);
+    if (isUsableTempo(tempo)) tempoBpm_ = tempo;
   }
-  if (isUsableTempo(tempo)) tempoBpm_ = tempo;
-
-  // Without a time record the position and play state keep their previous values: the
-  // position looks unmoved, so the clock runs freely, as with a stopped host.
-  if (!gotRecord) return;
   // A NaN position is no position: it is treated like a missing one.
-  if (!capabilities.isBuzz && !std::isnan(time.samplePos)) {
-    hostPosition_ = truncatePosition(time.samplePos);
+  if (time.positionKnown && !std::isnan(time.positionSamples)) {
+    hostPosition_ = truncatePosition(time.positionSamples);
   }
-  transportPlaying_ = (time.flags & kTimeFlagTransportPlaying) != 0;
+  if (time.playStateKnown) transportPlaying_ = time.playing;
 }
 
 void TempoTransport::realign(std::int32_t cycleSamples, std::int32_t& cyclePosition) const {

@@ -1,10 +1,10 @@
-// Tempo, song position and play state, fetched from the host once per block, and the rule
-// that decides whether the step clock is put back onto the song position.
+// Tempo, song position and play state, taken from the host's time record once per piece, and
+// the rule that decides whether the step clock is put back onto the song position.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/HostTime.h"
+#include "engine/TimeRecord.h"
 
 namespace gw {
 
@@ -12,8 +12,8 @@ class TempoTransport {
  public:
   static constexpr float kFallbackTempo = 126.0f;
 
-  // Keeps the previous block's position and play state, then reads the new ones.
-  void update(const HostCapabilities& capabilities, HostTimeSource& source);
+  // Keeps the previous piece's position and play state, then reads the new ones.
+  void update(const TimeRecord& time);
 
   // Applies the re-alignment rule to the step clock's position: restart at 0 when the play
   // state changed at an unmoved position, follow a moved position, else leave it alone.

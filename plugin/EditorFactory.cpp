@@ -5,7 +5,7 @@
 namespace gw {
 
 std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect) {
-  return std::make_unique<GateEditor>(effect);
+  return std::make_unique<GateEditor>(effect.core());
 }
 
 }  // namespace gw

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "effect/GateEffect.h"
+#include "vst2/GateEffect.h"
 
 namespace gw {
 

@@ -1,9 +1,9 @@
 #include "plugin/EditorPicture.h"
 
 #include "editor/GateEditor.h"
-#include "effect/GateEffect.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "plugin/EditorFactory.h"
+#include "vst2/GateEffect.h"
 
 namespace gw {
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "editor/GateEditor.h"
-#include "effect/GateEffect.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "plugin/EditorFactory.h"
+#include "vst2/GateEffect.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // version query and a load environment that shows nothing.
 #pragma once
 
-#include "effect/GateEffect.h"
+#include "vst2/GateEffect.h"
 
 namespace fuzz {
 

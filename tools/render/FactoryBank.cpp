@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
-#include "effect/BankReader.h"
-#include "effect/ChunkFormat.h"
-#include "effect/Edition.h"
+#include "core/BankReader.h"
+#include "core/ChunkFormat.h"
+#include "core/Edition.h"
 #include "tools/render/AudioStream.h"
 #include "tools/render/FileFacts.h"
 

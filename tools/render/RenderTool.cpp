@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "effect/GateEffect.h"
 #include "host/ExecutablePath.h"
 #include "host/Render.h"
 #include "model/Parameters.h"
@@ -24,6 +23,7 @@
 #include "tools/render/Progress.h"
 #include "tools/render/RenderJob.h"
 #include "tools/render/RenderTool.h"
+#include "vst2/GateEffect.h"
 
 namespace render {
 namespace {

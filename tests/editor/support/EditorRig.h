@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "editor/GateEditor.h"
-#include "effect/GateEffect.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "plugin/EditorFactory.h"
 #include "tests/editor/support/Picture.h"
+#include "vst2/GateEffect.h"
 
 namespace gwed {
 

@@ -24,7 +24,7 @@ int shownBarLine(EditorRig& rig, int index) {
 TEST(ParameterFlowTest, EditorThreadChangeIsDrawnAtOnceWhenUpToDate) {
   EditorRig rig;
   rig.openSettled();
-  ASSERT_TRUE(rig.effect().editorUpToDate());
+  ASSERT_TRUE(rig.effect().core().editorUpToDate());
   rig.effect().setParameter(37, 0.5f);
   EXPECT_EQ(rig.controls().stepSliders[5]->value(), 0.5f);
   EXPECT_EQ(shownBarLine(rig, 5), 20);
@@ -103,7 +103,7 @@ TEST(ParameterFlowTest, ProgramChangeRepaintsAtTheNextIdleAndReloadsTheGrid) {
   EXPECT_TRUE(rig.shownPicture() == before) << "drawn before the idle";
 
   rig.editor().idle();
-  EXPECT_TRUE(fx.editorUpToDate());
+  EXPECT_TRUE(fx.core().editorUpToDate());
   for (int k = 0; k < 48; ++k) EXPECT_EQ(c.stepSliders[k]->value(), 0.5f) << k;
   EXPECT_EQ(shownBarLine(rig, 0), 20);
   EXPECT_EQ(shownBarLine(rig, 47), 20);

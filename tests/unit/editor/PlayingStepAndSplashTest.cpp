@@ -66,7 +66,7 @@ TEST(PlayingStepTest, IdleMarksTheEnginesStepWhenItDiffersFromTheShownOne) {
       rig.editor().idle();
     }
     EXPECT_EQ(markedColumns(rig), (std::set<int>{0}));
-    EXPECT_EQ(rig.effect().shownStep(), 0);
+    EXPECT_EQ(rig.effect().core().shownStep(), 0);
     rig.editor().idle();
     EXPECT_EQ(markedColumns(rig), (std::set<int>{0}));
     rig.close();
@@ -117,7 +117,7 @@ TEST(AboutSplashTest, SplashBlocksTheControlsAndTheNextIdleRepaintsAll) {
   EXPECT_EQ(open.at(510, 30), closed.at(510, 30));
 
   rig.editor().idle();
-  EXPECT_FALSE(rig.effect().editorUpToDate());
+  EXPECT_FALSE(rig.effect().core().editorUpToDate());
   // Values arrive but nothing is drawn over the panel.
   rig.effect().setParameter(37, 0.1f);
   rig.effect().setParameter(0, 0.2f);
@@ -133,7 +133,7 @@ TEST(AboutSplashTest, SplashBlocksTheControlsAndTheNextIdleRepaintsAll) {
             (std::vector<HostNote>{{vst::audioMasterAutomate, 12, 0.0f}}));
   EXPECT_EQ(rig.controls().stepSliders[5]->value(), 0.1f);
   rig.editor().idle();
-  EXPECT_TRUE(rig.effect().editorUpToDate());
+  EXPECT_TRUE(rig.effect().core().editorUpToDate());
 
   // The window now looks like a fresh one with the same values.
   EditorRig fresh;

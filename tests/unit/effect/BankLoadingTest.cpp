@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/BankReader.h"
+#include "core/BankReader.h"
 #include "tests/unit/effect/EffectFixture.h"
 
 namespace gwtest {

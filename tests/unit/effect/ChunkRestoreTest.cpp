@@ -37,7 +37,7 @@ TEST_P(ChunkRestoreTest, EditorRefreshedAsByAProgramChangeAndTheLivePatternFollo
   const std::vector<std::uint8_t> chunk = sourceChunk(program);
   create(true);
   if (program) effect->setProgram(6);
-  effect->setEditorUpToDate(true);
+  effect->core().setEditorUpToDate(true);
   editorLog.clear();
   host.calls.clear();
 
@@ -51,7 +51,7 @@ TEST_P(ChunkRestoreTest, EditorRefreshedAsByAProgramChangeAndTheLivePatternFollo
   for (int i = 22; i < 32; ++i) expected.push_back({i, 0.0f});
   expected.push_back({25, 1.0f});
   EXPECT_EQ(editorLog, expected);
-  EXPECT_FALSE(effect->editorUpToDate()) << "the next idle would not repaint";
+  EXPECT_FALSE(effect->core().editorUpToDate()) << "the next idle would not repaint";
   EXPECT_TRUE(host.calls.empty()) << "the host was told about the restore";
   EXPECT_FALSE(effect->patternChanged());
   const gw::GateProgram& p = effect->program(6);

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "effect/GateEffect.h"
 #include "tests/support/BankWriter.h"
+#include "vst2/GateEffect.h"
 
 namespace gwtest {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "effect/ParameterDisplay.h"
+#include "vst2/ParameterDisplay.h"
 
 namespace {
 

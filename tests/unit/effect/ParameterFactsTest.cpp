@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "effect/ParameterMap.h"
+#include "core/ParameterMap.h"
 #include "model/ParameterFacts.h"
 
 namespace gw {

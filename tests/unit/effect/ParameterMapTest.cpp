@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "effect/ParameterMap.h"
+#include "core/ParameterMap.h"
 
 namespace {
 

@@ -97,7 +97,7 @@ TEST_F(EffectTest, ProgramChangeSendsTheSoundParametersThenThePatternButtons) {
   effect->setParameter(25, 1.0f);  // pattern 3 current
   effect->setProgram(0);
   editorLog.clear();
-  effect->setEditorUpToDate(true);
+  effect->core().setEditorUpToDate(true);
   effect->setProgram(3);
 
   Updates expected = {{0, 1.0f}, {1, 0.0f}, {2, 0.25f}, {3, 0.0f},
@@ -105,7 +105,7 @@ TEST_F(EffectTest, ProgramChangeSendsTheSoundParametersThenThePatternButtons) {
   for (int i = 22; i < 32; ++i) expected.push_back({i, 0.0f});
   expected.push_back({25, 1.0f});
   EXPECT_EQ(editorLog, expected);
-  EXPECT_FALSE(effect->editorUpToDate());
+  EXPECT_FALSE(effect->core().editorUpToDate());
   EXPECT_TRUE(host.automations().empty());
 }
 

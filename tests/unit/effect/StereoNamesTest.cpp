@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "effect/StereoNames.h"
 #include "vst/vst2.h"
+#include "vst2/StereoNames.h"
 
 namespace {
 

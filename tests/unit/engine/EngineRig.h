@@ -31,12 +31,12 @@ struct EngineRig {
 
   explicit EngineRig(int channels = 1) : engine(channels) {
     pattern.resetToDefault();
-    engine.setHostCapabilities({true, false, false});
     host.stop(0.0);
   }
 
   void block(const BlockBuffers& buffers, int frames, bool replacing = true) {
-    engine.processBlock(sound, pattern, host, sampleRate, buffers, frames, replacing);
+    host.time.sampleRate = sampleRate;
+    engine.processBlock(sound, pattern, host.time, buffers, frames, replacing);
   }
 
   // The first input and both outputs.

@@ -1,10 +1,10 @@
-// Helpers shared by the engine tests: a scripted host clock and float bit patterns.
+// Helpers shared by the engine tests: the host's time record and float bit patterns.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "engine/HostTime.h"
+#include "engine/TimeRecord.h"
 
 namespace gw::test {
 
@@ -20,34 +20,24 @@ inline float floatFromBits(std::uint32_t bits) {
   return value;
 }
 
-// A host clock whose answers the test sets; counts how often it is asked.
-class FakeHost : public HostTimeSource {
- public:
-  bool hasRecord = true;
-  HostTime time{0.0, 120.0, kTimeFlagTempoValid};
-  std::intptr_t tempoAtAnswer = 0;
-  int fetchCount = 0;
-  int tempoAtCount = 0;
-  std::int32_t lastTempoAtPosition = -1;
-
-  bool fetchTime(HostTime& out) override {
-    ++fetchCount;
-    if (hasRecord) out = time;
-    return hasRecord;
-  }
-  std::intptr_t tempoAt(std::int32_t samplePosition) override {
-    ++tempoAtCount;
-    lastTempoAtPosition = samplePosition;
-    return tempoAtAnswer;
-  }
+// The host's time as a test sets it: stopped at 0, tempo 120, until play or stop moves it.
+struct FakeHost {
+  TimeRecord time = [] {
+    TimeRecord t;
+    t.playStateKnown = true;
+    t.positionKnown = true;
+    t.tempoKnown = true;
+    t.tempoBpm = 120.0;
+    return t;
+  }();
 
   void play(double position) {
-    time.samplePos = position;
-    time.flags |= kTimeFlagTransportPlaying;
+    time.positionSamples = position;
+    time.playing = true;
   }
   void stop(double position) {
-    time.samplePos = position;
-    time.flags &= ~kTimeFlagTransportPlaying;
+    time.positionSamples = position;
+    time.playing = false;
   }
 };
 

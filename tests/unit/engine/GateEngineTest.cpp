@@ -139,12 +139,10 @@ TEST(EngineProcessBlockTest, BlocksWithoutSamplesStillKeepTime) {
   rig.render(std::vector<float>(1000, 0.1f));
   const std::int32_t position = rig.engine.stepClock().cyclePosition();
   float sentinel = 5.0f;
-  const int fetchesBefore = rig.host.fetchCount;
-  rig.host.time.tempo = 140.0;
+  rig.host.time.tempoBpm = 140.0;
   rig.block(&sentinel, &sentinel, &sentinel, 0);
   rig.block(&sentinel, &sentinel, &sentinel, -3);
   rig.block(nullptr, nullptr, nullptr, 64);  // no buffers: treated as no samples
-  EXPECT_EQ(rig.host.fetchCount, fetchesBefore + 3);
   EXPECT_EQ(rig.engine.transport().tempoBpm(), 140.0f);
   EXPECT_EQ(rig.engine.stepClock().cyclePosition(), position);
   EXPECT_EQ(sentinel, 5.0f);
@@ -158,7 +156,7 @@ TEST(EngineProcessBlockTest, StoppedHostRunsFreely512SamplesPerBlock) {
     rig.block(in.data(), out.data(), out1.data(), 512);
     EXPECT_EQ(rig.engine.stepClock().cyclePosition(), 512 * b);
   }
-  rig.host.time.tempo = 140.0;  // a tempo change alone does not re-align
+  rig.host.time.tempoBpm = 140.0;  // a tempo change alone does not re-align
   rig.block(in.data(), out.data(), out1.data(), 512);
   EXPECT_EQ(rig.engine.stepClock().cyclePosition(), 512 * 5);
   rig.host.play(0.0);  // started at the unmoved position: restart at step 0
@@ -223,7 +221,7 @@ const HostileCase kHostileCases[] = {
     {"gateSteps", [](EngineRig& r, float v) { r.setRow(0, v); }},
     {"cutoffSteps", [](EngineRig& r, float v) { r.setRow(1, v); }},
     {"rezSteps", [](EngineRig& r, float v) { r.setRow(2, v); }},
-    {"tempo", [](EngineRig& r, float v) { r.host.time.tempo = v; }},
+    {"tempo", [](EngineRig& r, float v) { r.host.time.tempoBpm = v; }},
     {"sampleRate", [](EngineRig& r, float v) { r.sampleRate = v; }},
 };
 

@@ -1,4 +1,4 @@
-#include "effect/ParameterDisplay.h"
+#include "vst2/ParameterDisplay.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // address of the new instance's AEffect record, or null.
 #include <new>
 
-#include "effect/GateEffect.h"
 #include "platform/LoadEnvironment.h"
 #include "plugin/EditorFactory.h"
+#include "vst2/GateEffect.h"
 
 #if defined(_WIN32)
 #define GW_EXPORT

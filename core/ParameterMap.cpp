@@ -1,4 +1,4 @@
-#include "effect/ParameterMap.h"
+#include "core/ParameterMap.h"
 
 namespace gw {
 namespace {

@@ -1,9 +1,9 @@
-#include "effect/ChunkFormat.h"
+#include "core/ChunkFormat.h"
 
 #include <cstring>
 
-#include "effect/BankReader.h"
-#include "effect/ParameterMap.h"
+#include "core/BankReader.h"
+#include "core/ParameterMap.h"
 
 namespace gw {
 namespace {

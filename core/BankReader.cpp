@@ -1,4 +1,4 @@
-#include "effect/BankReader.h"
+#include "core/BankReader.h"
 
 #include <cstring>
 

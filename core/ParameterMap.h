@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effect/GateProgram.h"
+#include "core/GateProgram.h"
 #include "model/Parameters.h"
 #include "model/ValueMappings.h"
 

@@ -19,8 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "effect/GateProgram.h"
-#include "effect/ParameterMap.h"
+#include "core/GateProgram.h"
+#include "core/ParameterMap.h"
 
 namespace gw {
 

@@ -1,4 +1,4 @@
-#include "effect/StereoNames.h"
+#include "vst2/StereoNames.h"
 
 #include "model/ParameterFacts.h"
 #include "vst/HostText.h"
