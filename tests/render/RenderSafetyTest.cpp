@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Version.h"
 #include "host/ExecutablePath.h"
 #include "tests/render/support/ToolRun.h"
 #include "tools/render/AudioFile.h"
@@ -472,7 +473,7 @@ TEST_F(RenderSafety, SaysWhatPlaysAndCountsAsHostsDo) {
        "program 3 '"},
       {"patterns from 0", "--pattern 10 " + in_ + " " + path("o.wav"), render::kExitOutOfRange,
        "out of range 0..9"},
-      {"the version", "--version", 0, "gatewright-render 2.0.0"},
+      {"the version", "--version", 0, std::string("gatewright-render ") + gw::kVersionText},
       {"the changes", "--help", 0,
        "--program counts from 1 (1..30, as hosts show programs); it counted from 0."},
   };

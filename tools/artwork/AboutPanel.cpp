@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Version.h"
 #include "tools/artwork/Layout.h"
 #include "tools/artwork/Lettering.h"
 #include "tools/artwork/Palette.h"
@@ -63,7 +64,8 @@ Canvas drawAboutPanel(const Art& art) {
   for (int i = 0; i < line; ++i)
     c.horizontalLine(indent, w - art.px(24), art.px(76) + i, p.panelRule);
   drawLettering(c, art, indent, art.px(90), "BRIGHTLOOM", ink, heading);
-  drawLettering(c, art, indent, art.px(104), "VERSION 1.0 - VST 2 EFFECT", quiet, body);
+  const std::string version = std::string("VERSION ") + gw::kVersionShortText + " - VST 2 EFFECT";
+  drawLettering(c, art, indent, art.px(104), version.c_str(), quiet, body);
   drawLettering(c, art, indent, art.px(115), "SOUND, CODE AND ARTWORK BY THE BRIGHTLOOM STUDIO",
                 quiet, body);
   drawLettering(c, art, indent, art.px(142), "CLICK TO CLOSE", quiet, body);

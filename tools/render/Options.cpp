@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/Version.h"
 #include "tools/render/AudioFile.h"
 
 namespace render {
@@ -51,7 +52,7 @@ bool parsePosition(const std::string& text, int beatsPerBar, double& beats) {
   return true;
 }
 
-const char* const kToolVersion = "2.0.0";
+const char* const kToolVersion = gw::kVersionText;
 
 std::string usageText() {
   return R"(gatewright-render: renders audio files through a VST 2 effect, in time with a song.
@@ -135,7 +136,7 @@ Exit codes:
   4 plug-in does not load   5 unknown parameter   6 value out of range
   7 output cannot be written   8 some files of a batch failed (the summary says which)
 
-Changes in 2.0.0 (scripts written for 1.x need these):
+Changes from the first renderer (scripts written for it need these):
   --program counts from 1 (1..30, as hosts show programs); it counted from 0.
   --pattern counts from 0 (0..9, as the panel's buttons show); it counted from 1.
   --list numbers programs 1..30. Stereo files go into a two-input plug-in as a pair, and
