@@ -73,7 +73,7 @@ FactoryBankCheck checkFactoryBank(const std::string& pluginPath) {
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                         std::istreambuf_iterator<char>()};
   // As the loader reads it: a host's saved bank of either edition, or a bank of values.
-  for (const gw::Edition* edition : {&gw::kMonoEdition, &gw::kStereoEdition}) {
+  for (const gw::Edition* edition : gw::kEditions) {
     std::size_t chunkBytes = 0;
     if (gw::bankChunkInFile(edition->uniqueId, bytes.data(), bytes.size(), chunkBytes)) {
       check.state = FactoryBank::loads;
