@@ -18,9 +18,10 @@ constexpr std::int32_t fourCharId(char a, char b, char c, char d) {
       static_cast<std::uint32_t>(static_cast<unsigned char>(d)));
 }
 
-// A VST 3 class identifier: 16 bytes in the order the host compares them.
-struct ClassId16 {
-  std::uint8_t bytes[16];
+// A VST 3 class identifier as its four 32-bit words (the string form hosts keep is the
+// four words in hex); the VST 3 adapter lays them out as bytes the way each system wants.
+struct Vst3ClassWords {
+  std::uint32_t l1, l2, l3, l4;
 };
 
 // One edition's identity and answers.
@@ -43,8 +44,8 @@ struct Edition {
 
   // The later formats' identifiers.
   const char* clapId;
-  ClassId16 vst3ProcessorId;
-  ClassId16 vst3ControllerId;
+  Vst3ClassWords vst3ProcessorId;
+  Vst3ClassWords vst3ControllerId;
   const char* lv2Uri;
 };
 
@@ -60,10 +61,8 @@ constexpr Edition kMonoEdition{
     nullptr,
     false,
     "com.brightloom.gatewright",
-    {{0x65, 0x93, 0xB8, 0x7E, 0xCB, 0x6C, 0x40, 0xE2, 0xBC, 0x4F, 0xB5, 0xDC, 0xAE, 0x2F, 0xD1,
-      0x16}},
-    {{0x3E, 0xF4, 0xFC, 0x49, 0xA7, 0xD0, 0x47, 0x1E, 0x93, 0x85, 0xE2, 0x04, 0x19, 0x4B, 0x6E,
-      0x09}},
+    {0x6593B87E, 0xCB6C40E2, 0xBC4FB5DC, 0xAE2FD116},
+    {0x3EF4FC49, 0xA7D0471E, 0x9385E204, 0x194B6E09},
     "urn:brightloom:gatewright",
 };
 
@@ -77,10 +76,8 @@ constexpr Edition kStereoEdition{
     "Gatewright Stereo",
     true,
     "com.brightloom.gatewright-stereo",
-    {{0xEE, 0x54, 0xD4, 0x9F, 0x3C, 0xDF, 0x48, 0x48, 0xB6, 0x00, 0x4F, 0xAA, 0xD8, 0x81, 0x2C,
-      0x06}},
-    {{0xBC, 0x02, 0x83, 0x1C, 0x1A, 0xF2, 0x42, 0xDF, 0xA8, 0xA2, 0x86, 0x37, 0x5C, 0x62, 0x52,
-      0xFB}},
+    {0xEE54D49F, 0x3CDF4848, 0xB6004FAA, 0xD8812C06},
+    {0xBC02831C, 0x1AF242DF, 0xA8A28637, 0x5C6252FB},
     "urn:brightloom:gatewright-stereo",
 };
 

@@ -117,9 +117,13 @@ class GateCore : public EditedEffect {
   // Reads the default bank from where `environment` says it is, and shows its load errors
   // there (the three messages of a missing folder, a missing file, a damaged file).
   void loadDefaultBank(platform::LoadEnvironment& environment);
-  // Applies the factory bank built into the plug-in (no file needed); false only if it
-  // were damaged.
+  // Applies the factory bank built into the plug-in (no file needed), after detectByteOrder;
+  // false only if it were damaged.
   bool loadFactoryBank();
+  // A factory preset: program `program` (0..29) becomes current with the built-in factory
+  // bank's name and values for it, applied as the bank loader applies a record; the other
+  // programs stay as they are. False, with no change, outside 0..29.
+  bool loadFactoryProgram(int program);
 
   // --- views for the adapters and tests ---
   const GateProgram& program(int index) const { return programs_[index]; }

@@ -51,5 +51,33 @@ TEST(FactoryBankTest, BuiltInBankIsTheCommittedFile) {
   }
 }
 
+// A factory preset: only its program changes (to the factory values and name), and it
+// becomes current; an index outside 0..29 changes nothing.
+TEST(FactoryBankTest, FactoryProgramLoadsOneProgramAndMakesItCurrent) {
+  SilentHost hostA, hostB;
+  GateCore core(hostA, kStereoEdition), factory(hostB, kStereoEdition);
+  core.startFresh();
+  factory.startFresh();
+  ASSERT_TRUE(factory.loadFactoryBank());
+  core.setParameter(kParamCutoff, 0.123f);  // program 0, edited
+  for (int bad : {-1, kNumPrograms, 1 << 30}) {
+    EXPECT_FALSE(core.loadFactoryProgram(bad)) << bad;
+    EXPECT_EQ(core.currentProgram(), 0);
+    EXPECT_EQ(core.getParameter(kParamCutoff), 0.123f);
+  }
+  for (int p : {7, 29, 0}) {
+    ASSERT_TRUE(core.loadFactoryProgram(p)) << p;
+    EXPECT_EQ(core.currentProgram(), p);
+    EXPECT_STREQ(core.program(p).name, factory.program(p).name);
+    factory.setProgram(p);
+    for (int index = 0; index < kNumParameters; ++index)
+      ASSERT_EQ(core.getParameter(index), factory.getParameter(index)) << p << " " << index;
+  }
+  // Programs never loaded keep a fresh program's name and values.
+  EXPECT_STREQ(core.program(3).name, "Init");
+  core.setProgram(3);
+  EXPECT_EQ(core.getParameter(kParamCutoff), 1.0f);
+}
+
 }  // namespace
 }  // namespace gw
