@@ -233,3 +233,45 @@ TEST(AboutSplash, DoesNotOpenOverAnotherModalControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// Choices on the open splash: drawn over its picture, the chosen one outlined; a press on
+// one keeps the splash open and names it, a press beside them closes the splash.
+TEST(AboutSplash, ChoicesStayOpenAndNameThePressedOne) {
+  SplashScene s;
+  const kit::Rgb ink{1, 2, 3};
+  s.splash->setChoices({{{11, 21, 19, 31}, "A", false}, {{20, 21, 29, 31}, "B", true}},
+                       kit::kitFont(6), ink, 1);
+  s.f.window().press(at(35, 55));  // opens
+  ASSERT_EQ(s.f.frame.modalControl(), s.splash);
+  EXPECT_EQ(s.splash->takenChoice(), -1);
+  // The chosen box is outlined, the other not; each label is drawn in its box.
+  EXPECT_EQ(kittest::shown(s.f, 20, 21), ink.word());
+  EXPECT_EQ(kittest::shown(s.f, 28, 30), ink.word());
+  EXPECT_EQ(kittest::shown(s.f, 11, 21), fixture::splashPixel(1, 1));
+  int inkInA = 0;
+  for (int y = 22; y < 30; ++y)
+    for (int x = 12; x < 18; ++x) inkInA += kittest::shown(s.f, x, y) == ink.word();
+  EXPECT_GT(inkInA, 3) << "label A not drawn";
+
+  s.f.window().press(at(13, 25));  // on A
+  EXPECT_EQ(s.splash->takenChoice(), 0);
+  EXPECT_EQ(s.f.frame.modalControl(), s.splash);
+  EXPECT_EQ(s.splash->value(), 1.0f);
+  ASSERT_EQ(s.listener.edits.size(), 2u);
+  EXPECT_EQ(s.listener.edits[1].tag, 12);
+  s.splash->setChosen(0, true);
+  s.splash->setChosen(1, false);
+  s.splash->setChosen(7, true);  // no such choice: nothing
+  s.splash->redrawNow();
+  EXPECT_EQ(kittest::shown(s.f, 11, 21), ink.word());
+  EXPECT_EQ(kittest::shown(s.f, 28, 30), fixture::splashPixel(18, 10));
+
+  s.f.window().press(at(25, 31));  // inside the splash, just below the choices
+  EXPECT_EQ(s.splash->takenChoice(), -1);
+  EXPECT_EQ(s.f.frame.modalControl(), nullptr);
+  EXPECT_EQ(s.splash->value(), 0.0f);
+}
+
+}  // namespace
