@@ -170,13 +170,13 @@ std::string timePort() {
 std::string pluginDescription(const gw::lv2::Lv2Edition& edition, const Version& version,
                               const std::vector<float>& defaults) {
   std::ostringstream out;
-  out << kPrefixes << iri(edition.uri) << "\n    a lv2:Plugin , lv2:FilterPlugin ;\n"
-      << "    doap:name " << quoted(edition.name) << " ;\n"
+  out << kPrefixes << iri(edition.edition->lv2Uri) << "\n    a lv2:Plugin , lv2:FilterPlugin ;\n"
+      << "    doap:name " << quoted(edition.edition->productName) << " ;\n"
       << "    lv2:project " << iri(kProject) << " ;\n"
       << "    lv2:minorVersion " << lv2MinorVersion(version) << " ;\n"
       << "    lv2:microVersion " << version.patch << " ;\n"
       << "    lv2:requiredFeature urid:map ;\n"
-      << "    lv2:optionalFeature lv2:hardRTCapable , log:log , opts:options ;\n"
+      << "    lv2:optionalFeature lv2:hardRTCapable , log:log ;\n"
       << "    lv2:extensionData state:interface ;\n"
       << "    ui:ui " << iri(gw::lv2::kUiUri) << " ;\n"
       << "    lv2:port\n";
@@ -184,7 +184,7 @@ std::string pluginDescription(const gw::lv2::Lv2Edition& edition, const Version&
     out << controlPort(port, defaults[static_cast<std::size_t>(gw::lv2::parameterOfPort(port))])
         << " ,\n";
   out << timePort();
-  const int channels = edition.channels;
+  const int channels = edition.edition->channels;
   for (int c = 0; c < channels; ++c) {
     const std::string side = channels == 1 ? "" : (c == 0 ? "_l" : "_r");
     const std::string sideName = channels == 1 ? "" : (c == 0 ? " left" : " right");
@@ -226,7 +226,7 @@ std::string sharedDescription() {
 std::string presetUri(const gw::lv2::Lv2Edition& edition, int program) {
   char number[16];
   std::snprintf(number, sizeof number, "%02d", program + 1);
-  return std::string(edition.uri) + ":preset:" + number;
+  return std::string(edition.edition->lv2Uri) + ":preset:" + number;
 }
 
 std::string presets(const FactoryBank& bank, const std::map<int, std::string>& comments) {
@@ -237,11 +237,10 @@ std::string presets(const FactoryBank& bank, const std::map<int, std::string>& c
       const int program = static_cast<int>(p);
       const std::vector<float> values = recordValues(bank[p]);
       out << iri(presetUri(edition, program)) << "\n    a pset:Preset ;\n"
-          << "    lv2:appliesTo " << iri(edition.uri) << " ;\n"
+          << "    lv2:appliesTo " << iri(edition.edition->lv2Uri) << " ;\n"
           << "    rdfs:label " << quoted(bank[p].name) << " ;\n"
           << "    rdfs:comment " << quoted(comments.at(program + 1)) << " ;\n"
-          << "    state:state [ " << iri(gw::lv2::kProgramKey) << " \"" << program
-          << "\"^^xsd:int ] ;\n"
+          << "    state:state [ " << iri(gw::lv2::kProgramKey) << " " << program << " ] ;\n"
           << "    lv2:port\n";
       for (int port = 0; port < gw::lv2::kControlPortCount; ++port) {
         out << "        [ lv2:symbol " << quoted(portSymbol(port)) << " ; pset:value "
@@ -257,7 +256,7 @@ std::string manifest(const FactoryBank& bank) {
   std::ostringstream out;
   out << kPrefixes;
   for (const gw::lv2::Lv2Edition& edition : kLv2Editions)
-    out << iri(edition.uri) << "\n    a lv2:Plugin ;\n"
+    out << iri(edition.edition->lv2Uri) << "\n    a lv2:Plugin ;\n"
         << "    lv2:binary " << iri(gw::lv2::kDspBinary) << " ;\n"
         << "    rdfs:seeAlso " << iri(edition.descriptionFile) << " , <shared.ttl> .\n\n";
   out << iri(gw::lv2::kUiUri) << "\n    a ui:X11UI ;\n"
@@ -267,7 +266,7 @@ std::string manifest(const FactoryBank& bank) {
     for (std::size_t p = 0; p < bank.size(); ++p)
       out << "\n"
           << iri(presetUri(edition, static_cast<int>(p))) << "\n    a pset:Preset ;\n"
-          << "    lv2:appliesTo " << iri(edition.uri) << " ;\n"
+          << "    lv2:appliesTo " << iri(edition.edition->lv2Uri) << " ;\n"
           << "    rdfs:seeAlso <presets.ttl> .\n";
   return out.str();
 }

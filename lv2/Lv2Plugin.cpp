@@ -1,0 +1,211 @@
+#include "lv2/Lv2Plugin.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/PieceSplitter.h"
+#include "engine/TempoTransport.h"
+#include "lv2/FactoryPreset.h"
+#include "lv2/Uris.h"
+
+namespace gw::lv2 {
+
+namespace {
+
+const void* featureData(const LV2_Feature* const* features, const char* uri) {
+  for (; features && *features; ++features)
+    if (std::strcmp((*features)->URI, uri) == 0) return (*features)->data;
+  return nullptr;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+Lv2Plugin* Lv2Plugin::create(const Edition& edition, double sampleRate,
+                             const LV2_Feature* const* features) {
+  const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
+  const auto* log = static_cast<const LV2_Log_Log*>(featureData(features, LV2_LOG__log));
+  if (!map) {
+    constexpr const char* kNoMap = "%s: the host offers no urid:map, which the plug-in needs\n";
+    if (log)  // without a map there is no URID for the message's type
+      log->printf(log->handle, 0, kNoMap, edition.productName);
+    else
+      std::fprintf(stderr, kNoMap, edition.productName);
+    return nullptr;
+  }
+  try {
+    return new (std::nothrow) Lv2Plugin(edition, sampleRate, *map, log);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+Lv2Plugin::Lv2Plugin(const Edition& edition, double sampleRate, const LV2_URID_Map& map,
+                     const LV2_Log_Log* log)
+    : core_(*this, edition), log_(log), sampleRate_(sampleRate) {
+  mapTimeUrids(map, urids_);
+  bankKey_ = map.map(map.handle, kBankKey);
+  programKey_ = map.map(map.handle, kProgramKey);
+  chunkType_ = map.map(map.handle, LV2_ATOM__Chunk);
+  intType_ = map.map(map.handle, LV2_ATOM__Int);
+  longType_ = map.map(map.handle, LV2_ATOM__Long);
+  if (log_) logError_ = map.map(map.handle, LV2_LOG__Error);
+  core_.setParameterListener(this);
+  // A new instance as the VST 2 plug-in starts, with the factory bank built in.
+  core_.startFresh();
+  core_.resetFilterState();
+  core_.detectByteOrder();
+  if (!core_.loadFactoryBank()) message("the built-in factory bank is damaged");
+  core_.setProgram(0);
+  for (int port = 0; port < kControlPortCount; ++port)
+    previous_[static_cast<std::size_t>(port)] = core_.getParameter(parameterOfPort(port));
+}
+
+Lv2Plugin::~Lv2Plugin() { core_.setParameterListener(nullptr); }
+
+void Lv2Plugin::message(const char* text) {
+  const char* name = core_.edition().productName;
+  if (log_)
+    log_->printf(log_->handle, logError_, "%s: %s\n", name, text);
+  else
+    std::fprintf(stderr, "%s: %s\n", name, text);
+}
+
+void Lv2Plugin::connectPort(std::uint32_t port, void* data) {
+  const int channels = core_.edition().channels;
+  if (port < static_cast<std::uint32_t>(kControlPortCount)) {
+    controls_[port] = static_cast<const float*>(data);
+  } else if (port == static_cast<std::uint32_t>(kTimePort)) {
+    time_ = static_cast<const LV2_Atom_Sequence*>(data);
+  } else {
+    for (int c = 0; c < channels; ++c) {
+      if (port == static_cast<std::uint32_t>(audioInputPort(c)))
+        inputs_[static_cast<std::size_t>(c)] = static_cast<const float*>(data);
+      if (port == static_cast<std::uint32_t>(audioOutputPort(channels, c)))
+        outputs_[static_cast<std::size_t>(c)] = static_cast<float*>(data);
+    }
+  }
+}
+
+void Lv2Plugin::activate() {}
+
+TimeRecord Lv2Plugin::timeNow() const {
+  TimeRecord time;
+  time.sampleRate = static_cast<float>(sampleRate_);
+  if (!transport_.known()) {
+    // No position yet: as a VST 2 host that tells nothing about time.
+    time.tempoKnown = true;
+    time.tempoBpm = TempoTransport::kFallbackTempo;
+    return time;
+  }
+  time.playStateKnown = true;
+  time.playing = transport_.playing();
+  time.positionKnown = true;
+  time.positionSamples = transport_.frame();
+  if (transport_.tempoKnown()) {
+    time.tempoKnown = true;
+    time.tempoBpm = transport_.bpm();
+  }
+  return time;
+}
+
+void Lv2Plugin::processSegment(std::int32_t first, std::int32_t frames, ParameterChange* changes,
+                               std::size_t count) {
+  BlockBuffers buffers;
+  for (int c = 0; c < core_.edition().channels; ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    buffers.inputs[c] = inputs_[i] ? inputs_[i] + first : nullptr;
+    buffers.outputs[c] = outputs_[i] ? outputs_[i] + first : nullptr;
+  }
+  processBlockInPieces(core_, buffers, frames, timeNow(), changes, count, true);
+}
+
+void Lv2Plugin::run(std::uint32_t sampleCount) {
+  // A count beyond what a signed block holds is taken as the most it holds.
+  const std::int32_t frames =
+      sampleCount > 0x7fffffffu ? 0x7fffffff : static_cast<std::int32_t>(sampleCount);
+
+  // The ports whose values changed since the previous run become changes at its start.
+  std::array<ParameterChange, kControlPortCount> changes;
+  std::size_t count = 0;
+  const bool adopt = adoptPorts_.exchange(false, std::memory_order_acq_rel);
+  for (int port = 0; port < kControlPortCount; ++port) {
+    const float* value = controls_[static_cast<std::size_t>(port)];
+    if (!value) continue;
+    float& previous = previous_[static_cast<std::size_t>(port)];
+    if (!adopt && !sameBits(*value, previous))
+      changes[count++] = ParameterChange{0, parameterOfPort(port), *value};
+    previous = *value;
+  }
+
+  readPositions(time_, urids_, positions_);
+  // In the order of their offsets (stably), each limited to the run.
+  auto offsetOf = [frames](const PositionChange& p) {
+    return p.offset < 0 ? 0 : (p.offset > frames ? frames : static_cast<std::int32_t>(p.offset));
+  };
+  for (int i = 1; i < positions_.count; ++i)
+    for (int j = i; j > 0 && offsetOf(positions_.items[j]) < offsetOf(positions_.items[j - 1]); --j)
+      std::swap(positions_.items[j], positions_.items[j - 1]);
+
+  // Pieces from one position to the next; the ports' changes hold from the first sample.
+  int next = 0;
+  std::int32_t first = 0;
+  do {
+    while (next < positions_.count && offsetOf(positions_.items[next]) <= first &&
+           (offsetOf(positions_.items[next]) < frames || frames == 0))
+      transport_.apply(positions_.items[next++]);
+    const std::int32_t end = next < positions_.count && offsetOf(positions_.items[next]) < frames
+                                 ? offsetOf(positions_.items[next])
+                                 : frames;
+    processSegment(first, end - first, first == 0 ? changes.data() : nullptr,
+                   first == 0 ? count : 0);
+    transport_.advance(end - first);
+    first = end;
+  } while (first < frames);
+  // Positions at the run's end hold from the next run on.
+  while (next < positions_.count) transport_.apply(positions_.items[next++]);
+}
+
+void Lv2Plugin::parameterEdited(std::int32_t index, float value) {
+  PortWriter* writer = portWriter_.load(std::memory_order_acquire);
+  if (!writer) return;
+  // A pattern button changes Pattern: the host's port learns its new value.
+  if (index >= kFirstPatternButton && index < kFirstEditViewStep) {
+    index = kParamPattern;
+    value = core_.getParameter(kParamPattern);
+  }
+  const int port = portOfParameter(index);
+  if (port >= 0) writer->writePort(port, value);
+}
+
+bool Lv2Plugin::saveBank(const std::uint8_t** data, std::size_t* size) {
+  *size = core_.saveState(StateKind::bank, data);
+  return *size > 0;
+}
+
+bool Lv2Plugin::restoreBank(const std::uint8_t* data, std::size_t size) {
+  if (!core_.loadState(StateKind::bank, data, size)) return false;
+  adoptPorts_.store(true, std::memory_order_release);
+  return true;
+}
+
+bool Lv2Plugin::loadFactoryProgram(int program) {
+  std::uint8_t chunk[kProgramChunkSize];
+  if (!factoryProgramChunk(core_.edition(), program, chunk)) return false;
+  // A program chunk restores into the current program.
+  const int before = core_.currentProgram();
+  core_.setProgram(program);
+  if (!core_.loadState(StateKind::program, chunk, sizeof chunk)) {
+    core_.setProgram(before);
+    return false;
+  }
+  adoptPorts_.store(true, std::memory_order_release);
+  return true;
+}
+
+}  // namespace gw::lv2
