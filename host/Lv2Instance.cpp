@@ -210,6 +210,12 @@ Lv2Instance::~Lv2Instance() {
 }
 
 const LilvPlugin* Lv2Instance::lilvPlugin() const { return plugin_; }
+LilvWorld* Lv2Instance::lilvWorld() const { return world_->world; }
+LV2_URID_Map* Lv2Instance::uridMap() const { return &world_->map; }
+LV2_URID_Unmap* Lv2Instance::uridUnmap() const { return &world_->unmap; }
+const LV2_Feature* const* Lv2Instance::features() {
+  return world_->features(setup_, sampleRate_, maxBlock_);
+}
 std::uint32_t Lv2Instance::mapUri(const char* uri) { return world_->mapUri(uri); }
 std::vector<std::string> Lv2Instance::logMessages() const { return world_->logMessages(); }
 
@@ -528,7 +534,23 @@ std::vector<std::uint8_t> Lv2Instance::saveState() {
   return state.bytes;
 }
 
+void Lv2Instance::setParameterInside(std::int32_t index, float value) {
+  const auto* access = static_cast<const gw::lv2::Access*>(accessExtension());
+  if (access) access->setParameter(lilv_instance_get_handle(instance_), index, value);
+}
+
 bool Lv2Instance::loadState(const std::vector<std::uint8_t>& bytes) {
+  if (!restoreStateOnly(bytes)) return false;
+  // A host restores the port values it saved with the state, which agree with it.
+  const auto* access = static_cast<const gw::lv2::Access*>(accessExtension());
+  if (access)
+    for (int port = 0; port < gw::lv2::kControlPortCount; ++port)
+      controls_[static_cast<std::size_t>(port)] =
+          access->getParameter(lilv_instance_get_handle(instance_), gw::lv2::parameterOfPort(port));
+  return true;
+}
+
+bool Lv2Instance::restoreStateOnly(const std::vector<std::uint8_t>& bytes) {
   const auto* iface = static_cast<const LV2_State_Interface*>(
       lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
   if (!iface) return false;
@@ -540,12 +562,6 @@ bool Lv2Instance::loadState(const std::vector<std::uint8_t>& bytes) {
   if (iface->restore(lilv_instance_get_handle(instance_), &retrieveBytes, &state,
                      LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features) != LV2_STATE_SUCCESS)
     return false;
-  // A host restores the port values it saved with the state, which agree with it.
-  const auto* access = static_cast<const gw::lv2::Access*>(accessExtension());
-  if (access)
-    for (int port = 0; port < gw::lv2::kControlPortCount; ++port)
-      controls_[static_cast<std::size_t>(port)] =
-          access->getParameter(lilv_instance_get_handle(instance_), gw::lv2::parameterOfPort(port));
   written_.fill(false);
   restoredSinceRun_ = true;
   return true;

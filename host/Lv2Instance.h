@@ -11,6 +11,7 @@
 #pragma once
 
 #include <lilv/lilv.h>
+#include <lv2/urid/urid.h>
 
 #include <array>
 #include <cstdint>
@@ -75,9 +76,19 @@ class Lv2Instance final : public FormatInstance {
   // What the plug-in wrote to the log feature, one entry per message.
   std::vector<std::string> logMessages() const;
 
+  // A change made inside the plug-in past the host's ports, as its editor makes one.
+  void setParameterInside(std::int32_t index, float value);
+  // The state interface's restore alone, leaving the host's ports as they are.
+  bool restoreStateOnly(const std::vector<std::uint8_t>& bytes);
+
   // Below the instance interface, for the format's own tests.
   LilvInstance* lilvInstance() { return instance_; }
   const LilvPlugin* lilvPlugin() const;
+  LilvWorld* lilvWorld() const;
+  LV2_URID_Map* uridMap() const;
+  LV2_URID_Unmap* uridUnmap() const;
+  // The features the instance was made with.
+  const LV2_Feature* const* features();
   std::uint32_t mapUri(const char* uri);
   float& controlPort(int port) { return controls_[static_cast<std::size_t>(port)]; }
   // One run of `frames` (at most the started maximum) with `sequence` (an atom:Sequence,
