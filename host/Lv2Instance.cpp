@@ -196,6 +196,12 @@ std::unique_ptr<Lv2Instance> Lv2Instance::create(const std::string& bundle, cons
   for (int port = 0; port < gw::lv2::kControlPortCount; ++port)
     self->controls_[static_cast<std::size_t>(port)] = defaults[static_cast<std::size_t>(port)];
   self->timeBuffer_.assign(kTimeBufferBytes / sizeof(std::uint64_t), 0);
+  lv2_atom_forge_init(&self->forge_, &self->world_->map);
+  self->sequenceType_ = self->mapUri(LV2_ATOM__Sequence);
+  self->positionType_ = self->mapUri(LV2_TIME__Position);
+  self->frameKey_ = self->mapUri(LV2_TIME__frame);
+  self->speedKey_ = self->mapUri(LV2_TIME__speed);
+  self->bpmKey_ = self->mapUri(LV2_TIME__beatsPerMinute);
   self->pieceInputs_.assign(static_cast<std::size_t>(self->channels_), nullptr);
   self->pieceOutputs_.assign(static_cast<std::size_t>(self->channels_), nullptr);
   if (!self->instantiate(44100.0, 4096, error)) return nullptr;
@@ -295,20 +301,19 @@ void Lv2Instance::writeTime(const vst::VstTimeInfo* time) {
                      (bpmValid && bpm != sentBpm_);
   if (!setup_.positionEveryRun && !moved) return;
 
-  LV2_Atom_Forge forge;
-  lv2_atom_forge_init(&forge, &world_->map);
+  LV2_Atom_Forge& forge = forge_;
   lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(timeBuffer_.data()),
                             kTimeBufferBytes);
   LV2_Atom_Forge_Frame sequence, object;
   lv2_atom_forge_sequence_head(&forge, &sequence, 0);
   lv2_atom_forge_frame_time(&forge, 0);
-  lv2_atom_forge_object(&forge, &object, 0, world_->mapUri(LV2_TIME__Position));
-  lv2_atom_forge_key(&forge, world_->mapUri(LV2_TIME__frame));
+  lv2_atom_forge_object(&forge, &object, 0, positionType_);
+  lv2_atom_forge_key(&forge, frameKey_);
   lv2_atom_forge_long(&forge, static_cast<std::int64_t>(frame));
-  lv2_atom_forge_key(&forge, world_->mapUri(LV2_TIME__speed));
+  lv2_atom_forge_key(&forge, speedKey_);
   lv2_atom_forge_float(&forge, speed);
   if (bpmValid) {
-    lv2_atom_forge_key(&forge, world_->mapUri(LV2_TIME__beatsPerMinute));
+    lv2_atom_forge_key(&forge, bpmKey_);
     lv2_atom_forge_float(&forge, bpm);
     sentBpm_ = bpm;
   }
@@ -333,7 +338,7 @@ void Lv2Instance::run(const float* const* inputs, float* const* outputs, std::in
   } else {
     auto* empty = reinterpret_cast<LV2_Atom_Sequence*>(timeBuffer_.data());
     empty->atom.size = sizeof(LV2_Atom_Sequence_Body);
-    empty->atom.type = world_->mapUri(LV2_ATOM__Sequence);
+    empty->atom.type = sequenceType_;
     empty->body.unit = 0;
     empty->body.pad = 0;
     lilv_instance_connect_port(instance_, gw::lv2::kTimePort, timeBuffer_.data());

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <lilv/lilv.h>
+#include <lv2/atom/forge.h>
 #include <lv2/urid/urid.h>
 
 #include <array>
@@ -117,6 +118,9 @@ class Lv2Instance final : public FormatInstance {
   std::array<float, gw::lv2::kControlPortCount> controls_{};
   std::array<bool, gw::lv2::kControlPortCount> written_{};  // ports written since the last run
   bool restoredSinceRun_ = false;
+  // Mapped once, so that processing takes no lock of the map.
+  LV2_Atom_Forge forge_{};
+  std::uint32_t sequenceType_ = 0, positionType_ = 0, frameKey_ = 0, speedKey_ = 0, bpmKey_ = 0;
   std::vector<std::uint64_t> timeBuffer_;  // the time port's sequence, 8-byte aligned
   bool sequenceWritten_ = false;
   // The last position sent and where it has moved to by now.
