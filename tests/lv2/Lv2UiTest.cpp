@@ -1,0 +1,261 @@
+// The LV2 editor in a real X11 window, as a host embeds it (ui:parent, ui:idleInterface,
+// ui:resize, instance access): clicks arrive through the X server, edits of ported values go
+// to the host's ports, host port changes show, pattern commands work on the instance, and
+// opening and closing while the audio runs is safe. Needs an X server (Xvfb) in DISPLAY.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <lilv/lilv.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/ui/ui.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lv2/Ports.h"
+#include "tests/lv2/support/Lv2Rig.h"
+
+// Last: Xlib's macros (None, Bool) would break GoogleTest's templates and the atom forge.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+struct PortWrite {
+  std::uint32_t port;
+  float value;
+};
+
+// The host side of one UI instance: a top-level window as its parent, the features, and
+// the port writes it receives (applied to the instance's ports, as a host does).
+class UiHost {
+ public:
+  explicit UiHost(host::Lv2Instance& lv2, bool instanceAccess = true) : lv2_(lv2) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 198, 0, 0, 0);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+    LilvUIs* uis = lilv_plugin_get_uis(lv2.lilvPlugin());
+    LILV_FOREACH(uis, i, uis) {
+      const LilvUI* ui = lilv_uis_get(uis, i);
+      char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
+      library_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+      lilv_free(path);
+      break;
+    }
+    lilv_uis_free(uis);
+    if (!library_) return;
+    auto entry = reinterpret_cast<const LV2UI_Descriptor* (*)(std::uint32_t)>(
+        dlsym(library_, "lv2ui_descriptor"));
+    descriptor_ = entry ? entry(0) : nullptr;
+    if (!descriptor_) return;
+    resize_ = {this, [](LV2UI_Feature_Handle h, int w, int hgt) {
+                 static_cast<UiHost*>(h)->resized_ = {w, hgt};
+                 return 0;
+               }};
+    parentFeature_ = {LV2_UI__parent, reinterpret_cast<void*>(window_)};
+    instanceFeature_ = {LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(lv2.lilvInstance())};
+    idleFeature_ = {LV2_UI__idleInterface, nullptr};
+    resizeFeature_ = {LV2_UI__resize, &resize_};
+    features_ = {&parentFeature_, &idleFeature_, &resizeFeature_};
+    if (instanceAccess) features_.push_back(&instanceFeature_);
+    features_.push_back(nullptr);
+  }
+  ~UiHost() {
+    close();
+    if (library_) dlclose(library_);
+    if (display_) {
+      XDestroyWindow(display_, window_);
+      XCloseDisplay(display_);
+    }
+  }
+
+  bool loaded() const { return descriptor_ != nullptr; }
+  bool open() {
+    handle_ = descriptor_->instantiate(descriptor_, lv2_.uri().c_str(), "", &UiHost::write, this,
+                                       &widget_, features_.data());
+    if (!handle_) return false;
+    idle_ = static_cast<const LV2UI_Idle_Interface*>(
+        descriptor_->extension_data(LV2_UI__idleInterface));
+    return idle_ != nullptr;
+  }
+  void close() {
+    if (handle_) descriptor_->cleanup(handle_);
+    handle_ = nullptr;
+  }
+  // The host's idle, about every 20 ms, until `done` or two seconds have passed.
+  template <typename Done>
+  bool idleUntil(Done done) {
+    for (int round = 0; round < 100; ++round) {
+      idle_->idle(handle_);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void idle() { idle_->idle(handle_); }
+  std::vector<std::uint32_t> capture() {
+    std::vector<std::uint32_t> pixels;
+    XImage* image = XGetImage(display_, window_, 0, 0, 600, 198, AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    for (int y = 0; y < 198; ++y)
+      for (int x = 0; x < 600; ++x)
+        pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xffffff);
+    XDestroyImage(image);
+    return pixels;
+  }
+  void click(int x, int y) {
+    const std::string command =
+        "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  LV2UI_Widget widget() const { return widget_; }
+  std::pair<int, int> resized() const { return resized_; }
+  const std::vector<PortWrite>& writes() const { return writes_; }
+
+ private:
+  static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
+                    std::uint32_t protocol, const void* buffer) {
+    auto* self = static_cast<UiHost*>(controller);
+    if (protocol != 0 || size != sizeof(float)) return;
+    const float value = *static_cast<const float*>(buffer);
+    self->writes_.push_back({port, value});
+    if (port < static_cast<std::uint32_t>(gw::lv2::kControlPortCount))
+      self->lv2_.controlPort(static_cast<int>(port)) = value;
+  }
+
+  host::Lv2Instance& lv2_;
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  void* library_ = nullptr;
+  const LV2UI_Descriptor* descriptor_ = nullptr;
+  LV2UI_Handle handle_ = nullptr;
+  LV2UI_Widget widget_ = nullptr;
+  const LV2UI_Idle_Interface* idle_ = nullptr;
+  LV2UI_Resize resize_{};
+  LV2_Feature parentFeature_{}, instanceFeature_{}, idleFeature_{}, resizeFeature_{};
+  std::vector<const LV2_Feature*> features_;
+  std::pair<int, int> resized_{0, 0};
+  std::vector<PortWrite> writes_;
+};
+
+void runSilence(host::Lv2Instance& lv2) {
+  std::vector<float> in(64), out0(64), out1(64);
+  const float* inputs[2] = {in.data(), in.data()};
+  float* outputs[2] = {out0.data(), out1.data()};
+  lv2.process(inputs, outputs, 64, nullptr, nullptr, 0);
+}
+
+class Lv2UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: the UI tests need an X server";
+    lv2 = lv2test::makeLv2(1);
+    ASSERT_TRUE(lv2);
+    lv2->start(44100.0, 512);
+    runSilence(*lv2);
+  }
+  std::unique_ptr<host::Lv2Instance> lv2;
+};
+
+TEST_F(Lv2UiTest, OpensInTheHostsWindowAtTheEditorsSize) {
+  UiHost ui(*lv2);
+  ASSERT_TRUE(ui.loaded());
+  ASSERT_TRUE(ui.open());
+  EXPECT_NE(ui.widget(), nullptr) << "the editor's own window is the widget";
+  EXPECT_EQ(ui.resized(), std::make_pair(600, 198));
+  // The editor draws: the window does not stay one colour.
+  std::vector<std::uint32_t> shown;
+  ASSERT_TRUE(ui.idleUntil([&] {
+    shown = ui.capture();
+    return !shown.empty() &&
+           std::any_of(shown.begin(), shown.end(), [&](std::uint32_t p) { return p != shown[0]; });
+  }));
+}
+
+TEST_F(Lv2UiTest, WithoutInstanceAccessThereIsNoEditor) {
+  UiHost ui(*lv2, false);
+  ASSERT_TRUE(ui.loaded());
+  EXPECT_FALSE(ui.open());
+}
+
+TEST_F(Lv2UiTest, ClicksEditTheInstanceAndReachTheHostsPorts) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  UiHost ui(*lv2);
+  ASSERT_TRUE(ui.open());
+  for (int i = 0; i < 10; ++i) {
+    ui.idle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Row 0, step 5 (parameter 37), ten pixels below the slider's top.
+  ASSERT_NO_FATAL_FAILURE(ui.click(60 + 19 * 5 + 4, 30 + 10));
+  const float clicked = 1.0f - 10.0f / 41.0f;
+  EXPECT_TRUE(ui.idleUntil([&] { return lv2->parameter(37) == clicked; }));
+  const int port = gw::lv2::portOfParameter(37);
+  ASSERT_FALSE(ui.writes().empty());
+  EXPECT_EQ(ui.writes().back().port, static_cast<std::uint32_t>(port));
+  EXPECT_EQ(ui.writes().back().value, clicked);
+  // The port the host wrote is the plug-in's value: the next run changes nothing.
+  runSilence(*lv2);
+  EXPECT_EQ(lv2->parameter(37), clicked);
+
+  // The pattern button 3: the instance's pattern, and Pattern's port learns it.
+  ASSERT_NO_FATAL_FAILURE(ui.click(438, 41));
+  EXPECT_TRUE(ui.idleUntil([&] {
+    return lv2->parameter(7) == static_cast<float>(3.0 / 9.0) ||
+           std::fabs(lv2->parameter(7) - 3.0 / 9.0) < 1e-6;
+  }));
+  EXPECT_EQ(ui.writes().back().port, 7u);
+  EXPECT_FLOAT_EQ(ui.writes().back().value, 3.0f / 9.0f);
+  runSilence(*lv2);
+  runSilence(*lv2);
+  EXPECT_NEAR(lv2->parameter(7), 3.0 / 9.0, 1e-6);
+}
+
+TEST_F(Lv2UiTest, AHostsPortChangeShowsAfterTheRunTakesIt) {
+  UiHost ui(*lv2);
+  ASSERT_TRUE(ui.open());
+  std::vector<std::uint32_t> before;
+  ui.idleUntil([&] {
+    std::vector<std::uint32_t> now = ui.capture();
+    const bool same = now == before;
+    before = now;
+    return same;
+  });
+  lv2->controlPort(gw::lv2::portOfParameter(32 + 3)) = 0.0f;  // row 0, step 3 down
+  runSilence(*lv2);
+  EXPECT_TRUE(ui.idleUntil([&] { return ui.capture() != before; }));
+}
+
+TEST_F(Lv2UiTest, OpeningAndClosingWhileTheAudioRunsIsSafe) {
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    std::vector<float> in(128, 0.1f), out0(128), out1(128);
+    const float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {out0.data(), out1.data()};
+    int round = 0;
+    while (!stop.load()) {
+      lv2->setParameterInside(7, static_cast<float>(round % 10) / 9.0f);
+      lv2->setParameterInside(40 + round % 30, static_cast<float>(round % 7) / 7.0f);
+      lv2->run(inputs, outputs, 128, nullptr);
+      ++round;
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    UiHost ui(*lv2);
+    ASSERT_TRUE(ui.open());
+    for (int k = 0; k < 5; ++k) ui.idle();
+  }
+  stop = true;
+  audio.join();
+}
+
+}  // namespace
