@@ -9,7 +9,6 @@
 
 #include "core/PieceSplitter.h"
 #include "engine/TempoTransport.h"
-#include "lv2/FactoryPreset.h"
 #include "lv2/Uris.h"
 
 namespace gw::lv2 {
@@ -195,15 +194,7 @@ bool Lv2Plugin::restoreBank(const std::uint8_t* data, std::size_t size) {
 }
 
 bool Lv2Plugin::loadFactoryProgram(int program) {
-  std::uint8_t chunk[kProgramChunkSize];
-  if (!factoryProgramChunk(core_.edition(), program, chunk)) return false;
-  // A program chunk restores into the current program.
-  const int before = core_.currentProgram();
-  core_.setProgram(program);
-  if (!core_.loadState(StateKind::program, chunk, sizeof chunk)) {
-    core_.setProgram(before);
-    return false;
-  }
+  if (!core_.loadFactoryProgram(program)) return false;
   adoptPorts_.store(true, std::memory_order_release);
   return true;
 }

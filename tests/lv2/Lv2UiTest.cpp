@@ -37,7 +37,10 @@ class UiHost {
  public:
   explicit UiHost(host::Lv2Instance& lv2, bool instanceAccess = true) : lv2_(lv2) {
     display_ = XOpenDisplay(nullptr);
-    if (!display_) return;
+    if (!display_) {
+      problem_ = "no display";
+      return;
+    }
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 198, 0, 0, 0);
     XMapWindow(display_, window_);
     XSync(display_, False);
@@ -46,6 +49,7 @@ class UiHost {
       const LilvUI* ui = lilv_uis_get(uis, i);
       char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
       library_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+      if (!library_) problem_ = dlerror();
       lilv_free(path);
       break;
     }
@@ -77,6 +81,7 @@ class UiHost {
   }
 
   bool loaded() const { return descriptor_ != nullptr; }
+  const std::string& problem() const { return problem_; }
   bool open() {
     handle_ = descriptor_->instantiate(descriptor_, lv2_.uri().c_str(), "", &UiHost::write, this,
                                        &widget_, features_.data());
@@ -144,6 +149,7 @@ class UiHost {
   std::vector<const LV2_Feature*> features_;
   std::pair<int, int> resized_{0, 0};
   std::vector<PortWrite> writes_;
+  std::string problem_;
 };
 
 void runSilence(host::Lv2Instance& lv2) {
@@ -249,8 +255,12 @@ TEST_F(Lv2UiTest, OpeningAndClosingWhileTheAudioRunsIsSafe) {
       ++round;
     }
   });
-  for (int i = 0; i < 20; ++i) {
+  // Ten times, with a pause between: an X server takes a moment to let a closed connection
+  // go, and every open makes a few.
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     UiHost ui(*lv2);
+    ASSERT_TRUE(ui.loaded()) << ui.problem() << " at " << i;
     ASSERT_TRUE(ui.open());
     for (int k = 0; k < 5; ++k) ui.idle();
   }
