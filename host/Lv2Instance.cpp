@@ -225,12 +225,54 @@ const LV2_Feature* const* Lv2Instance::features() {
 std::uint32_t Lv2Instance::mapUri(const char* uri) { return world_->mapUri(uri); }
 std::vector<std::string> Lv2Instance::logMessages() const { return world_->logMessages(); }
 
-std::string Lv2Instance::name() const {
+std::string Lv2Instance::name() {
   LilvNode* n = lilv_plugin_get_name(plugin_);
   const std::string text = nodeText(n);
   lilv_node_free(n);
   return text;
 }
+
+std::string Lv2Instance::vendor() {
+  LilvNode* n = lilv_plugin_get_author_name(plugin_);
+  const std::string text = nodeText(n);
+  lilv_node_free(n);
+  return text;
+}
+
+int Lv2Instance::parameterCount() { return gw::kNumParameters; }
+
+std::string Lv2Instance::parameterName(std::int32_t index) {
+  const int port = gw::lv2::portOfParameter(index);
+  if (port < 0) return "";
+  const LilvPort* p = lilv_plugin_get_port_by_index(plugin_, static_cast<std::uint32_t>(port));
+  LilvNode* n = p ? lilv_port_get_name(plugin_, p) : nullptr;
+  const std::string text = nodeText(n);
+  lilv_node_free(n);
+  return text;
+}
+
+// LV2 has no value texts: a scale point's label where the value is one, else the number.
+std::string Lv2Instance::parameterText(std::int32_t index) {
+  const double value = parameter(index);
+  const int port = gw::lv2::portOfParameter(index);
+  if (port >= 0) {
+    const LilvPort* p = lilv_plugin_get_port_by_index(plugin_, static_cast<std::uint32_t>(port));
+    LilvScalePoints* points = p ? lilv_port_get_scale_points(plugin_, p) : nullptr;
+    std::string label;
+    LILV_FOREACH(scale_points, i, points) {
+      const LilvScalePoint* point = lilv_scale_points_get(points, i);
+      if (lilv_node_as_float(lilv_scale_point_get_value(point)) == static_cast<float>(value))
+        label = nodeText(lilv_scale_point_get_label(point));
+    }
+    lilv_scale_points_free(points);
+    if (!label.empty()) return label;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  return text;
+}
+
+int Lv2Instance::programCount() { return static_cast<int>(presets().size()); }
 
 bool Lv2Instance::instantiate(double sampleRate, std::int32_t maxBlock, std::string& error) {
   const LV2_Feature* const* features = world_->features(setup_, sampleRate, maxBlock);
@@ -262,10 +304,8 @@ const void* Lv2Instance::accessExtension() {
 void Lv2Instance::start(double sampleRate, std::int32_t maxBlock) {
   if (active_) stop();
   if (sampleRate != sampleRate_ || maxBlock != maxBlock_) {
-    // LV2 fixes the rate at instantiation: a new instance takes over the state, and the
-    // port writes the old one had not run yet.
+    // LV2 fixes the rate at instantiation: a new instance takes over the state.
     const std::vector<std::uint8_t> state = saveState();
-    std::array<bool, gw::lv2::kControlPortCount> pending = written_;
     lilv_instance_free(instance_);
     instance_ = nullptr;
     std::string error;
@@ -273,12 +313,7 @@ void Lv2Instance::start(double sampleRate, std::int32_t maxBlock) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
     }
-    if (!state.empty()) loadState(state);
-    const auto* access = static_cast<const gw::lv2::Access*>(accessExtension());
-    for (int port = 0; port < gw::lv2::kControlPortCount; ++port)
-      if (pending[static_cast<std::size_t>(port)] && access)
-        access->setParameter(lilv_instance_get_handle(instance_), gw::lv2::parameterOfPort(port),
-                             controls_[static_cast<std::size_t>(port)]);
+    if (!state.empty()) restoreStateOnly(state);
   }
   lilv_instance_activate(instance_);
   active_ = true;
@@ -344,8 +379,6 @@ void Lv2Instance::run(const float* const* inputs, float* const* outputs, std::in
     lilv_instance_connect_port(instance_, gw::lv2::kTimePort, timeBuffer_.data());
   }
   lilv_instance_run(instance_, static_cast<std::uint32_t>(frames));
-  written_.fill(false);
-  restoredSinceRun_ = false;
 }
 
 void Lv2Instance::runPiece(const float* const* inputs, float* const* outputs, std::int32_t first,
@@ -371,23 +404,24 @@ void Lv2Instance::process(const float* const* inputs, float* const* outputs, std
       runPiece(inputs, outputs, first, offset - first);
       first = offset;
     }
-    setParameter(points[i].index, points[i].value);
+    // Host automation: the port, taken at the next run; a value no port carries goes in
+    // through the access extension at its sample.
+    const int port = gw::lv2::portOfParameter(points[i].index);
+    if (port >= 0)
+      controls_[static_cast<std::size_t>(port)] = static_cast<float>(points[i].value);
+    else
+      setParameterInside(points[i].index, static_cast<float>(points[i].value));
   }
   if (frames > first || frames == 0) runPiece(inputs, outputs, first, frames - first);
 }
 
 void Lv2Instance::setParameter(std::int32_t index, double value) {
+  // As the plug-in's editor edits a value: in the instance at once, and in the host's port,
+  // so that port and instance agree (the next run finds the port changed and writes the
+  // same value again).
   const int port = gw::lv2::portOfParameter(index);
-  const auto* access = static_cast<const gw::lv2::Access*>(accessExtension());
-  if (port >= 0) {
-    controls_[static_cast<std::size_t>(port)] = static_cast<float>(value);
-    written_[static_cast<std::size_t>(port)] = true;
-    // After a restore the plug-in takes the ports as they stand at its next run without
-    // applying them (the state wins), so a write made since goes to it at once as well.
-    if (!restoredSinceRun_) return;
-  }
-  if (access)
-    access->setParameter(lilv_instance_get_handle(instance_), index, static_cast<float>(value));
+  if (port >= 0) controls_[static_cast<std::size_t>(port)] = static_cast<float>(value);
+  setParameterInside(index, static_cast<float>(value));
 }
 
 double Lv2Instance::parameter(std::int32_t index) {
@@ -489,8 +523,6 @@ bool Lv2Instance::selectProgram(int program) {
     const LV2_Feature* const* features = world_->features(setup_, sampleRate_, maxBlock_);
     lilv_state_restore(state, instance_, &setPortValue, this, 0, features);
     lilv_state_free(state);
-    written_.fill(false);
-    restoredSinceRun_ = true;
     return true;
   }
   return false;
@@ -567,8 +599,6 @@ bool Lv2Instance::restoreStateOnly(const std::vector<std::uint8_t>& bytes) {
   if (iface->restore(lilv_instance_get_handle(instance_), &retrieveBytes, &state,
                      LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features) != LV2_STATE_SUCCESS)
     return false;
-  written_.fill(false);
-  restoredSinceRun_ = true;
   return true;
 }
 

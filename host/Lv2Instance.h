@@ -1,13 +1,14 @@
 // An LV2 plug-in as a FormatInstance, hosted through lilv: one plug-in of a bundle, with the
 // host features a real host offers (urid:map, log:log, options with the block length).
 //
-// Parameters by their VST 2 index: the 57 that the plug-in has control ports for are written
-// to the port, as a host's automation is, and the plug-in takes them at its next run; the
-// others (stored patterns, pattern buttons) go through the plug-in's own access extension, as
-// its editor reaches them. Control ports change only between runs, so parameter points split
-// a block into runs. The host sends a time:Position at the start of a run only when the time
-// is not what the previous position and the frames run since make it (as hosts do), or in
-// every run when asked to.
+// Parameters by their VST 2 index. Parameter points inside a block are host automation: the
+// 57 values the plug-in has control ports for are written to the port, which the plug-in takes
+// at its next run (control ports change only between runs, so the points split the block into
+// runs); the others (stored patterns, pattern buttons) go in through the plug-in's own access
+// extension at their sample. setParameter between blocks is an edit as the plug-in's editor
+// makes one: the value goes in through the access extension at once and into the port. The host
+// sends a time:Position at the start of a run only when the time is not what the previous position
+// and the frames run since make it (as hosts do), or in every run when asked to.
 #pragma once
 
 #include <lilv/lilv.h>
@@ -67,10 +68,19 @@ class Lv2Instance final : public FormatInstance {
   std::vector<std::uint8_t> saveState() override;
   bool loadState(const std::vector<std::uint8_t>& bytes) override;
 
+  std::string pluginId() override { return uri_; }
+  std::string name() override;
+  std::string vendor() override;
+  // Every index is reached (the access extension); only the ported ones have a name.
+  int parameterCount() override;
+  std::string parameterName(std::int32_t index) override;
+  std::string parameterText(std::int32_t index) override;
+  int programCount() override;  // the bundle's presets of this plug-in
+  int program() override { return currentProgram(); }
+  std::string programName() override;
+
   const std::string& uri() const { return uri_; }
-  std::string name() const;
   int currentProgram();
-  std::string programName();
 
   // The bundle's presets of this plug-in, in URI order.
   std::vector<Lv2Preset> presets() const;
@@ -116,8 +126,6 @@ class Lv2Instance final : public FormatInstance {
   std::int32_t maxBlock_ = 0;
   bool active_ = false;
   std::array<float, gw::lv2::kControlPortCount> controls_{};
-  std::array<bool, gw::lv2::kControlPortCount> written_{};  // ports written since the last run
-  bool restoredSinceRun_ = false;
   // Mapped once, so that processing takes no lock of the map.
   LV2_Atom_Forge forge_{};
   std::uint32_t sequenceType_ = 0, positionType_ = 0, frameKey_ = 0, speedKey_ = 0, bpmKey_ = 0;

@@ -6,6 +6,9 @@
 #include "host/ClapModule.h"
 #include "host/PluginLibrary.h"
 #include "host/Vst2Instance.h"
+#if !defined(_WIN32)
+#include "host/Lv2Instance.h"
+#endif
 
 namespace host {
 namespace {
@@ -65,6 +68,31 @@ class ClapFile final : public PluginModule {
 bool endsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
+#if !defined(_WIN32)
+// An LV2 bundle (a folder whose name ends in .lv2): the plug-in named by "#uri", else the
+// one of the channels asked for.
+class Lv2Module final : public PluginModule {
+ public:
+  Lv2Module(std::string bundle, std::string uri)
+      : bundle_(std::move(bundle)), uri_(std::move(uri)) {}
+  const char* format() const override { return "lv2"; }
+  const std::string& path() const override { return bundle_; }
+  std::unique_ptr<FormatInstance> instantiate(const InstanceSetup& setup,
+                                              std::string& error) const override {
+    return Lv2Instance::create(bundle_, uri_, setup.channels, Lv2Setup{}, error);
+  }
+
+ private:
+  std::string bundle_;
+  std::string uri_;
+};
+
+bool isLv2Bundle(std::string name) {
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  struct stat st {};
+  return endsWith(name, ".lv2") && stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+#endif
 
 }  // namespace
 
@@ -82,6 +110,9 @@ std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::s
     if (!clap) return nullptr;
     return std::make_unique<ClapFile>(std::move(clap), id);
   }
+#if !defined(_WIN32)
+  if (isLv2Bundle(file)) return std::make_unique<Lv2Module>(file, id);
+#endif
   if (!id.empty()) {
     error = file + " holds one plug-in: there is none to choose with '#" + id + "'";
     return nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lv2/Ports.h"
 #include "tests/lv2/support/Lv2Rig.h"
 
 namespace {
@@ -49,7 +50,12 @@ Rendered renderBoth(int channels, const std::vector<Change>& changes,
     for (const Change& c : changes)
       if (c.block == block) {
         vst2.plugin().setParameter(c.index, c.value);
-        lv2->setParameter(c.index, c.value);
+        // LV2: the host's port where there is one, else straight in (as the editor does).
+        const int port = gw::lv2::portOfParameter(c.index);
+        if (port >= 0)
+          lv2->controlPort(port) = c.value;
+        else
+          lv2->setParameterInside(c.index, c.value);
       }
     std::int32_t n = sizes[static_cast<std::size_t>(block) % sizes.size()];
     n = std::min({n, totalFrames - done, transport.framesUntilEvent(n)});
@@ -85,11 +91,12 @@ host::TransportScript song() {
 
 TEST(Lv2Sound, BitForBitTheVst2PluginInEveryFilterTypeWithPortChangesBetweenRuns) {
   // The filter types at the middle of their bands, then changes of ported and unported
-  // values (index 120 is a stored step: no port carries it).
+  // values (index 120 is a stored step: no port carries it). The first change comes after the
+  // first run: the run after a preset takes the ports as they stand (the preset wins).
   const std::vector<float> filterTypes = {0.9f, 0.7f, 0.5f, 0.3f, 0.1f};
   for (int channels : {1, 2}) {
     for (float filter : filterTypes) {
-      const std::vector<Change> changes = {{0, 8, filter},
+      const std::vector<Change> changes = {{1, 8, filter},
                                            {20, 5, 0.4f},
                                            {20, 6, 0.7f},
                                            {40, 7, 0.5f},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Edition.h"
 #include "host/BankFile.h"
 #include "host/ExecutablePath.h"
 #include "host/FourCharText.h"
@@ -150,12 +151,13 @@ bool isGatewright(host::FormatInstance& p) {
 
 bool isGatewrightMono(host::FormatInstance& p) {
   const std::string id = p.pluginId();
-  return id == "BLgw" || id == "com.brightloom.gatewright";
+  return id == "BLgw" || id == "com.brightloom.gatewright" || id == gw::kMonoEdition.lv2Uri;
 }
 
 bool isGatewrightStereo(host::FormatInstance& p) {
   const std::string id = p.pluginId();
-  return id == "BLgs" || id == "com.brightloom.gatewright-stereo";
+  return id == "BLgs" || id == "com.brightloom.gatewright-stereo" ||
+         id == gw::kStereoEdition.lv2Uri;
 }
 
 double stepBeats(host::FormatInstance& p) {
@@ -168,8 +170,11 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
   host::FormatInstance& first = rack.instance(0);
   const int numPrograms = first.programCount();
   const bool gatewright = isGatewright(first);
-  const FactoryBankCheck factoryBank =
-      gatewright ? checkFactoryBank(pluginPath) : FactoryBankCheck{};
+  FactoryBankCheck factoryBank;
+  if (gatewright && std::string(first.format()) == "lv2")
+    factoryBank.state = FactoryBank::loads;  // the LV2 plug-ins have it built in
+  else if (gatewright)
+    factoryBank = checkFactoryBank(pluginPath);
   const bool factory = factoryBank.state == FactoryBank::loads;
   rack.forEach([](host::FormatInstance& p) {
     if (auto* vst2 = dynamic_cast<host::Vst2Instance*>(&p)) vst2->plugin().open();
