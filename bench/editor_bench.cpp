@@ -28,7 +28,7 @@
 #include "host/Host.h"
 #include "platform/LoadEnvironment.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "plugin/EditorFactory.h"
+#include "vst2/Vst2Editor.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class OffScreenEditor {
  public:
   OffScreenEditor()
       : effect_(&quietHost, environment_, &gw::createGateEditor),
-        editor_(*dynamic_cast<gw::GateEditor*>(effect_.editor())) {
+        editor_(*gw::gateEditorOf(effect_)) {
     open();
   }
   ~OffScreenEditor() { editor_.close(); }

@@ -1,7 +1,6 @@
 #include "controls/KitControl.h"
 
 #include "controls/KitFrame.h"
-#include "vst/vst2.h"
 
 namespace kit {
 
@@ -65,14 +64,14 @@ platform::PointerState KitControl::pollPointer() const {
 
 int KitControl::adjustByArrowKey(const platform::KeyEvent& key) {
   float direction;
-  switch (key.virtualKey) {
-    case vst::VKEY_LEFT:
-    case vst::VKEY_DOWN: direction = -1.0f; break;
-    case vst::VKEY_UP:
-    case vst::VKEY_RIGHT: direction = 1.0f; break;
+  switch (key.key) {
+    case platform::kKeyLeft:
+    case platform::kKeyDown: direction = -1.0f; break;
+    case platform::kKeyUp:
+    case platform::kKeyRight: direction = 1.0f; break;
     default: return -1;
   }
-  const bool fine = (key.modifiers & vst::MODIFIER_SHIFT) != 0;
+  const bool fine = (key.modifiers & platform::kShiftKey) != 0;
   const float step = fine ? keyIncrement_ / 10.0f : keyIncrement_;
   setValue(value() + direction * step);
   clampValue();

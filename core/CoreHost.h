@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "model/EditedEffect.h"  // ParameterListener
+
 namespace gw {
 
 class CoreHost {
@@ -24,16 +26,6 @@ class CoreHost {
 
  protected:
   ~CoreHost() = default;  // the core never owns its host
-};
-
-// Whoever shows the core's parameters (the editor) learns of every change of the indices
-// it shows (0..79), from any thread.
-class ParameterListener {
- public:
-  virtual void parameterChanged(std::int32_t index, float value) = 0;
-
- protected:
-  ~ParameterListener() = default;
 };
 
 }  // namespace gw

@@ -1,7 +1,7 @@
 #include "editor/GateEditor.h"
 
-#include "editor/EditorClock.h"
 #include "model/Parameters.h"
+#include "platform/EditorClock.h"
 #include "platform/ThreadIdentity.h"
 
 namespace gw {
@@ -13,27 +13,20 @@ constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine
 }
 
 GateEditor::GateEditor(EditedEffect& effect)
-    : effect_(effect), trackingIdle_(editorclock::tickCount()) {
+    : effect_(effect), trackingIdle_(platform::editorclock::tickCount()) {
   // The window is the background bitmap's size (0 x 0 when that resource is missing), read
   // from its header alone: the pixels are loaded while the window is open, so a closed
   // editor holds no picture.
   const kit::Rect background = kit::KitBitmap::resourceBounds(kBackgroundBitmap);
-  editorRect_.top = 0;
-  editorRect_.left = 0;
-  editorRect_.bottom = static_cast<std::int16_t>(background.height());
-  editorRect_.right = static_cast<std::int16_t>(background.width());
+  height_ = background.height();
+  width_ = background.width();
 }
 
 GateEditor::~GateEditor() { close(); }
 
-vst::intptr GateEditor::getRect(vst::ERect** rect) {
-  if (rect != nullptr) *rect = &editorRect_;
-  return 1;
-}
-
 // --- open and close ----------------------------------------------------------------------
 
-vst::intptr GateEditor::open(void* parent) {
+void GateEditor::open(void* parent) {
   if (isOpen()) close();
   editorThread_.store(platform::currentThreadToken(), std::memory_order_relaxed);
   // Everything waiting now is older than the values read below.
@@ -51,7 +44,6 @@ vst::intptr GateEditor::open(void* parent) {
   // automation, of that button.
   effect_.selectPattern(kFirstPatternButton + effect_.getCurrentPattern());
   applyEditView(drawsAtOnce());
-  return 1;
 }
 
 void GateEditor::close() {
@@ -208,7 +200,7 @@ bool GateEditor::splashShown() const {
 // Nothing is drawn over an open about panel, nor before the repaint after a program change.
 bool GateEditor::drawsAtOnce() const { return effect_.editorUpToDate() && !splashShown(); }
 
-void GateEditor::setParameter(vst::int32 index, float value) {
+void GateEditor::setParameter(std::int32_t index, float value) {
   if (index < 0 || index >= PendingParameters::kCount) return;
   pending_.store(index, value);
   // Only the editor thread may touch the controls; everyone else leaves the value for idle.
@@ -313,13 +305,13 @@ void GateEditor::showPlayingStep(int step) {
 }
 
 void GateEditor::idleWhileTracking() {
-  std::uint32_t now = editorclock::tickCount();
+  std::uint32_t now = platform::editorclock::tickCount();
   const auto sleep = [] {
-    editorclock::sleepMilliseconds(TrackingIdleSchedule::kSleepMilliseconds);
+    platform::editorclock::sleepMilliseconds(TrackingIdleSchedule::kSleepMilliseconds);
   };
   if (!trackingIdle_.passIdles(now, sleep)) return;
   idle();
-  editorclock::dispatchWaitingPaint();
+  platform::editorclock::dispatchWaitingPaint();
   effect_.hostIdle();
 }
 
@@ -375,19 +367,16 @@ void GateEditor::endEdit(std::int32_t tag) { effect_.endEdit(tag); }
 
 // --- keys --------------------------------------------------------------------------------
 
-vst::intptr GateEditor::keyDown(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) {
+int GateEditor::keyDown(const platform::KeyEvent& key) {
   if (!isOpen()) return -1;
-  return frame_->keyDown({character, virtualKey, modifiers}) == 1 ? 1 : -1;
+  return frame_->keyDown(key) == 1 ? 1 : -1;
 }
 
-vst::intptr GateEditor::keyUp(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) {
+int GateEditor::keyUp(const platform::KeyEvent& key) {
   if (!isOpen()) return -1;
-  return frame_->keyUp({character, virtualKey, modifiers}) == 1 ? 1 : -1;
+  return frame_->keyUp(key) == 1 ? 1 : -1;
 }
 
-vst::intptr GateEditor::setKnobDragMode(vst::int32 mode) {
-  kit::setKnobDragMode(mode);
-  return 1;
-}
+void GateEditor::setKnobDragMode(int mode) { kit::setKnobDragMode(mode); }
 
 }  // namespace gw

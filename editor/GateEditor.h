@@ -38,7 +38,7 @@
 #include "editor/PendingParameters.h"
 #include "editor/TrackingIdle.h"
 #include "model/EditedEffect.h"
-#include "vst/EditorBase.h"
+#include "platform/ChildWindow.h"
 
 namespace gw {
 
@@ -63,7 +63,10 @@ struct EditorControls {
   std::array<kit::MomentaryButton*, layout::kMomentaryButtonCount> momentaryButtons{};
 };
 
-class GateEditor : public vst::EditorBase, public kit::EditListener {
+// The editor knows no plug-in format: a format's adapter opens it in the host's window,
+// drives its idle, hands it the host's keys as kit keys and tells it of parameter changes
+// (ParameterListener, or setParameter).
+class GateEditor : public kit::EditListener, public ParameterListener {
  public:
   explicit GateEditor(EditedEffect& effect);
   // Closes the window if the host left it open.
@@ -71,19 +74,26 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
   GateEditor(const GateEditor&) = delete;
   GateEditor& operator=(const GateEditor&) = delete;
 
-  // vst::EditorBase
-  vst::intptr getRect(vst::ERect** rect) override;
-  // Builds the window in `parent`. An open while already open first closes the old window,
-  // so a host that opens twice gets one window, in the latest parent. Answers 1.
-  vst::intptr open(void* parent) override;
+  // The window's size: the background bitmap's (0 x 0 when that resource is missing).
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Builds the window in `parent`, the host's window as platform::createChildWindow takes it
+  // (an HWND, an X11 window id). An open while already open first closes the old window, so
+  // a host that opens twice gets one window, in the latest parent.
+  void open(void* parent);
   // Does nothing while closed.
-  void close() override;
-  // Does nothing while closed.
-  void idle() override;
-  vst::intptr keyDown(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) override;
-  vst::intptr keyUp(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) override;
-  vst::intptr setKnobDragMode(vst::int32 mode) override;
-  void setParameter(vst::int32 index, float value) override;
+  void close();
+  // The host's idle, on the thread that opened the window. Does nothing while closed.
+  void idle();
+  // A key from the host: 1 when a control took it, else -1 (also while closed).
+  int keyDown(const platform::KeyEvent& key);
+  int keyUp(const platform::KeyEvent& key);
+  // How knobs follow a drag (kit::setKnobDragMode).
+  void setKnobDragMode(int mode);
+  // A parameter of the effect changed; from any thread.
+  void setParameter(std::int32_t index, float value);
+  // ParameterListener: the same.
+  void parameterChanged(std::int32_t index, float value) override { setParameter(index, value); }
 
   // kit::EditListener
   void controlEdited(kit::DrawContext* context, kit::KitControl& control) override;
@@ -131,7 +141,8 @@ class GateEditor : public vst::EditorBase, public kit::EditListener {
   void invertRowOnce(int row);
 
   EditedEffect& effect_;
-  vst::ERect editorRect_{};
+  int width_ = 0;
+  int height_ = 0;
   kit::KitBitmap* backgroundBitmap_ = nullptr;
   std::array<kit::KitBitmap*, layout::kLoadedBitmapCount> bitmaps_{};
   std::unique_ptr<kit::KitFrame> frame_;

@@ -54,10 +54,7 @@ class Lv2Editor final : public PortWriter {
     link_.pendingParameters().clear();  // open reads every value afresh
     link_.setPortWriter(this);
     editor_.open(parent);
-    vst::ERect* rect = nullptr;
-    editor_.getRect(&rect);
-    if (resize && rect)
-      resize->ui_resize(resize->handle, rect->right - rect->left, rect->bottom - rect->top);
+    if (resize) resize->ui_resize(resize->handle, editor_.width(), editor_.height());
     const Window child = childOf(static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent)));
     *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(child));
     return editor_.isOpen();

@@ -51,4 +51,14 @@ class EditedEffect {
   ~EditedEffect() = default;  // the editor never owns the effect
 };
 
+// Whoever shows the effect's parameters (the editor) learns of every change of the indices
+// it shows (0..79), from any thread.
+class ParameterListener {
+ public:
+  virtual void parameterChanged(std::int32_t index, float value) = 0;
+
+ protected:
+  ~ParameterListener() = default;
+};
+
 }  // namespace gw

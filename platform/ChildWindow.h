@@ -12,7 +12,7 @@ namespace platform {
 
 // Buttons and modifier keys, as the kit reads them at a press and on every tracking pass.
 enum PointerButton : int { kLeftButton = 1, kMiddleButton = 2, kRightButton = 4 };
-enum PointerModifier : int { kShiftKey = 1, kControlKey = 2, kAltKey = 4 };
+enum PointerModifier : int { kShiftKey = 1, kControlKey = 2, kAltKey = 4, kCommandKey = 8 };
 
 struct PointerState {
   int x = 0;  // window pixels
@@ -21,11 +21,32 @@ struct PointerState {
   int modifiers = 0;  // PointerModifier bits
 };
 
-// A key event as the host hands it on: the character, the VST 2 virtual key and the VST 2
-// modifier bits.
+// The keys the kit tells apart besides characters; a plug-in format's adapter turns its
+// host's key codes into these.
+enum Key : int {
+  kKeyNone = 0,  // a character alone
+  kKeyLeft,
+  kKeyUp,
+  kKeyRight,
+  kKeyDown,
+  kKeyPageUp,
+  kKeyPageDown,
+  kKeyHome,
+  kKeyEnd,
+  kKeyReturn,
+  kKeyEscape,
+  kKeyTab,
+  kKeyBackspace,
+  kKeyDelete,
+  kKeySpace,
+  kKeyOther,  // any other key
+};
+
+// A key event as the host hands it on: the character, the key and the modifier keys
+// (PointerModifier bits).
 struct KeyEvent {
   int character = 0;
-  int virtualKey = 0;
+  int key = kKeyNone;
   int modifiers = 0;
 };
 

@@ -2,8 +2,8 @@
 
 #include "editor/GateEditor.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "plugin/EditorFactory.h"
 #include "vst2/GateEffect.h"
+#include "vst2/Vst2Editor.h"
 
 namespace gw {
 namespace {
@@ -17,7 +17,7 @@ vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, 
 
 EditorPicture drawEditorPicture(GateEffect& effect) {
   EditorPicture picture;
-  auto* editor = dynamic_cast<GateEditor*>(effect.editor());
+  GateEditor* editor = gateEditorOf(effect);
   if (editor == nullptr) return picture;
   platform::headless::HeadlessHost host;
   editor->open(host.parentHandle());

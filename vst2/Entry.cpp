@@ -3,8 +3,8 @@
 #include <new>
 
 #include "platform/LoadEnvironment.h"
-#include "plugin/EditorFactory.h"
 #include "vst2/GateEffect.h"
+#include "vst2/Vst2Editor.h"
 
 #if defined(_WIN32)
 #define GW_EXPORT

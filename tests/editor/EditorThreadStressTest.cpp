@@ -16,8 +16,8 @@
 
 #include "editor/GateEditor.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "plugin/EditorFactory.h"
 #include "vst2/GateEffect.h"
+#include "vst2/Vst2Editor.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ double stressSeconds() {
 TEST(EditorThreadStressTest, AudioAutomationAndEditorThreadsAtOnce) {
   platform::SilentLoadEnvironment environment;
   gw::GateEffect effect(&countingHost, environment, &gw::createGateEditor);
-  auto& editor = dynamic_cast<gw::GateEditor&>(*effect.editor());
+  auto& editor = *gw::gateEditorOf(effect);
   effect.dispatch(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
   std::atomic<bool> stop{false};
   std::atomic<long> blocks{0}, writes{0};
@@ -99,7 +99,7 @@ TEST(EditorThreadStressTest, AudioAutomationAndEditorThreadsAtOnce) {
           host.window()->press(
               {400 + 12 * static_cast<int>(random() % 5), 40, platform::kLeftButton, 0});
           break;
-        case 2: editor.keyDown(0, vst::VKEY_UP, 0); break;
+        case 2: editor.keyDown({0, platform::kKeyUp, 0}); break;
         default: break;
       }
     }

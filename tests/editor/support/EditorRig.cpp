@@ -57,7 +57,7 @@ EditorRig::EditorRig()
       window_(std::make_unique<platform::headless::HeadlessHost>()) {
   // The host finds its notes through the record's user field, as hosts commonly do.
   effect_->aeffect()->user = &host_;
-  editor_ = dynamic_cast<gw::GateEditor*>(effect_->editor());
+  editor_ = gw::gateEditorOf(*effect_);
   if (editor_ == nullptr) throw std::logic_error("the effect was built without its editor");
 }
 

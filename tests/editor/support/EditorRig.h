@@ -10,9 +10,9 @@
 
 #include "editor/GateEditor.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "plugin/EditorFactory.h"
 #include "tests/editor/support/Picture.h"
 #include "vst2/GateEffect.h"
+#include "vst2/Vst2Editor.h"
 
 namespace gwed {
 

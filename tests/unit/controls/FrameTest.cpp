@@ -179,7 +179,7 @@ TEST(KitFrame, KeysGoToTheEditControlThenTheModalThenFromTheLastAdded) {
     void draw(kit::DrawContext&) override { setNeedsRedraw(false); }
     int keyDown(const platform::KeyEvent& k) override {
       asked_.push_back(tag());
-      return k.virtualKey == key_ ? tag() : -1;
+      return k.key == key_ ? tag() : -1;
     }
     int key_;
     std::vector<int>& asked_;

@@ -5,7 +5,6 @@
 #include "FixtureArt.h"
 #include "KitTestSupport.h"
 #include "controls/FilmstripKnob.h"
-#include "vst/vst2.h"
 
 namespace {
 
@@ -192,17 +191,17 @@ TEST(FilmstripKnob, ArrowKeysStepAndClamp) {
     int modifiers;
     float expected;
   } steps[] = {
-      {vst::VKEY_UP, 0, 0.6f},
-      {vst::VKEY_RIGHT, 0, 0.7f},
-      {vst::VKEY_LEFT, 0, 0.6f},
-      {vst::VKEY_DOWN, vst::MODIFIER_SHIFT, 0.59f},
+      {platform::kKeyUp, 0, 0.6f},
+      {platform::kKeyRight, 0, 0.7f},
+      {platform::kKeyLeft, 0, 0.6f},
+      {platform::kKeyDown, platform::kShiftKey, 0.59f},
   };
   for (const auto& st : steps) {
     EXPECT_EQ(s.knob->keyDown({0, st.key, st.modifiers}), 1);
     EXPECT_NEAR(s.knob->value(), st.expected, 1e-6);
   }
-  EXPECT_EQ(s.knob->keyDown({0, vst::VKEY_PAGEUP, 0}), -1);
-  EXPECT_EQ(s.knob->keyUp({0, vst::VKEY_UP, 0}), -1);
+  EXPECT_EQ(s.knob->keyDown({0, platform::kKeyPageUp, 0}), -1);
+  EXPECT_EQ(s.knob->keyUp({0, platform::kKeyUp, 0}), -1);
   // Key edits come without a draw context.
   ASSERT_EQ(s.listener.edits.size(), 4u);
   EXPECT_FALSE(s.listener.edits[0].withContext);

@@ -3,7 +3,6 @@
 #include "FixtureArt.h"
 #include "KitTestSupport.h"
 #include "controls/StepSlider.h"
-#include "vst/vst2.h"
 
 namespace {
 
@@ -191,23 +190,23 @@ TEST(StepSlider, ArrowKeysGoToTheLastDraggedSliderAndClamp) {
   s.f.window().press(at(kStep.left + 2, kStep.top + 20));
   ASSERT_EQ(s.f.frame.editControl(), s.step);
   s.step->setValue(0.95f);
-  EXPECT_EQ(s.f.frame.keyDown({0, vst::VKEY_UP, 0}), 1);
+  EXPECT_EQ(s.f.frame.keyDown({0, platform::kKeyUp, 0}), 1);
   EXPECT_EQ(s.step->value(), 1.0f);
   s.step->setValue(0.95f);
-  EXPECT_EQ(s.f.frame.keyDown({0, vst::VKEY_UP, vst::MODIFIER_SHIFT}), 1);
+  EXPECT_EQ(s.f.frame.keyDown({0, platform::kKeyUp, platform::kShiftKey}), 1);
   EXPECT_NEAR(s.step->value(), 0.96f, 1e-6);
-  EXPECT_EQ(s.f.frame.keyDown({0, vst::VKEY_DOWN, 0}), 1);
+  EXPECT_EQ(s.f.frame.keyDown({0, platform::kKeyDown, 0}), 1);
   EXPECT_NEAR(s.step->value(), 0.86f, 1e-6);
   EXPECT_EQ(s.filter->value(), 0.0f);
   EXPECT_FALSE(s.listener.edits.back().withContext);
   // Keys nobody takes, and every key release, are answered -1.
   EXPECT_EQ(s.f.frame.keyDown({'a', 0, 0}), -1);
-  EXPECT_EQ(s.f.frame.keyUp({0, vst::VKEY_UP, 0}), -1);
+  EXPECT_EQ(s.f.frame.keyUp({0, platform::kKeyUp, 0}), -1);
   // A press that starts no drag clears the edit control: the keys then go to the control
   // added last.
   s.f.window().press(at(1, 1));
   EXPECT_EQ(s.f.frame.editControl(), nullptr);
-  s.f.frame.keyDown({0, vst::VKEY_UP, 0});
+  s.f.frame.keyDown({0, platform::kKeyUp, 0});
   EXPECT_NEAR(s.filter->value(), 0.1f, 1e-6);
 }
 

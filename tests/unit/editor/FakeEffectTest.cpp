@@ -75,7 +75,7 @@ class FakeEffect : public gw::EditedEffect {
     return out;
   }
 
-  vst::EditorBase* editor = nullptr;
+  gw::GateEditor* editor = nullptr;
   float values[80] = {};
   int pattern = 3;
   std::int32_t playing = 0;

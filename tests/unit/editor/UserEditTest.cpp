@@ -152,20 +152,20 @@ TEST(UserEditTest, ClearPatternButtonResetsThePattern) {
 
 TEST(UserEditTest, KeysGoToTheControlsAndAreRefusedWhileClosed) {
   EditorRig rig;
-  EXPECT_EQ(rig.editor().keyDown(0, vst::VKEY_UP, 0), -1) << "closed";
-  EXPECT_EQ(rig.editor().keyUp(0, vst::VKEY_UP, 0), -1) << "closed";
+  EXPECT_EQ(rig.editor().keyDown({0, platform::kKeyUp, 0}), -1) << "closed";
+  EXPECT_EQ(rig.editor().keyUp({0, platform::kKeyUp, 0}), -1) << "closed";
   rig.effect().setParameter(79, 0.5f);
   rig.openSettled();
   rig.host().clear();
   // Without a drag the arrows go to the topmost control that takes them: the last step.
-  EXPECT_EQ(rig.editor().keyDown(0, vst::VKEY_UP, 0), 1);
+  EXPECT_EQ(rig.editor().keyDown({0, platform::kKeyUp, 0}), 1);
   EXPECT_FLOAT_EQ(rig.effect().getParameter(79), 0.6f);
-  EXPECT_EQ(rig.editor().keyUp(0, vst::VKEY_UP, 0), -1);
-  EXPECT_EQ(rig.editor().keyDown('a', 0, 0), -1);
+  EXPECT_EQ(rig.editor().keyUp({0, platform::kKeyUp, 0}), -1);
+  EXPECT_EQ(rig.editor().keyDown({'a', platform::kKeyNone, 0}), -1);
   // After a drag of a knob, the knob takes them.
   const kit::Point p = centreOf(rig.controls().knobs[4]);
   rig.click(p.x, p.y);
-  EXPECT_EQ(rig.editor().keyDown(0, vst::VKEY_RIGHT, 0), 1);
+  EXPECT_EQ(rig.editor().keyDown({0, platform::kKeyRight, 0}), 1);
   EXPECT_FLOAT_EQ(rig.effect().getParameter(4), 0.1f);
   const std::vector<HostNote> automations = rig.host().notesOf(vst::audioMasterAutomate);
   ASSERT_FALSE(automations.empty());

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace gw::editorclock {
+namespace platform::editorclock {
 
 // Milliseconds, wrapping at 2^32 like the Windows tick count.
 std::uint32_t tickCount();
@@ -14,4 +14,4 @@ void sleepMilliseconds(unsigned milliseconds);
 // dispatches it. Elsewhere nothing: the X11 window handles its paint requests in the idle.
 void dispatchWaitingPaint();
 
-}  // namespace gw::editorclock
+}  // namespace platform::editorclock
