@@ -303,9 +303,11 @@ const void* Lv2Instance::accessExtension() {
 
 void Lv2Instance::start(double sampleRate, std::int32_t maxBlock) {
   if (active_) stop();
-  if (sampleRate != sampleRate_ || maxBlock != maxBlock_) {
-    // LV2 fixes the rate at instantiation: a new instance takes over the state.
-    const std::vector<std::uint8_t> state = saveState();
+  const bool remade = sampleRate != sampleRate_ || maxBlock != maxBlock_;
+  if (remade) {
+    // LV2 fixes the rate at instantiation: a new instance takes over the state of one that
+    // was used (an untouched one has nothing to hand over).
+    const std::vector<std::uint8_t> state = untouched_ ? std::vector<std::uint8_t>{} : saveState();
     lilv_instance_free(instance_);
     instance_ = nullptr;
     std::string error;
@@ -313,7 +315,16 @@ void Lv2Instance::start(double sampleRate, std::int32_t maxBlock) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
     }
-    if (!state.empty()) restoreStateOnly(state);
+    if (!state.empty()) {
+      restoreStateOnly(state);
+      // The host's ports as they stand hold for the new instance too (one not run yet
+      // included), though the restore makes the next run take them without applying them.
+      for (int port = 0; port < gw::lv2::kControlPortCount; ++port) {
+        const int index = gw::lv2::parameterOfPort(port);
+        const float value = controls_[static_cast<std::size_t>(port)];
+        if (static_cast<float>(parameter(index)) != value) setParameterInside(index, value);
+      }
+    }
   }
   lilv_instance_activate(instance_);
   active_ = true;
@@ -378,6 +389,7 @@ void Lv2Instance::run(const float* const* inputs, float* const* outputs, std::in
     empty->body.pad = 0;
     lilv_instance_connect_port(instance_, gw::lv2::kTimePort, timeBuffer_.data());
   }
+  untouched_ = false;
   lilv_instance_run(instance_, static_cast<std::uint32_t>(frames));
 }
 
@@ -416,12 +428,13 @@ void Lv2Instance::process(const float* const* inputs, float* const* outputs, std
 }
 
 void Lv2Instance::setParameter(std::int32_t index, double value) {
-  // As the plug-in's editor edits a value: in the instance at once, and in the host's port,
-  // so that port and instance agree (the next run finds the port changed and writes the
-  // same value again).
-  const int port = gw::lv2::portOfParameter(index);
-  if (port >= 0) controls_[static_cast<std::size_t>(port)] = static_cast<float>(value);
+  // As the plug-in's editor edits a value: in the instance at once, then every port the edit
+  // changed (a Pattern write changes the steps the ports show) takes the instance's value,
+  // which the next run then finds it has already.
   setParameterInside(index, static_cast<float>(value));
+  for (int port = 0; port < gw::lv2::kControlPortCount; ++port)
+    controls_[static_cast<std::size_t>(port)] =
+        static_cast<float>(parameter(gw::lv2::parameterOfPort(port)));
 }
 
 double Lv2Instance::parameter(std::int32_t index) {
@@ -514,6 +527,7 @@ void setPortValue(const char* symbol, void* user, const void* value, std::uint32
 }  // namespace
 
 bool Lv2Instance::selectProgram(int program) {
+  untouched_ = false;
   for (const Lv2Preset& preset : presets()) {
     if (preset.program != program) continue;
     LilvNode* node = lilv_new_uri(world_->world, preset.uri.c_str());
@@ -572,6 +586,7 @@ std::vector<std::uint8_t> Lv2Instance::saveState() {
 }
 
 void Lv2Instance::setParameterInside(std::int32_t index, float value) {
+  untouched_ = false;
   const auto* access = static_cast<const gw::lv2::Access*>(accessExtension());
   if (access) access->setParameter(lilv_instance_get_handle(instance_), index, value);
 }
@@ -588,6 +603,7 @@ bool Lv2Instance::loadState(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool Lv2Instance::restoreStateOnly(const std::vector<std::uint8_t>& bytes) {
+  untouched_ = false;
   const auto* iface = static_cast<const LV2_State_Interface*>(
       lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
   if (!iface) return false;

@@ -125,6 +125,7 @@ class Lv2Instance final : public FormatInstance {
   double sampleRate_ = 0.0;
   std::int32_t maxBlock_ = 0;
   bool active_ = false;
+  bool untouched_ = true;  // nothing was run, set or restored in the instance yet
   std::array<float, gw::lv2::kControlPortCount> controls_{};
   // Mapped once, so that processing takes no lock of the map.
   LV2_Atom_Forge forge_{};

@@ -10,15 +10,6 @@
 
 namespace gw::lv2 {
 
-// The open editor's way to the host's control ports (the UI's write function).
-class PortWriter {
- public:
-  virtual void writePort(int port, float value) = 0;
-
- protected:
-  ~PortWriter() = default;
-};
-
 class EditorLink {
  public:
   // The effect the editor shows and edits (any thread, lock-free).
@@ -26,10 +17,6 @@ class EditorLink {
   // Every change of the parameters the editor shows (0..79), from any thread, waiting for
   // the editor's idle.
   virtual PendingParameters& pendingParameters() = 0;
-  // The editor's edits of ported values go on to the host's ports through `writer` (null:
-  // no editor). Set and cleared on the editor's thread, which is the thread the edits come
-  // from.
-  virtual void setPortWriter(PortWriter* writer) = 0;
 
  protected:
   ~EditorLink() = default;

@@ -23,6 +23,18 @@ const void* featureData(const LV2_Feature* const* features, const char* uri) {
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The ports' changes, through the one rule for changes (NaN ignored, values limited to 0..1,
+// no actions), before the run's first sample; the pieces come after.
+class PortChanges final : public PieceSink {
+ public:
+  explicit PortChanges(GateCore& core) : core_(core) {}
+  void applyChange(std::int32_t index, float value) override { core_.setParameter(index, value); }
+  void processPiece(std::int32_t, std::int32_t, const TimeRecord&) override {}
+
+ private:
+  GateCore& core_;
+};
+
 }  // namespace
 
 Lv2Plugin* Lv2Plugin::create(const Edition& edition, double sampleRate,
@@ -113,15 +125,14 @@ TimeRecord Lv2Plugin::timeNow() const {
   return time;
 }
 
-void Lv2Plugin::processSegment(std::int32_t first, std::int32_t frames, ParameterChange* changes,
-                               std::size_t count) {
+void Lv2Plugin::processSegment(std::int32_t first, std::int32_t frames) {
   BlockBuffers buffers;
   for (int c = 0; c < core_.edition().channels; ++c) {
     const auto i = static_cast<std::size_t>(c);
     buffers.inputs[c] = inputs_[i] ? inputs_[i] + first : nullptr;
     buffers.outputs[c] = outputs_[i] ? outputs_[i] + first : nullptr;
   }
-  processBlockInPieces(core_, buffers, frames, timeNow(), changes, count, true);
+  processBlockInPieces(core_, buffers, frames, timeNow(), nullptr, 0, true);
 }
 
 void Lv2Plugin::run(std::uint32_t sampleCount) {
@@ -137,8 +148,11 @@ void Lv2Plugin::run(std::uint32_t sampleCount) {
     const float* value = controls_[static_cast<std::size_t>(port)];
     if (!value) continue;
     float& previous = previous_[static_cast<std::size_t>(port)];
-    if (!adopt && !sameBits(*value, previous))
-      changes[count++] = ParameterChange{0, parameterOfPort(port), *value};
+    // A value the plug-in already has (an edit of its editor, which wrote the port too) is
+    // not applied again.
+    const int index = parameterOfPort(port);
+    if (!adopt && !sameBits(*value, previous) && !sameBits(*value, core_.getParameter(index)))
+      changes[count++] = ParameterChange{0, index, *value};
     previous = *value;
   }
 
@@ -151,7 +165,13 @@ void Lv2Plugin::run(std::uint32_t sampleCount) {
     for (int j = i; j > 0 && offsetOf(positions_.items[j]) < offsetOf(positions_.items[j - 1]); --j)
       std::swap(positions_.items[j], positions_.items[j - 1]);
 
-  // Pieces from one position to the next; the ports' changes hold from the first sample.
+  // The ports' values hold from the run's first sample, also in a run of no frames.
+  if (count > 0) {
+    PortChanges sink(core_);
+    splitBlock(0, timeNow(), changes.data(), count, sink);
+  }
+
+  // Pieces from one position to the next.
   int next = 0;
   std::int32_t first = 0;
   do {
@@ -161,25 +181,12 @@ void Lv2Plugin::run(std::uint32_t sampleCount) {
     const std::int32_t end = next < positions_.count && offsetOf(positions_.items[next]) < frames
                                  ? offsetOf(positions_.items[next])
                                  : frames;
-    processSegment(first, end - first, first == 0 ? changes.data() : nullptr,
-                   first == 0 ? count : 0);
+    processSegment(first, end - first);
     transport_.advance(end - first);
     first = end;
   } while (first < frames);
   // Positions at the run's end hold from the next run on.
   while (next < positions_.count) transport_.apply(positions_.items[next++]);
-}
-
-void Lv2Plugin::parameterEdited(std::int32_t index, float value) {
-  PortWriter* writer = portWriter_.load(std::memory_order_acquire);
-  if (!writer) return;
-  // A pattern button changes Pattern: the host's port learns its new value.
-  if (index >= kFirstPatternButton && index < kFirstEditViewStep) {
-    index = kParamPattern;
-    value = core_.getParameter(kParamPattern);
-  }
-  const int port = portOfParameter(index);
-  if (port >= 0) writer->writePort(port, value);
 }
 
 bool Lv2Plugin::saveBank(const std::uint8_t** data, std::size_t* size) {

@@ -4,8 +4,9 @@
 // Control ports belong to the host: a port's value is applied only when it differs (bit for
 // bit) from the value it had at the previous run, so a change made inside the plug-in (the
 // end-of-piece Pattern selection, a program, a preset) is not undone by the host's unchanged
-// ports. After a state restore the state wins: the next run takes the ports as they stand
-// without applying them. Time positions split the run at their offsets; between them the
+// ports, and from the plug-in's own value, so an edit of the editor (which writes the port as
+// well) is not applied twice. After a state restore the state wins: the next run takes the ports as
+// they stand without applying them. Time positions split the run at their offsets; between them the
 // host's time moves on by the frames run times the speed.
 #pragma once
 
@@ -58,16 +59,13 @@ class Lv2Plugin final : public EditorLink, private CoreHost, private ParameterLi
   // EditorLink
   EditedEffect& effect() override { return core_; }
   PendingParameters& pendingParameters() override { return pending_; }
-  void setPortWriter(PortWriter* writer) override {
-    portWriter_.store(writer, std::memory_order_release);
-  }
 
  private:
   Lv2Plugin(const Edition& edition, double sampleRate, const LV2_URID_Map& map,
             const LV2_Log_Log* log);
 
-  // CoreHost
-  void parameterEdited(std::int32_t index, float value) override;
+  // CoreHost: the editor tells the host of its edits itself, through the ports.
+  void parameterEdited(std::int32_t, float) override {}
   void editBegins(std::int32_t) override {}
   void editEnds(std::int32_t) override {}
   void idleWhileTracking() override {}
@@ -76,8 +74,7 @@ class Lv2Plugin final : public EditorLink, private CoreHost, private ParameterLi
   void parameterChanged(std::int32_t index, float value) override { pending_.store(index, value); }
 
   TimeRecord timeNow() const;
-  void processSegment(std::int32_t first, std::int32_t frames, ParameterChange* changes,
-                      std::size_t count);
+  void processSegment(std::int32_t first, std::int32_t frames);
 
   GateCore core_;
   PendingParameters pending_;
@@ -86,7 +83,6 @@ class Lv2Plugin final : public EditorLink, private CoreHost, private ParameterLi
   double sampleRate_;
   TimeUrids urids_;
   std::uint32_t bankKey_ = 0, programKey_ = 0, chunkType_ = 0, intType_ = 0, longType_ = 0;
-  std::atomic<PortWriter*> portWriter_{nullptr};
 
   std::array<const float*, kControlPortCount> controls_{};
   const LV2_Atom_Sequence* time_ = nullptr;

@@ -2,12 +2,14 @@
 // driven by the host's idle calls (ui:idleInterface). It needs the host's instance access:
 // the editor works on the instance itself, so pattern commands, every stored value and the
 // step display work as in the other formats. Edits of the ported values also go to the
-// host's ports (the UI's write function), so the host records their automation.
+// host's ports (the UI's write function), so the host records their automation and its
+// ports agree with the instance.
 #include <X11/Xlib.h>
 #include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/ui/ui.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "editor/GateEditor.h"
 #include "lv2/EditorLink.h"
+#include "lv2/Ports.h"
 #include "lv2/Uris.h"
 
 namespace gw::lv2 {
@@ -40,19 +43,85 @@ Window childOf(Window parent) {
   return found;
 }
 
-class Lv2Editor final : public PortWriter {
+// The effect as the editor sees it, with the host's ports kept in step: after each edit or
+// pattern command of the editor, every ported value that it changed is written to its port,
+// so the host records the edit and its ports agree with the instance (a pattern selection
+// changes Pattern and the 48 steps the ports show).
+class PortSyncedEffect final : public EditedEffect {
+ public:
+  PortSyncedEffect(EditedEffect& effect, LV2UI_Write_Function write, LV2UI_Controller controller)
+      : effect_(effect), write_(write), controller_(controller) {
+    for (int port = 0; port < kControlPortCount; ++port)
+      known_[static_cast<std::size_t>(port)] = effect_.getParameter(parameterOfPort(port));
+  }
+  // The host's value of `port` (its port events).
+  void portChanged(std::uint32_t port, float value) {
+    if (port < static_cast<std::uint32_t>(kControlPortCount)) known_[port] = value;
+  }
+
+  float getParameter(std::int32_t index) override { return effect_.getParameter(index); }
+  void automateParameter(std::int32_t index, float value) override {
+    effect_.automateParameter(index, value);
+    syncPorts();
+  }
+  void beginEdit(std::int32_t index) override { effect_.beginEdit(index); }
+  void endEdit(std::int32_t index) override { effect_.endEdit(index); }
+  void hostIdle() override { effect_.hostIdle(); }
+  void selectPattern(int parameterIndex) override {
+    effect_.selectPattern(parameterIndex);
+    syncPorts();
+  }
+  std::int32_t getCurrentPattern() const override { return effect_.getCurrentPattern(); }
+  void fillRow(std::uint8_t row, float value) override {
+    effect_.fillRow(row, value);
+    syncPorts();
+  }
+  void copyPattern() override { effect_.copyPattern(); }
+  void pastePattern() override {
+    effect_.pastePattern();
+    syncPorts();
+  }
+  void invertRow(std::uint8_t row) override {
+    effect_.invertRow(row);
+    syncPorts();
+  }
+  void refreshEditView() override {
+    effect_.refreshEditView();
+    syncPorts();
+  }
+  bool takeEditViewChange() override { return effect_.takeEditViewChange(); }
+  std::int32_t getCurrentStep() const override { return effect_.getCurrentStep(); }
+  std::int32_t shownStep() const override { return effect_.shownStep(); }
+  void setShownStep(std::int32_t step) override { effect_.setShownStep(step); }
+  bool editorUpToDate() const override { return effect_.editorUpToDate(); }
+  void setEditorUpToDate(bool upToDate) override { effect_.setEditorUpToDate(upToDate); }
+
+ private:
+  void syncPorts() {
+    for (int port = 0; port < kControlPortCount; ++port) {
+      float value = effect_.getParameter(parameterOfPort(port));
+      float& known = known_[static_cast<std::size_t>(port)];
+      if (std::memcmp(&value, &known, sizeof value) == 0) continue;
+      known = value;
+      if (write_) write_(controller_, static_cast<std::uint32_t>(port), sizeof value, 0, &value);
+    }
+  }
+
+  EditedEffect& effect_;
+  LV2UI_Write_Function write_;
+  LV2UI_Controller controller_;
+  std::array<float, kControlPortCount> known_{};
+};
+
+class Lv2Editor {
  public:
   Lv2Editor(EditorLink& link, LV2UI_Write_Function write, LV2UI_Controller controller)
-      : link_(link), write_(write), controller_(controller), editor_(link.effect()) {}
-  ~Lv2Editor() {
-    link_.setPortWriter(nullptr);
-    editor_.close();
-  }
+      : link_(link), effect_(link.effect(), write, controller), editor_(effect_) {}
+  ~Lv2Editor() { editor_.close(); }
 
   // Opens the editor in `parent`; false when the window system gives no window.
   bool open(void* parent, const LV2UI_Resize* resize, LV2UI_Widget* widget) {
     link_.pendingParameters().clear();  // open reads every value afresh
-    link_.setPortWriter(this);
     editor_.open(parent);
     if (resize) resize->ui_resize(resize->handle, editor_.width(), editor_.height());
     const Window child = childOf(static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent)));
@@ -69,14 +138,17 @@ class Lv2Editor final : public PortWriter {
     return 0;
   }
 
-  void writePort(int port, float value) override {
-    if (write_) write_(controller_, static_cast<std::uint32_t>(port), sizeof value, 0, &value);
+  void portChanged(std::uint32_t port, std::uint32_t size, std::uint32_t protocol,
+                   const void* buffer) {
+    if (protocol != 0 || size != sizeof(float) || !buffer) return;
+    float value;
+    std::memcpy(&value, buffer, sizeof value);
+    effect_.portChanged(port, value);
   }
 
  private:
   EditorLink& link_;
-  LV2UI_Write_Function write_;
-  LV2UI_Controller controller_;
+  PortSyncedEffect effect_;
   GateEditor editor_;
 };
 
@@ -104,9 +176,13 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,
 
 void cleanup(LV2UI_Handle handle) { delete static_cast<Lv2Editor*>(handle); }
 
-// The editor learns of port changes from the instance itself, once the plug-in has taken
-// them at its run.
-void portEvent(LV2UI_Handle, std::uint32_t, std::uint32_t, std::uint32_t, const void*) {}
+// The editor shows the instance's values, which it learns from the instance once the
+// plug-in has taken a port at its run; the port's value tells which ports to write after an
+// edit.
+void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t protocol,
+               const void* buffer) {
+  static_cast<Lv2Editor*>(handle)->portChanged(port, size, protocol, buffer);
+}
 
 int idle(LV2UI_Handle handle) { return static_cast<Lv2Editor*>(handle)->idle(); }
 

@@ -219,8 +219,13 @@ TEST_F(Lv2UiTest, ClicksEditTheInstanceAndReachTheHostsPorts) {
     return lv2->parameter(7) == static_cast<float>(3.0 / 9.0) ||
            std::fabs(lv2->parameter(7) - 3.0 / 9.0) < 1e-6;
   }));
-  EXPECT_EQ(ui.writes().back().port, 7u);
-  EXPECT_FLOAT_EQ(ui.writes().back().value, 3.0f / 9.0f);
+  const auto pattern = std::find_if(ui.writes().begin(), ui.writes().end(),
+                                    [](const PortWrite& w) { return w.port == 7; });
+  ASSERT_NE(pattern, ui.writes().end());
+  EXPECT_FLOAT_EQ(pattern->value, 3.0f / 9.0f);
+  // The steps the ports show are pattern 3's now.
+  for (int step = 32; step < 80; ++step)
+    EXPECT_EQ(lv2->controlPort(gw::lv2::portOfParameter(step)), lv2->parameter(step)) << step;
   runSilence(*lv2);
   runSilence(*lv2);
   EXPECT_NEAR(lv2->parameter(7), 3.0 / 9.0, 1e-6);
