@@ -36,11 +36,15 @@ struct Edition {
   int channels;
 
   // VST 2: the unique ID; effGetEffectName and effGetProductString (null answers 0 with
-  // nothing written, as the mono plug-in does); and whether every automation lane is named
-  // (effGetParamName) and effGetProgramNameIndexed answered.
+  // nothing written, as the mono plug-in does); whether every automation lane is named
+  // (effGetParamName) and effGetProgramNameIndexed answered; and whether effGetParamDisplay
+  // and the panel's FACTOR display show the value texts of model/ParameterFacts.h (the
+  // multiplier that plays) rather than the mono plug-in's decimal text and truncated FACTOR.
+  // The later formats always show the value texts.
   std::int32_t uniqueId;
   const char* name;
   bool namesEveryLane;
+  bool showsValueTexts;
 
   // The later formats' identifiers.
   const char* clapId;
@@ -60,6 +64,7 @@ constexpr Edition kMonoEdition{
     fourCharId('B', 'L', 'g', 'w'),
     nullptr,
     false,
+    false,
     "com.brightloom.gatewright",
     {0x6593B87E, 0xCB6C40E2, 0xBC4FB5DC, 0xAE2FD116},
     {0x3EF4FC49, 0xA7D0471E, 0x9385E204, 0x194B6E09},
@@ -74,6 +79,7 @@ constexpr Edition kStereoEdition{
     2,
     fourCharId('B', 'L', 'g', 's'),
     "Gatewright Stereo",
+    true,
     true,
     "com.brightloom.gatewright-stereo",
     {0xEE54D49F, 0x3CDF4848, 0xB6004FAA, 0xD8812C06},

@@ -12,8 +12,10 @@ namespace {
 constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine plays
 }
 
-GateEditor::GateEditor(EditedEffect& effect)
-    : effect_(effect), trackingIdle_(platform::editorclock::tickCount()) {
+GateEditor::GateEditor(EditedEffect& effect, bool showsValueTexts)
+    : effect_(effect),
+      showsValueTexts_(showsValueTexts),
+      trackingIdle_(platform::editorclock::tickCount()) {
   // The window is the background bitmap's size (0 x 0 when that resource is missing), read
   // from its header alone: the pixels are loaded while the window is open, so a closed
   // editor holds no picture.
@@ -157,7 +159,8 @@ void GateEditor::createDisplays() {
     display->setBackgroundOffset(kDisplayBackgroundOffset);
     display->setBorderColour(kDisplayFillColour);
     display->setValue(effect_.getParameter(spec.parameter));
-    display->setFormatter(kParameters[spec.parameter].displayText);
+    const ParameterDescriptor& parameter = kParameters[spec.parameter];
+    display->setFormatter(showsValueTexts_ ? parameter.valueText : parameter.displayText);
     frame_->addControl(display);
     controls_.displays[i] = display;
   }

@@ -68,7 +68,9 @@ struct EditorControls {
 // (ParameterListener, or setParameter).
 class GateEditor : public kit::EditListener, public ParameterListener {
  public:
-  explicit GateEditor(EditedEffect& effect);
+  // With `showsValueTexts` the displays show the value texts of every edition but the mono
+  // VST 2 plug-in: FACTOR follows the multiplier that plays instead of truncating.
+  explicit GateEditor(EditedEffect& effect, bool showsValueTexts = false);
   // Closes the window if the host left it open.
   ~GateEditor() override;
   GateEditor(const GateEditor&) = delete;
@@ -141,6 +143,7 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   void invertRowOnce(int row);
 
   EditedEffect& effect_;
+  const bool showsValueTexts_;
   int width_ = 0;
   int height_ = 0;
   kit::KitBitmap* backgroundBitmap_ = nullptr;

@@ -116,7 +116,7 @@ class PortSyncedEffect final : public EditedEffect {
 class Lv2Editor {
  public:
   Lv2Editor(EditorLink& link, LV2UI_Write_Function write, LV2UI_Controller controller)
-      : link_(link), effect_(link.effect(), write, controller), editor_(effect_) {}
+      : link_(link), effect_(link.effect(), write, controller), editor_(effect_, true) {}
   ~Lv2Editor() { editor_.close(); }
 
   // Opens the editor in `parent`; false when the window system gives no window.

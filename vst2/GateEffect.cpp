@@ -89,8 +89,11 @@ bool GateEffect::getProgramNameIndexed(vst::int32 program, char* text) {
 void GateEffect::getParameterLabel(vst::int32, char* text) { text[0] = '\0'; }
 
 void GateEffect::getParameterDisplay(vst::int32 index, char* text) {
-  char display[kDisplayTextSize];
-  formatParameterDisplay(getParameter(index), display);
+  char display[kDisplayTextSize] = {};
+  if (core_.edition().showsValueTexts)
+    formatValueTextDisplay(index, getParameter(index), display);
+  else
+    formatParameterDisplay(getParameter(index), display);
   std::memcpy(text, display, sizeof display);
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "model/ParameterFacts.h"
+
 namespace gw {
 namespace {
 
@@ -91,6 +93,15 @@ void formatParameterDisplay(float value, char (&text)[kDisplayTextSize]) {
     out = sign + digits.substr(0, 1) + "." + digits.substr(1) + exponent;
   }
   copyOut(out, text);
+}
+
+void formatValueTextDisplay(std::int32_t index, float value, char (&text)[kDisplayTextSize]) {
+  char valueText[kParameterTextSize];
+  if (parameterValueText(index, value, valueText) && std::strlen(valueText) < kDisplayTextSize) {
+    std::memcpy(text, valueText, std::strlen(valueText) + 1);
+    return;
+  }
+  formatParameterDisplay(value, text);
 }
 
 }  // namespace gw

@@ -38,7 +38,8 @@ platform::KeyEvent kitKeyEvent(vst::int32 character, vst::int32 virtualKey, vst:
   return {character, kitKey(virtualKey), kitModifiers(modifiers)};
 }
 
-Vst2Editor::Vst2Editor(EditedEffect& effect) : editor_(effect) {
+Vst2Editor::Vst2Editor(EditedEffect& effect, bool showsValueTexts)
+    : editor_(effect, showsValueTexts) {
   rect_.top = 0;
   rect_.left = 0;
   rect_.bottom = static_cast<std::int16_t>(editor_.height());
@@ -69,7 +70,7 @@ vst::intptr Vst2Editor::setKnobDragMode(vst::int32 mode) {
 }
 
 std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect) {
-  return std::make_unique<Vst2Editor>(effect.core());
+  return std::make_unique<Vst2Editor>(effect.core(), effect.core().edition().showsValueTexts);
 }
 
 GateEditor* gateEditorOf(GateEffect& effect) {

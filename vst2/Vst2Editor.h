@@ -15,7 +15,8 @@ namespace gw {
 
 class Vst2Editor : public vst::EditorBase {
  public:
-  explicit Vst2Editor(EditedEffect& effect);
+  // showsValueTexts: the edition's (Edition::showsValueTexts), for the FACTOR display.
+  Vst2Editor(EditedEffect& effect, bool showsValueTexts);
 
   // effEditGetRect: the editor's rectangle, held here; answers 1.
   vst::intptr getRect(vst::ERect** rect) override;

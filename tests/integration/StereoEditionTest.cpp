@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "tests/integration/support/GuardedBuffer.h"
@@ -79,13 +80,12 @@ TEST_F(StereoEditionTest, NamesItselfGatewrightStereo) {
   }
 }
 
-// Parameter values, labels and displays, program names and the editor's size, for every
-// index and program, are the mono plug-in's; so are the fixed answers.
+// Parameter values and labels, program names and the editor's size, for every index and
+// program, are the mono plug-in's; so are the fixed answers. (The displays differ: below.)
 TEST_F(StereoEditionTest, AnswersAsTheMonoPluginDoes) {
   for (vst::int32 index = -1; index <= 560; ++index) {
     ASSERT_EQ(stereo().getParameter(index), mono().getParameter(index)) << index;
     ASSERT_EQ(stereo().parameterLabel(index), mono().parameterLabel(index)) << index;
-    ASSERT_EQ(stereo().parameterDisplay(index), mono().parameterDisplay(index)) << index;
   }
   for (vst::int32 program = 0; program < 30; ++program) {
     mono().setProgram(program);
@@ -108,6 +108,34 @@ TEST_F(StereoEditionTest, AnswersAsTheMonoPluginDoes) {
   for (vst::int32 opcode : fixed) {
     void* ptr = opcode == vst::effCanDo ? canDo : nullptr;
     EXPECT_EQ(stereo().dispatch(opcode, 3, 0, ptr), mono().dispatch(opcode, 3, 0, ptr)) << opcode;
+  }
+}
+
+// The stereo edition's displays are the value texts, with the Factor that plays; where a
+// parameter has none (the actions, NaN) or it would not fit eight characters, the mono
+// plug-in's decimal text. The mono plug-in keeps its decimal texts.
+TEST_F(StereoEditionTest, DisplaysShowTheValueTexts) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    vst::int32 index;
+    float value;
+    const char* stereo;
+    const char* mono;
+  } cases[] = {
+      {0, 0.25f, "25:75", "0.250000"},        {1, 0.5f, "500 ms", "0.500000"},
+      {3, 0.05f, "x 2", "0.050000"},  // plays as 2 beats
+      {3, 1.0f, "x 12", "1.000000"},          {5, 0.29f, "28%", "0.289999"},
+      {7, 3.0f / 9.0f, "3", "0.333333"},      {8, 0.3f, "HP2", "0.300000"},
+      {8, 1.0f, "LP1", "1.000000"},           {40, 0.5f, "50%", "0.500000"},
+      {558, 0.125f, "12%", "0.125000"},       {6, nan, "nan", "nan"},
+      {5, 123456.0f, "123456.0", "123456.0"},  // "12345600%" would not fit
+      {12, 1.0f, "0.000000", "0.000000"},      // stores nothing, reads 0
+      {25, 1.0f, "0.000000", "0.000000"},
+  };
+  for (const auto& c : cases) {
+    for (host::Plugin* fx : {&mono(), &stereo()}) fx->setParameter(c.index, c.value);
+    EXPECT_EQ(stereo().parameterDisplay(c.index), c.stereo) << c.index << " " << c.value;
+    EXPECT_EQ(mono().parameterDisplay(c.index), c.mono) << c.index << " " << c.value;
   }
 }
 

@@ -204,4 +204,31 @@ TEST_F(FakeEffectTest, RaisedEditViewFlagIsTakenAtTheNextIdle) {
   EXPECT_EQ(editor.controls().stepSliders[0]->value(), 0.5f);
 }
 
+// The mono VST 2 panel truncates FACTOR (value x 11 + 1); every other edition's shows the
+// multiplier that plays, as its host's display does. The other displays read alike.
+TEST(FakeEffectDisplays, FactorShowsThePlayedMultiplierWithValueTexts) {
+  const struct {
+    float factor;
+    const char* truncated;
+    const char* played;
+  } cases[] = {{0.05f, "x 1", "x 2"}, {0.5f, "x 6", "x 6"}, {0.99f, "x 11", "x 12"}};
+  for (bool valueTexts : {false, true}) {
+    for (const auto& c : cases) {
+      FakeEffect effect;
+      effect.values[gw::kParamFactor] = c.factor;
+      effect.values[gw::kParamAttack] = 0.25f;
+      gw::GateEditor editor(effect, valueTexts);
+      effect.editor = &editor;
+      platform::headless::HeadlessHost host;
+      editor.open(host.parentHandle());
+      char text[kit::kDisplayTextCapacity] = {};
+      editor.controls().displays[gw::layout::displayOf(gw::kParamFactor)]->formatText(text);
+      EXPECT_STREQ(text, valueTexts ? c.played : c.truncated) << c.factor;
+      editor.controls().displays[gw::layout::displayOf(gw::kParamAttack)]->formatText(text);
+      EXPECT_STREQ(text, "25:75");
+      editor.close();
+    }
+  }
+}
+
 }  // namespace
