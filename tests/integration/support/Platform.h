@@ -4,6 +4,7 @@
 // boxes. One implementation per platform; the test bodies are the same on both.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,5 +49,21 @@ bool loadMessagesVisible(std::string& reason);
 
 // The address the library exports under `name`, or null.
 vst::VstPluginMainProc exportedEntry(const host::PluginLibrary& library, const char* name);
+
+// An array of `count` pointers that ends where an inaccessible page begins: reading one
+// element past it faults, so a plug-in that does crashes the test.
+class GuardedPointerArray {
+ public:
+  explicit GuardedPointerArray(std::size_t count);
+  ~GuardedPointerArray();
+  GuardedPointerArray(const GuardedPointerArray&) = delete;
+  GuardedPointerArray& operator=(const GuardedPointerArray&) = delete;
+  float** data() { return pointers_; }
+
+ private:
+  void* pages_ = nullptr;
+  std::size_t pageSize_ = 0;
+  float** pointers_ = nullptr;
+};
 
 }  // namespace gwit::platform

@@ -2,6 +2,7 @@
 // installation gets its own copy of the built plug-in (a copy at another path is loaded as a
 // separate module). Load errors go to standard error as "<title>: <message>\n".
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,5 +104,17 @@ vst::VstPluginMainProc exportedEntry(const host::PluginLibrary& library, const c
   dlclose(handle);
   return reinterpret_cast<vst::VstPluginMainProc>(symbol);
 }
+
+GuardedPointerArray::GuardedPointerArray(std::size_t count)
+    : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+  void* pages =
+      mmap(nullptr, 2 * pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED || mprotect(static_cast<char*>(pages) + pageSize_, pageSize_, PROT_NONE))
+    throw std::runtime_error("no guard page");
+  pages_ = pages;
+  pointers_ = reinterpret_cast<float**>(static_cast<char*>(pages) + pageSize_) - count;
+}
+
+GuardedPointerArray::~GuardedPointerArray() { munmap(pages_, 2 * pageSize_); }
 
 }  // namespace gwit::platform

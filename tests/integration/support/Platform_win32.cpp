@@ -122,4 +122,19 @@ vst::VstPluginMainProc exportedEntry(const host::PluginLibrary& library, const c
       reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+GuardedPointerArray::GuardedPointerArray(std::size_t count) {
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  pageSize_ = system.dwPageSize;
+  void* pages = VirtualAlloc(nullptr, 2 * pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  DWORD previous = 0;
+  if (pages == nullptr ||
+      !VirtualProtect(static_cast<char*>(pages) + pageSize_, pageSize_, PAGE_NOACCESS, &previous))
+    throw std::runtime_error("no guard page");
+  pages_ = pages;
+  pointers_ = reinterpret_cast<float**>(static_cast<char*>(pages) + pageSize_) - count;
+}
+
+GuardedPointerArray::~GuardedPointerArray() { VirtualFree(pages_, 0, MEM_RELEASE); }
+
 }  // namespace gwit::platform
