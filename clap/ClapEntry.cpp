@@ -117,6 +117,48 @@ bool CLAP_ABI presetFromLocation(const clap_plugin_t* p, uint32_t kind, const ch
 }
 const clap_plugin_preset_load_t kPresetLoad{presetFromLocation};
 
+bool CLAP_ABI guiSupported(const clap_plugin_t* p, const char* api, bool floating) {
+  return gate(p).editor().isApiSupported(api, floating);
+}
+bool CLAP_ABI guiPreferred(const clap_plugin_t*, const char** api, bool* floating) {
+  if (!api || !floating) return false;
+  *api = ClapEditor::windowApi();
+  *floating = false;
+  return true;
+}
+bool CLAP_ABI guiCreate(const clap_plugin_t* p, const char* api, bool floating) {
+  return gate(p).editor().create(api, floating);
+}
+void CLAP_ABI guiDestroy(const clap_plugin_t* p) { gate(p).editor().destroy(); }
+// The editor does not scale yet: the host is told so.
+bool CLAP_ABI guiScale(const clap_plugin_t*, double) { return false; }
+bool CLAP_ABI guiSize(const clap_plugin_t* p, uint32_t* width, uint32_t* height) {
+  return width && height && gate(p).editor().size(*width, *height);
+}
+bool CLAP_ABI guiCanResize(const clap_plugin_t*) { return false; }
+bool CLAP_ABI guiHints(const clap_plugin_t*, clap_gui_resize_hints_t*) { return false; }
+// Every proposal is rounded to the one size there is.
+bool CLAP_ABI guiAdjust(const clap_plugin_t* p, uint32_t* width, uint32_t* height) {
+  return width && height && gate(p).editor().size(*width, *height);
+}
+bool CLAP_ABI guiSetSize(const clap_plugin_t* p, uint32_t width, uint32_t height) {
+  uint32_t w = 0, h = 0;
+  return gate(p).editor().size(w, h) && w == width && h == height;
+}
+bool CLAP_ABI guiSetParent(const clap_plugin_t* p, const clap_window_t* window) {
+  return gate(p).editor().setParent(window);
+}
+bool CLAP_ABI guiTransient(const clap_plugin_t*, const clap_window_t*) { return false; }
+void CLAP_ABI guiTitle(const clap_plugin_t*, const char*) {}
+bool CLAP_ABI guiShow(const clap_plugin_t* p) { return gate(p).editor().show(); }
+bool CLAP_ABI guiHide(const clap_plugin_t* p) { return gate(p).editor().hide(); }
+const clap_plugin_gui_t kGui{guiSupported, guiPreferred, guiCreate, guiDestroy, guiScale,
+                             guiSize,      guiCanResize, guiHints,  guiAdjust,  guiSetSize,
+                             guiSetParent, guiTransient, guiTitle,  guiShow,    guiHide};
+
+void CLAP_ABI timerFired(const clap_plugin_t* p, clap_id id) { gate(p).editor().onTimer(id); }
+const clap_plugin_timer_support_t kTimers{timerFired};
+
 // --- the factory --------------------------------------------------------------------------
 uint32_t CLAP_ABI factoryCount(const clap_plugin_factory_t*) { return kPluginCount; }
 const clap_plugin_descriptor_t* CLAP_ABI factoryDescriptor(const clap_plugin_factory_t*,
@@ -160,6 +202,8 @@ const void* ClapGate::extension(const char* id) {
   if (!std::strcmp(id, CLAP_EXT_STATE)) return &kState;
   if (!std::strcmp(id, CLAP_EXT_LATENCY)) return &kLatency;
   if (!std::strcmp(id, CLAP_EXT_TAIL)) return &kTail;
+  if (!std::strcmp(id, CLAP_EXT_GUI)) return &kGui;
+  if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return &kTimers;
   if (!std::strcmp(id, CLAP_EXT_PRESET_LOAD) || !std::strcmp(id, CLAP_EXT_PRESET_LOAD_COMPAT))
     return &kPresetLoad;
   return nullptr;

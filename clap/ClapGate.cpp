@@ -91,7 +91,10 @@ ClapGate::ClapGate(const clap_host_t* host, const clap_plugin_descriptor_t* desc
   plugin_.plugin_data = this;
 }
 
-ClapGate::~ClapGate() = default;
+ClapGate::~ClapGate() {
+  core_.setParameterListener(nullptr);
+  editor_.reset();
+}
 
 ClapGate& ClapGate::of(const clap_plugin_t* plugin) {
   return *static_cast<ClapGate*>(plugin->plugin_data);
@@ -110,6 +113,8 @@ bool ClapGate::init() {
   hostPresets_ = hostExtension<clap_host_preset_load_t>(host_, CLAP_EXT_PRESET_LOAD);
   if (!hostPresets_)
     hostPresets_ = hostExtension<clap_host_preset_load_t>(host_, CLAP_EXT_PRESET_LOAD_COMPAT);
+  editor_ = std::make_unique<ClapEditor>(core_, host_);
+  core_.setParameterListener(editor_.get());
   core_.startFresh();
   core_.detectByteOrder();
   core_.loadFactoryBank();

@@ -11,7 +11,10 @@
 #include <atomic>
 #include <string>
 
+#include <memory>
+
 #include "clap/ClapAbi.h"
+#include "clap/ClapEditor.h"
 #include "clap/EditQueue.h"
 #include "core/CoreHost.h"
 #include "core/Edition.h"
@@ -50,6 +53,7 @@ class ClapGate final : public CoreHost {
   bool loadState(const clap_istream_t* stream);
   bool loadPreset(std::uint32_t kind, const char* location, const char* key);
   std::uint32_t tailSamples() const;
+  ClapEditor& editor() { return *editor_; }
 
  private:
   // CoreHost
@@ -91,6 +95,7 @@ class ClapGate final : public CoreHost {
   std::atomic<bool> rescanWanted_{false};
   const clap_output_events_t* out_ = nullptr;  // during process and flush
   EditQueue edits_;
+  std::unique_ptr<ClapEditor> editor_;  // made in init, kept until destroy
 
   static constexpr std::size_t kMaxChanges = 4096;
   ParameterChange changes_[kMaxChanges];
