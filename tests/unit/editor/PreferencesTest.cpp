@@ -106,7 +106,7 @@ TEST(EditorPreferences, ParsesGoodTextsAndRefusesDamagedOnes) {
       {"upper case", "LOOK=CLEAR\n", false, {}},
       {"unknown key", "colour=red\n", false, {}},
       {"no equals sign", "scale\n", false, {}},
-      {"binary", std::string("scale=1\0\xff\xfe look", 17), false, {}},
+      {"binary", std::string("scale=1\0\xff\xfe look", 15), false, {}},
       {"NUL inside a value", std::string("look=clear\0", 11), false, {}},
       {"over the limit", std::string(platform::kSettingsFileLimit + 1, '\n'), false, {}},
   };
