@@ -9,6 +9,8 @@
 #if !defined(_WIN32)
 #include "host/Lv2Instance.h"
 #endif
+#include "host/Vst3Instance.h"
+#include "host/Vst3Module.h"
 
 namespace host {
 namespace {
@@ -65,6 +67,24 @@ class ClapFile final : public PluginModule {
   std::string id_;
 };
 
+// A VST 3 bundle: "#name" picks a plug-in by its class name ("Gatewright Stereo"); without,
+// the one of the setup's channel count.
+class Vst3File final : public PluginModule {
+ public:
+  Vst3File(std::unique_ptr<Vst3Module> module, std::string name)
+      : module_(std::move(module)), name_(std::move(name)) {}
+  const char* format() const override { return "vst3"; }
+  const std::string& path() const override { return module_->path(); }
+  std::unique_ptr<FormatInstance> instantiate(const InstanceSetup& setup,
+                                              std::string& error) const override {
+    return Vst3Instance::create(*module_, name_, setup.channels, Vst3Options{}, error);
+  }
+
+ private:
+  std::unique_ptr<Vst3Module> module_;
+  std::string name_;
+};
+
 bool endsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
@@ -113,6 +133,13 @@ std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::s
 #if !defined(_WIN32)
   if (isLv2Bundle(file)) return std::make_unique<Lv2Module>(file, id);
 #endif
+  std::string bundle = file;
+  while (bundle.size() > 1 && (bundle.back() == '/' || bundle.back() == '\\')) bundle.pop_back();
+  if (endsWith(bundle, ".vst3")) {
+    std::unique_ptr<Vst3Module> vst3 = Vst3Module::open(bundle, error);
+    if (!vst3) return nullptr;
+    return std::make_unique<Vst3File>(std::move(vst3), id);
+  }
   if (!id.empty()) {
     error = file + " holds one plug-in: there is none to choose with '#" + id + "'";
     return nullptr;

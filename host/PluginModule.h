@@ -1,6 +1,7 @@
 // A plug-in file of any format, loaded once, that makes instances of the plug-ins it holds.
 // The kind of file tells the format: a `.clap` file, a `.vst3` bundle, an `.lv2` bundle;
-// anything else is taken for a VST 2 library. Only a CLAP file holds several plug-ins here.
+// anything else is taken for a VST 2 library. CLAP files and VST 3 bundles may hold several
+// plug-ins (a VST 3 bundle's are picked by class name: "Gatewright.vst3#Gatewright Stereo").
 #pragma once
 
 #include <functional>

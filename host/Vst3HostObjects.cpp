@@ -12,27 +12,11 @@
 namespace host {
 namespace {
 
-// queryInterface for an object whose first interface is `First`: FUnknown and each listed
-// interface answer with their own base pointer.
-template <class Object, class First, class... More>
-vst3::tresult answerQuery(Object* self, const vst3::TUID iid, void** obj) {
-  if (!obj) return vst3::kInvalidArgument;
-  *obj = nullptr;
-  if (vst3::FUnknown::iid.equals(iid) || First::iid.equals(iid)) {
-    *obj = static_cast<First*>(self);
-  } else {
-    ((More::iid.equals(iid) && !*obj ? (*obj = static_cast<More*>(self), 0) : 0), ...);
-  }
-  if (!*obj) return vst3::kNoInterface;
-  self->addRef();
-  return vst3::kResultOk;
-}
+using vst3::answerQuery;
 
 template <class Object>
-vst3::uint32 releaseOf(Object* self, RefCount& refs) {
-  vst3::uint32 remaining = 0;
-  if (refs.drop(remaining)) delete self;
-  return remaining;
+vst3::uint32 releaseOf(Object* self, vst3::RefCount& refs) {
+  return vst3::releaseObject(self, refs);
 }
 
 }  // namespace

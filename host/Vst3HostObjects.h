@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "vst3/ComSupport.h"
 #include "vst3/Vst3Abi.h"
 
 namespace host {
@@ -62,19 +63,7 @@ class Ref {
   T* p_ = nullptr;
 };
 
-// Counts references for one object; `release` deletes it at 0.
-class RefCount {
- public:
-  vst3::uint32 add() { return ++count_; }
-  // True when the count reached 0.
-  bool drop(vst3::uint32& remaining) {
-    remaining = --count_;
-    return remaining == 0;
-  }
-
- private:
-  std::atomic<vst3::uint32> count_{1};
-};
+using vst3::RefCount;
 
 // A stream over bytes in memory, with faults a test can ask for: reads that fail from a
 // position on, or that end early there.

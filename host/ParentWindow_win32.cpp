@@ -1,0 +1,61 @@
+#include <windows.h>
+
+#include "host/ParentWindow.h"
+
+namespace host {
+namespace {
+
+const char kClassName[] = "GatewrightHostParentWindow";
+
+BOOL CALLBACK countChild(HWND, LPARAM counter) {
+  ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+class Win32ParentWindow final : public ParentWindow {
+ public:
+  explicit Win32ParentWindow(HWND window) : window_(window) { pump(); }
+  ~Win32ParentWindow() override {
+    DestroyWindow(window_);
+    pump();
+  }
+  void* handle() const override { return window_; }
+  void pump() override {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  int children() override {
+    int count = 0;
+    EnumChildWindows(window_, &countChild, reinterpret_cast<LPARAM>(&count));
+    return count;
+  }
+
+ private:
+  HWND window_;
+};
+
+}  // namespace
+
+std::unique_ptr<ParentWindow> ParentWindow::open(int width, int height, std::string& error) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(instance, kClassName, &wc)) {
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    RegisterClassA(&wc);
+  }
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, kClassName, "Gatewright view", WS_POPUP | WS_VISIBLE,
+                                0, 0, width, height, nullptr, nullptr, instance, nullptr);
+  if (!window) {
+    error = "no window (is there a display?)";
+    return nullptr;
+  }
+  return std::make_unique<Win32ParentWindow>(window);
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+#include "host/ParentWindow.h"
+
+namespace host {
+namespace {
+
+class X11ParentWindow final : public ParentWindow {
+ public:
+  X11ParentWindow(Display* display, int width, int height) : display_(display) {
+    const int screen = DefaultScreen(display_);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display_, screen);
+    window_ =
+        XCreateWindow(display_, RootWindow(display_, screen), 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XSelectInput(display_, window_, StructureNotifyMask);
+    XMapRaised(display_, window_);
+    for (XEvent event;;) {
+      XWindowEvent(display_, window_, StructureNotifyMask, &event);
+      if (event.type == MapNotify) break;
+    }
+    Window child;
+    XTranslateCoordinates(display_, window_, RootWindow(display_, screen), 0, 0, &screenX_,
+                          &screenY_, &child);
+    XSync(display_, False);
+  }
+  ~X11ParentWindow() override {
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+  void* handle() const override {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_));
+  }
+  void pump() override {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+    }
+  }
+  int children() override {
+    Window root = 0, parent = 0;
+    Window* list = nullptr;
+    unsigned count = 0;
+    XSync(display_, False);
+    if (!XQueryTree(display_, window_, &root, &parent, &list, &count)) return 0;
+    if (list) XFree(list);
+    return static_cast<int>(count);
+  }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ParentWindow> ParentWindow::open(int width, int height, std::string& error) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    error = "no X display (DISPLAY is not set or the server is not reachable)";
+    return nullptr;
+  }
+  return std::make_unique<X11ParentWindow>(display, width, height);
+}
+
+}  // namespace host

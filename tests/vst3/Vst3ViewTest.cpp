@@ -1,0 +1,172 @@
+// The editor in a VST 3 view, in a real window (X11, or Win32 under Wine), while an audio
+// thread processes: attached, removed and attached again, released while attached, served
+// by the host's run loop on Linux and the thread's timer on Windows; a click on a pattern
+// button reaches the host as an edit of Pattern, and through the host the processor. Needs
+// a display; skips without one.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "host/ParentWindow.h"
+#include "tests/vst3/Vst3Rig.h"
+
+namespace vst3test {
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* kOwnType = vst3::kPlatformTypeHWND;
+constexpr const char* kOtherType = vst3::kPlatformTypeX11EmbedWindowID;
+#else
+constexpr const char* kOwnType = vst3::kPlatformTypeX11EmbedWindowID;
+constexpr const char* kOtherType = vst3::kPlatformTypeHWND;
+#endif
+
+// Blocks processed on a thread of their own until the end of the test's scope.
+class AudioThread {
+ public:
+  explicit AudioThread(host::Vst3Instance& instance) : instance_(instance) {
+    thread_ = std::thread([this] {
+      std::vector<float> in(256, 0.25f), out(256), in2(256, -0.25f), out2(256);
+      const float* ins[2] = {in.data(), in2.data()};
+      float* outs[2] = {out.data(), out2.data()};
+      vst::VstTimeInfo time{};
+      time.sampleRate = 44100.0;
+      time.tempo = 120.0;
+      time.flags = vst::kVstTransportPlaying | vst::kVstTempoValid;
+      while (!stop_.load()) {
+        instance_.process(ins, outs, 256, &time, nullptr, 0);
+        time.samplePos += 256;
+        ++blocks_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~AudioThread() {
+    stop_.store(true);
+    thread_.join();
+  }
+  long blocks() const { return blocks_.load(); }
+
+ private:
+  host::Vst3Instance& instance_;
+  std::atomic<bool> stop_{false};
+  std::atomic<long> blocks_{0};
+  std::thread thread_;
+};
+
+bool hasDisplay() {
+#if defined(_WIN32)
+  return true;  // Wine's windows need the test command's display; without one they fail
+#else
+  return std::getenv("DISPLAY") != nullptr;
+#endif
+}
+
+// The host's UI thread for `milliseconds`: window events, the run loop, the instance's idle.
+void serveFor(host::ParentWindow& window, host::RunLoop& loop, host::Vst3Instance& instance,
+              int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    window.pump();
+    loop.serve(10);
+    instance.idle();
+  }
+}
+
+int editsOfPattern(host::Vst3Instance& instance, double& value) {
+  int edits = 0;
+  for (const host::HandlerCall& call : instance.handler().calls()) {
+    if (call.kind == host::HandlerCall::performEdit && call.id == 7) {
+      ++edits;
+      value = call.value;
+    }
+  }
+  return edits;
+}
+
+TEST(Vst3View, AttachesRemovesAndReattachesWhileAudioRuns) {
+  if (!hasDisplay()) GTEST_SKIP() << "no display";
+  for (Edition edition : kEditions) {
+    host::Vst3Options options;
+    options.controllerFollowsBlocks = false;  // the controller lives on this thread
+    auto instance = makeVst3(edition, options);
+    instance->start(44100.0, 256);
+    AudioThread audio(*instance);
+
+    vst3::IPlugView* view = instance->controller()->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(instance->controller()->createView("other"), nullptr);
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
+    EXPECT_EQ(size.right - size.left, 600);
+    EXPECT_EQ(size.bottom - size.top, 198);
+    EXPECT_EQ(view->isPlatformTypeSupported(kOwnType), vst3::kResultTrue);
+    EXPECT_EQ(view->isPlatformTypeSupported(kOtherType), vst3::kResultFalse);
+    EXPECT_EQ(view->isPlatformTypeSupported("NSView"), vst3::kResultFalse);
+
+    std::string error;
+    auto window = host::ParentWindow::open(600, 198, error);
+    ASSERT_NE(window, nullptr) << error;
+    host::Ref<host::RunLoop> loop(new host::RunLoop());
+#if defined(_WIN32)
+    host::Ref<host::PlugFrame> frame(new host::PlugFrame(nullptr));
+#else
+    host::Ref<host::PlugFrame> frame(new host::PlugFrame(loop.get()));
+#endif
+    ASSERT_EQ(view->setFrame(frame.get()), vst3::kResultOk);
+    EXPECT_EQ(view->attached(window->handle(), kOtherType), vst3::kResultFalse);
+    EXPECT_EQ(window->children(), 0);
+
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_EQ(view->attached(window->handle(), kOwnType), vst3::kResultOk) << round;
+      serveFor(*window, *loop.get(), *instance, 150);
+      EXPECT_GE(window->children(), 1) << round;
+#if !defined(_WIN32)
+      EXPECT_EQ(loop->timers(), 1u) << round;
+      EXPECT_GT(loop->timerCalls(), 0) << round;
+#endif
+      if (round == 0 && std::system("xdotool version >/dev/null 2>&1") == 0) {
+        // Pattern button 3 is at 434..443, 37..46 on the panel.
+        const std::string click = "xdotool mousemove --sync " +
+                                  std::to_string(window->screenX() + 438) + " " +
+                                  std::to_string(window->screenY() + 41) + " click 1";
+        ASSERT_EQ(std::system(click.c_str()), 0);
+        double value = -1;
+        for (int wait = 0; wait < 100 && editsOfPattern(*instance, value) == 0; ++wait)
+          serveFor(*window, *loop.get(), *instance, 20);
+        ASSERT_EQ(editsOfPattern(*instance, value), 1) << nameOf(edition);
+        EXPECT_FLOAT_EQ(static_cast<float>(value), 3.0f / 9.0f);
+        // Through the host the processor takes it: its state holds pattern 3.
+        serveFor(*window, *loop.get(), *instance, 100);
+        auto other = makeVst3(edition);
+        ASSERT_TRUE(other->loadState(instance->saveState()));
+        EXPECT_FLOAT_EQ(static_cast<float>(other->parameter(7)), 3.0f / 9.0f);
+        bool begun = false, ended = false;
+        for (const host::HandlerCall& call : instance->handler().calls()) {
+          begun = begun || (call.kind == host::HandlerCall::beginEdit && call.id == 7);
+          ended = ended || (call.kind == host::HandlerCall::endEdit && call.id == 7);
+          EXPECT_TRUE(call.onCreatingThread);
+        }
+        EXPECT_TRUE(begun && ended);
+      }
+      ASSERT_EQ(view->removed(), vst3::kResultOk) << round;
+      serveFor(*window, *loop.get(), *instance, 30);
+      EXPECT_EQ(window->children(), 0) << round;
+      EXPECT_EQ(loop->timers(), 0u) << round;
+    }
+    // Released while attached: the view takes itself out of the window and the run loop.
+    ASSERT_EQ(view->attached(window->handle(), kOwnType), vst3::kResultOk);
+    serveFor(*window, *loop.get(), *instance, 50);
+    view->release();
+    serveFor(*window, *loop.get(), *instance, 30);
+    EXPECT_EQ(window->children(), 0);
+    EXPECT_EQ(loop->timers(), 0u);
+    EXPECT_GT(audio.blocks(), 10);
+  }
+}
+
+}  // namespace
+}  // namespace vst3test
