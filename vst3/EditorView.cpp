@@ -43,7 +43,7 @@ vst3::tresult EditorView::isPlatformTypeSupported(vst3::FIDString type) {
 vst3::tresult EditorView::attached(void* parent, vst3::FIDString type) {
   if (isPlatformTypeSupported(type) != vst3::kResultTrue || !parent) return vst3::kResultFalse;
   if (attached_) removed();
-  controller_.core().setParameterListener(this);
+  controller_.core().setParameterListener(editor_.get());
   controller_.setQuiet(true);
   editor_->open(parent);
   controller_.setQuiet(false);
@@ -72,16 +72,44 @@ vst3::tresult EditorView::removed() {
   return vst3::kResultOk;
 }
 
+namespace {
+
+// A VST 3 key as the kit's: the keys the panel knows by code, the modifier bits by name.
+platform::KeyEvent kitKeyOf(vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers) {
+  platform::KeyEvent event;
+  event.character = key < 0x80 ? key : 0;
+  switch (keyCode) {
+    case 0: event.key = platform::kKeyNone; break;
+    case vst3::KEY_LEFT: event.key = platform::kKeyLeft; break;
+    case vst3::KEY_UP: event.key = platform::kKeyUp; break;
+    case vst3::KEY_RIGHT: event.key = platform::kKeyRight; break;
+    case vst3::KEY_DOWN: event.key = platform::kKeyDown; break;
+    case vst3::KEY_PAGEUP: event.key = platform::kKeyPageUp; break;
+    case vst3::KEY_PAGEDOWN: event.key = platform::kKeyPageDown; break;
+    case vst3::KEY_HOME: event.key = platform::kKeyHome; break;
+    case vst3::KEY_END: event.key = platform::kKeyEnd; break;
+    case vst3::KEY_RETURN: event.key = platform::kKeyReturn; break;
+    case vst3::KEY_ESCAPE: event.key = platform::kKeyEscape; break;
+    case vst3::KEY_TAB: event.key = platform::kKeyTab; break;
+    case vst3::KEY_BACK: event.key = platform::kKeyBackspace; break;
+    case vst3::KEY_DELETE: event.key = platform::kKeyDelete; break;
+    case vst3::KEY_SPACE: event.key = platform::kKeySpace; break;
+    default: event.key = platform::kKeyOther; break;
+  }
+  if (modifiers & vst3::kShiftKey) event.modifiers |= platform::kShiftKey;
+  if (modifiers & vst3::kAlternateKey) event.modifiers |= platform::kAltKey;
+  if (modifiers & vst3::kCommandKey) event.modifiers |= platform::kControlKey;  // Ctrl on Windows
+  if (modifiers & vst3::kControlKey) event.modifiers |= platform::kCommandKey;
+  return event;
+}
+
+}  // namespace
+
 vst3::tresult EditorView::keyEvent(bool down, vst3::char16 key, vst3::int16 keyCode,
                                    vst3::int16 modifiers) {
   if (!attached_) return vst3::kResultFalse;
-  // The editor takes the keys of the first virtual key codes (arrows and the like), which
-  // both interfaces number alike, and the modifier bits, which they share too.
-  const vst::int32 virtualKey =
-      keyCode >= vst3::KEY_BACK && keyCode <= vst3::KEY_PAGEDOWN ? keyCode : 0;
-  const vst::int32 character = key < 0x80 ? key : 0;
-  const vst::intptr taken = down ? editor_->keyDown(character, virtualKey, modifiers)
-                                 : editor_->keyUp(character, virtualKey, modifiers);
+  const platform::KeyEvent event = kitKeyOf(key, keyCode, modifiers);
+  const int taken = down ? editor_->keyDown(event) : editor_->keyUp(event);
   return taken == 1 ? vst3::kResultTrue : vst3::kResultFalse;
 }
 
@@ -95,10 +123,9 @@ vst3::tresult EditorView::onKeyUp(vst3::char16 key, vst3::int16 keyCode, vst3::i
 
 vst3::tresult EditorView::getSize(vst3::ViewRect* size) {
   if (!size) return vst3::kInvalidArgument;
-  vst::ERect* rect = nullptr;
-  editor_->getRect(&rect);
-  if (!rect) return vst3::kResultFalse;
-  *size = vst3::ViewRect{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+  if (editor_->width() <= 0 || editor_->height() <= 0) return vst3::kResultFalse;
+  // Read at every call: the editor's size may change with its scale.
+  *size = vst3::ViewRect{0, 0, editor_->width(), editor_->height()};
   return vst3::kResultOk;
 }
 
@@ -131,10 +158,6 @@ vst3::tresult EditorView::setContentScaleFactor(float factor) {
 void EditorView::onTick() {
   if (attached_) editor_->idle();
   controller_.idle();
-}
-
-void EditorView::parameterChanged(std::int32_t index, float value) {
-  editor_->setParameter(index, value);
 }
 
 }  // namespace vst3plugin

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "core/CoreHost.h"
 #include "platform/IdleTimer.h"
 #include "vst3/ComSupport.h"
 #include "vst3/TimerRelay.h"
@@ -22,8 +21,7 @@ class Controller;
 
 class EditorView final : public vst3::IPlugView,
                          public vst3::IPlugViewContentScaleSupport,
-                         private TimerRelay::Owner,
-                         private ParameterListener {
+                         private TimerRelay::Owner {
  public:
   explicit EditorView(Controller& controller);
   ~EditorView();  // by the release of the last reference
@@ -57,7 +55,6 @@ class EditorView final : public vst3::IPlugView,
   void onTick() override;
 
  private:
-  void parameterChanged(std::int32_t index, float value) override;
   vst3::tresult keyEvent(bool down, vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers);
 
   vst3::RefCount refs_;
