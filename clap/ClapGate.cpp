@@ -82,6 +82,31 @@ void pushValue(const clap_output_events_t* out, clap_id id, double value) {
   pushEvent(out, &e);
 }
 
+// The pieces of a block, into the core; a host's Pattern write is marked as the host's when it
+// is applied, so that its selection at the piece's end is not told back.
+class GatePieces final : public PieceSink {
+ public:
+  GatePieces(GateCore& core, const BlockBuffers& buffers, std::atomic<bool>& hostWrotePattern)
+      : core_(core), buffers_(buffers), hostWrotePattern_(hostWrotePattern) {}
+  void applyChange(std::int32_t index, float value) override {
+    if (index == kPatternParameter) hostWrotePattern_.store(true, std::memory_order_relaxed);
+    core_.setParameter(index, value);
+  }
+  void processPiece(std::int32_t first, std::int32_t frames, const TimeRecord& time) override {
+    BlockBuffers piece;
+    for (int c = 0; c < kMaxChannels; ++c) {
+      piece.inputs[c] = buffers_.inputs[c] ? buffers_.inputs[c] + first : nullptr;
+      piece.outputs[c] = buffers_.outputs[c] ? buffers_.outputs[c] + first : nullptr;
+    }
+    core_.processPiece(piece, frames, time, true);
+  }
+
+ private:
+  GateCore& core_;
+  const BlockBuffers& buffers_;
+  std::atomic<bool>& hostWrotePattern_;
+};
+
 }  // namespace
 
 ClapGate::ClapGate(const clap_host_t* host, const clap_plugin_descriptor_t* descriptor,
@@ -120,6 +145,7 @@ bool ClapGate::init() {
   core_.loadFactoryBank();
   loadBankBeside();
   core_.setProgram(0);
+  hostWrotePattern_.store(true);  // the first program's pattern is no edit of ours
   return true;
 }
 
@@ -183,7 +209,6 @@ std::uint32_t ClapGate::readChanges(const clap_input_events_t* in, std::uint32_t
     if (!isParamValue(e)) continue;
     const auto* v = reinterpret_cast<const clap_event_param_value_t*>(e);
     const std::int32_t index = indexOf(v->param_id);
-    if (index == kPatternParameter) hostWrotePattern_.store(true, std::memory_order_relaxed);
     changes_[count++] = {static_cast<std::int32_t>(std::min<std::uint32_t>(e->time, 0x7fffffff)),
                          index, v->value};
   }
@@ -224,7 +249,8 @@ clap_process_status ClapGate::process(const clap_process_t& p) {
   const TimeRecord time = timeRecordOf(p.transport, sampleRate_);
   std::size_t count = 0;
   const std::uint32_t next = readChanges(p.in_events, 0, count);
-  processBlockInPieces(core_, buffers, frames, time, changes_, count, true);
+  GatePieces pieces(core_, buffers, hostWrotePattern_);
+  splitBlock(frames, time, changes_, count, pieces);
   // More events than room: the rest hold from the block's end.
   const std::uint32_t size = p.in_events && p.in_events->size ? p.in_events->size(p.in_events) : 0;
   for (std::uint32_t i = next; i < size; ++i) applyHostValue(p.in_events->get(p.in_events, i));
@@ -346,6 +372,7 @@ bool ClapGate::loadState(const clap_istream_t* stream) {
     have += static_cast<std::size_t>(n);
   }
   if (!core_.loadState(StateKind::bank, bytes.data(), have)) return false;
+  hostWrotePattern_.store(true);
   if (hostParams_) hostParams_->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
   return true;
 }
@@ -361,6 +388,7 @@ bool ClapGate::loadPreset(std::uint32_t kind, const char* location, const char* 
       hostPresets_->on_error(host_, kind, location, key, 0, "no such factory program");
     return false;
   }
+  hostWrotePattern_.store(true);
   if (hostParams_) hostParams_->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
   if (hostPresets_) hostPresets_->loaded(host_, kind, location, key);
   return true;

@@ -187,6 +187,11 @@ TEST_P(ClapEditorTest, OpensClosesAndReopensWhileAudioRuns) {
     for (int i = 0; i < 20; ++i) {
       parent.pump();
       clap->fireTimers();
+      // The main thread reads values while the audio thread writes them.
+      double value = 0.0;
+      const auto* params = clap->extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+      EXPECT_TRUE(params->get_value(p, 7, &value));
+      EXPECT_TRUE(params->get_value(p, 40, &value));
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(parent.children(), 1u) << "the editor's window is a child of the host's";
