@@ -10,6 +10,7 @@
 #include "lv2/Editions.h"
 #include "lv2/Ports.h"
 #include "lv2/Uris.h"
+#include "model/ParameterFacts.h"
 #include "tools/bankgen/BankFile.h"
 #include "tools/bankgen/ProgramText.h"
 
@@ -67,7 +68,6 @@ std::string iri(const std::string& text) { return "<" + text + ">"; }
 constexpr const char* kNamedSymbols[gw::kNamedParameterCount] = {
     "mix", "vsmooth", "fsmooth", "factor", "shuffle", "cutoff", "resonance", "pattern", "filter"};
 constexpr const char* kRowSymbols[bankgen::kRows] = {"vol", "cut", "rez"};
-constexpr const char* kRowNames[bankgen::kRows] = {"Vol", "Cut", "Rez"};
 
 std::string portSymbol(int port) {
   if (port < gw::lv2::kNamedPortCount) return kNamedSymbols[port];
@@ -75,10 +75,20 @@ std::string portSymbol(int port) {
   return kRowSymbols[k / kSteps] + std::to_string(k % kSteps + 1);
 }
 
+// The parameter table's neutral name ("Attack", "Vol 1").
 std::string portName(int port) {
-  if (port < gw::lv2::kNamedPortCount) return gw::kParameters[port].hostName;
-  const int k = port - gw::lv2::kNamedPortCount;
-  return std::string(kRowNames[k / kSteps]) + " " + std::to_string(k % kSteps + 1);
+  char name[gw::kParameterTextSize];
+  gw::neutralParameterName(gw::lv2::parameterOfPort(port), name);
+  return name;
+}
+
+// The group's name in the parameter table ("Sound", "Live pattern").
+std::string groupName(int index) {
+  gw::ParameterFacts facts;
+  gw::parameterFacts(index, facts);
+  char name[gw::kParameterTextSize];
+  gw::parameterGroupName(facts, name);
+  return name;
 }
 
 struct ScalePoint {
@@ -205,9 +215,10 @@ std::string sharedDescription() {
   out << kPrefixes << iri(kProject) << "\n    a doap:Project ;\n    doap:name \"Gatewright\" ;\n"
       << "    doap:maintainer [ foaf:name \"brightloom\" ] .\n\n"
       << iri(kSoundGroup)
-      << "\n    a pg:Group ;\n    lv2:symbol \"sound\" ;\n    rdfs:label \"Sound\" .\n\n"
+      << "\n    a pg:Group ;\n    lv2:symbol \"sound\" ;\n    rdfs:label "
+      << quoted(groupName(gw::kParamAttack)) << " .\n\n"
       << iri(kLivePatternGroup) << "\n    a pg:Group ;\n    lv2:symbol \"live_pattern\" ;\n"
-      << "    rdfs:label \"Live pattern\" .\n\n"
+      << "    rdfs:label " << quoted(groupName(gw::kFirstEditViewStep)) << " .\n\n"
       << iri(gw::lv2::kBankKey) << "\n    a rdf:Property ;\n    rdfs:label \"Bank\" ;\n"
       << "    rdfs:comment \"All 30 programs with their names, the current program and the "
          "last stored value of each, as the plug-in's bank chunk.\" .\n\n"
