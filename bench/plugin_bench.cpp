@@ -20,6 +20,9 @@
 #include "engine/StepFilter.h"
 #include "host/ExecutablePath.h"
 #include "host/Host.h"
+#if defined(GW_BENCH_LV2)
+#include "host/Lv2Instance.h"
+#endif
 
 namespace {
 
@@ -125,7 +128,8 @@ double fastest(const std::vector<double>& values) {
 
 // Steady: targets that settle and stay. Moving: cutoff and resonance change every step and
 // Smooth keeps them sliding.
-void setUpGatewright(host::Plugin& p, float filterType, bool moving) {
+template <typename Plugin>
+void setUpGatewright(Plugin& p, float filterType, bool moving) {
   p.setParameter(0, 1.0f);  // all processed signal
   p.setParameter(2, moving ? 0.6f : 0.0f);
   p.setParameter(3, 0.3f);  // 16 steps over four beats
@@ -161,6 +165,73 @@ void gatewright(benchmark::State& state, bool stereo, FilterType type, bool movi
   for (auto _ : state) rig.render(input.channels, block);
   reportPerSample(state);
 }
+
+#if defined(GW_BENCH_LV2)
+// The LV2 plug-ins of the bundle beside the binaries, through the lilv host: the same
+// settings set as an editor sets them, runs with the transport playing (a position only
+// when it does not follow from the last).
+class Lv2Rig {
+ public:
+  explicit Lv2Rig(int channels) {
+    std::string error;
+    instance_ = host::Lv2Instance::create(host::executableFolder() + "/gatewright.lv2", "",
+                                          channels, {}, error);
+    if (instance_) instance_->start(kSampleRate, 4096);
+    time_.sampleRate = kSampleRate;
+    time_.tempo = 120.0;
+    time_.flags = vst::kVstTransportPlaying | vst::kVstTempoValid;
+  }
+  host::Lv2Instance* instance() { return instance_.get(); }
+
+  void render(const std::vector<float> (&input)[2], int block) {
+    out0_.resize(block);
+    out1_.resize(block);
+    const float* in[2];
+    float* out[2] = {out0_.data(), out1_.data()};
+    for (std::size_t pos = 0; pos + block <= input[0].size(); pos += block) {
+      in[0] = input[0].data() + pos;
+      in[1] = input[1].data() + pos;
+      time_.samplePos = samplePos_;
+      instance_->process(in, out, block, &time_, nullptr, 0);
+      samplePos_ += block;
+    }
+    benchmark::DoNotOptimize(out0_.data());
+  }
+
+ private:
+  std::unique_ptr<host::Lv2Instance> instance_;
+  vst::VstTimeInfo time_{};
+  std::vector<float> out0_, out1_;
+  double samplePos_ = 0.0;
+};
+
+// Settings as setUpGatewright's, on the LV2 instance.
+class Lv2Settings {
+ public:
+  explicit Lv2Settings(host::Lv2Instance& lv2) : lv2_(lv2) {}
+  void setParameter(int index, float value) { lv2_.setParameter(index, value); }
+
+ private:
+  host::Lv2Instance& lv2_;
+};
+
+void lv2Gatewright(benchmark::State& state, bool stereo, FilterType type, bool moving) {
+  static Lv2Rig* rigs[2] = {nullptr, nullptr};
+  Lv2Rig*& rig = rigs[stereo ? 1 : 0];
+  if (!rig) rig = new Lv2Rig(stereo ? 2 : 1);
+  if (!rig->instance()) {
+    state.SkipWithError("gatewright.lv2 did not load");
+    return;
+  }
+  Lv2Settings settings(*rig->instance());
+  setUpGatewright(settings, type.value, moving);
+  const StereoInput input = makeInput(Input::noise, kFrames);
+  const int block = static_cast<int>(state.range(0));
+  rig->render(input.channels, block);  // settle
+  for (auto _ : state) rig->render(input.channels, block);
+  reportPerSample(state);
+}
+#endif
 
 void packagedGate(benchmark::State& state, const char* path) {
   Rig& rig = rigFor(path);
@@ -225,6 +296,14 @@ void registerAll() {
             ->Arg(32)
             ->Arg(512)
             ->Arg(4096);
+#if defined(GW_BENCH_LV2)
+        // The same edition as an LV2 plug-in, right after it.
+        benchmark::RegisterBenchmark(("Lv2" + name).c_str(), lv2Gatewright, stereo, type, moving)
+            ->ComputeStatistics("min", fastest)
+            ->Arg(32)
+            ->Arg(512)
+            ->Arg(4096);
+#endif
       }
     }
     for (Input kind : {Input::silence, Input::impulseThenSilence}) {
