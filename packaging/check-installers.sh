@@ -341,6 +341,9 @@ deb_fields() {
 deb_contents() {
   diff <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort) \
     <({ names_of "${sos[@]}" "$bank" | sed 's|^|usr/lib/vst/gatewright/|'
+        for bundle in "${lv2_bundles[@]}"; do
+          (cd "$bundle" && ls -1) | sed "s|^|usr/lib/lv2/$(basename "$bundle")/|"
+        done
         printf '%s\n' usr/bin/gatewright-render usr/share/man/man1/gatewright-render.1.gz \
           usr/share/doc/gatewright/copyright usr/share/doc/gatewright/changelog.gz \
           usr/share/doc/gatewright/guide.html; } | sort)
@@ -371,6 +374,19 @@ installed_renderer_finds_plugin() {
   grep -q "$root/usr/lib/vst/gatewright/gatewright.so" <<<"$listing" &&
     grep -q "Trance Gate 8ths" <<<"$listing"
 }
+# The installed LV2 bundle: the renderer lists its programs through it, for each edition.
+installed_lv2_bundle_renders() {
+  local bundle uri listing
+  for bundle in "${lv2_bundles[@]}"; do
+    for uri in urn:brightloom:gatewright urn:brightloom:gatewright-stereo; do
+      listing=$("$root/usr/bin/gatewright-render" \
+        --plugin "$root/usr/lib/lv2/$(basename "$bundle")#$uri" --list 2>&1) ||
+        { echo "$listing"; return 1; }
+      grep -q "^id: *$uri\$" <<<"$listing" && grep -q "Trance Gate 8ths" <<<"$listing" ||
+        { echo "$listing"; return 1; }
+    done
+  done
+}
 man_page_lists_every_option() {
   local page option missing=0
   local man_page=$root/usr/share/man/man1/gatewright-render.1.gz
@@ -389,7 +405,8 @@ dpkg_root_install_and_remove() {
     loads_factory_bank "$(dirname "${sos[0]}")/gatewright-info" \
       "$r/usr/lib/vst/gatewright/$(basename "${sos[0]}")" &&
     dpkg --root="$r" --force-script-chrootless -r gatewright &&
-    [ ! -e "$r/usr/lib/vst/gatewright" ] && [ ! -e "$r/usr/bin/gatewright-render" ]
+    [ ! -e "$r/usr/lib/vst/gatewright" ] && [ ! -e "$r/usr/bin/gatewright-render" ] &&
+    [ ! -e "$r/usr/lib/lv2/gatewright.lv2" ]
 }
 
 check "the package's control fields" deb_fields
@@ -399,6 +416,8 @@ check "lintian reports no error" lintian_no_errors
 check "the package unpacks into a temporary root" dpkg-deb -x "$deb" "$root"
 check "the installed plug-ins are the built ones and load their factory bank" installed_sos_load
 check "the installed renderer finds the installed plug-in" installed_renderer_finds_plugin
+[ ${#lv2_bundles[@]} -eq 0 ] ||
+  check "the installed LV2 bundle gives both editions to the renderer" installed_lv2_bundle_renders
 check "the man page is well formed and describes every option" man_page_lists_every_option
 check "dpkg installs the package into a root of its own and removes it again" \
   dpkg_root_install_and_remove
@@ -419,6 +438,8 @@ installed_from_tarball() {  # installed_from_tarball FOLDER
     cmp "$package/$(basename "$so")" "$1/$(basename "$so")" &&
       loads_factory_bank "$(dirname "$so")/gatewright-info" "$1/$(basename "$so")" || return 1
   done
+  [ ! -d "$package/gatewright.lv2" ] || diff -r "$package/gatewright.lv2" "$home/.lv2/gatewright.lv2" ||
+    return 1
   cmp "$bank" "$1/$(basename "$bank")" && [ -x "$1/uninstall.sh" ] &&
     cmp "$package/gatewright-guide.html" "$1/gatewright-guide.html" &&
     cmp "$package/gatewright-render" "$1/gatewright-render" && [ -x "$1/gatewright-render" ]
@@ -443,6 +464,7 @@ echo "user's bank" >"$target/my-program.fxp"
 check "uninstall.sh removes what install.sh put there" "$target/uninstall.sh"
 check "the user's own file stays in its folder" same_files "$target" my-program.fxp
 check "uninstall.sh removes the renderer's link" bash -c "[ ! -e '$home/.local/bin/gatewright-render' ]"
+check "uninstall.sh removes the LV2 bundle from ~/.lv2" bash -c "[ ! -e '$home/.lv2/gatewright.lv2' ]"
 rm -f "$target/my-program.fxp"
 check "install.sh installs into ~/.vst/gatewright by default" env HOME="$home" "$package/install.sh"
 check "the default installation has the plug-ins, the renderer and the guide" \

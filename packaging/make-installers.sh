@@ -3,7 +3,8 @@
 # package, with the user's guide made from the README.
 # Usage (from the top of the tree): make-installers.sh VERSION OUT_FOLDER KIND:FILE...
 # where KIND says where the built FILE goes: win64 (the setup's 64-bit folder), win32 (its
-# 32-bit folder) or linux (the package's /usr/lib/vst/gatewright).
+# 32-bit folder), linux (the package's /usr/lib/vst/gatewright) or lv2 (a bundle for the
+# package's /usr/lib/lv2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source packaging/plugin-list.sh
@@ -25,6 +26,7 @@ bash packaging/windows/make-setup.sh --version "$version" --bank "$bank" \
 
 deb_args=()
 for so in "${linux_plugins[@]}"; do deb_args+=(--plugin "$so"); done
+for bundle in "${lv2_bundles[@]}"; do deb_args+=(--lv2 "$bundle"); done
 bash packaging/debian/make-deb.sh --version "$version" --bank "$bank" --guide "$work/guide.html" \
   --renderer build/native/gatewright-render --out "$out/gatewright_${version}_amd64.deb" \
   "${deb_args[@]}"

@@ -1,15 +1,17 @@
 # Sourced by the installer scripts: read_plugin_list KIND:FILE... fills the arrays
-# win64_plugins, win32_plugins and linux_plugins with the built files of each kind.
+# win64_plugins, win32_plugins and linux_plugins with the built files of each kind, and
+# lv2_bundles with the LV2 bundles (kind lv2, a folder).
 read_plugin_list() {
-  win64_plugins=() win32_plugins=() linux_plugins=()
+  win64_plugins=() win32_plugins=() linux_plugins=() lv2_bundles=()
   local entry
   for entry in "$@"; do
     case "$entry" in
       win64:*) win64_plugins+=("${entry#*:}") ;;
       win32:*) win32_plugins+=("${entry#*:}") ;;
       linux:*) linux_plugins+=("${entry#*:}") ;;
+      lv2:*) lv2_bundles+=("${entry#*:}") ;;
       *)
-        echo "unknown plug-in entry $entry (KIND:FILE, KIND win64, win32 or linux)" >&2
+        echo "unknown plug-in entry $entry (KIND:FILE, KIND win64, win32, linux or lv2)" >&2
         return 1
         ;;
     esac

@@ -37,7 +37,10 @@ check "the zip holds the 32-bit and 64-bit folders, the .reg file and the instal
   same_files "$win" 32-bit 64-bit Gatewright.reg INSTALL.txt
 check "the tarball holds the .so files, the bank, the renderer, the guide, texts and scripts" \
   same_files "$lin" gatewright.so gatewright-stereo.so BLM-Gatewright-default.fxb \
-  gatewright-render gatewright-guide.html INSTALL.txt install.sh uninstall.sh
+  gatewright-render gatewright-guide.html INSTALL.txt install.sh uninstall.sh gatewright.lv2
+check "the tarball's LV2 bundle holds its Turtle files and both libraries" \
+  same_files "$lin/gatewright.lv2" manifest.ttl gatewright.ttl gatewright-stereo.ttl shared.ttl \
+  presets.ttl gatewright_dsp.so gatewright_ui.so
 # Windows line ends on every line of the zip's texts, as Notepad and regedit want them.
 windows_lines() { [ -s "$1" ] && ! grep -qv $'\r$' "$1"; }
 check "the zip's INSTALL.txt has Windows line ends" windows_lines "$win/INSTALL.txt"

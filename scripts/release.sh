@@ -13,7 +13,7 @@ cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
 # The Linux plug-ins (CMake target and file name).
 linux_plugins=(gatewright gatewright-stereo)
 cmake --build build/native -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
-  gatewright-info
+  gatewright-info gatewright_dsp gatewright_ui lv2_turtle
 # Each Windows architecture: its build folder, its toolchain and its folder in the zip; and
 # the plug-ins every architecture folder holds (CMake target, then DLL name).
 windows_builds=("win32 mingw-i686 32-bit" "win64 mingw-x86_64 64-bit")
@@ -46,6 +46,7 @@ sed 's/\r*$/\r/' resources/release/INSTALL-windows.txt >"$out/win/Gatewright/INS
 (cd "$out/win" && zip -q -X -r "../Gatewright-$version-windows.zip" Gatewright)
 
 for plugin in "${linux_plugins[@]}"; do cp "build/native/$plugin.so" "$out/linux/Gatewright/"; done
+cp -R build/native/gatewright.lv2 "$out/linux/Gatewright/"
 cp build/native/gatewright-render "$bank" packaging/linux/install.sh packaging/linux/uninstall.sh \
   "$out/linux/Gatewright/"
 cp resources/release/INSTALL-linux.txt "$out/linux/Gatewright/INSTALL.txt"
@@ -63,6 +64,7 @@ for entry in "${windows_builds[@]}"; do
   done
 done
 for plugin in "${linux_plugins[@]}"; do installed_plugins+=("linux:build/native/$plugin.so"); done
+installed_plugins+=("lv2:build/native/gatewright.lv2")
 bash packaging/make-installers.sh "$version" "$out" "${installed_plugins[@]}"
 
 echo "release packages:"

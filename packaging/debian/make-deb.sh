@@ -3,12 +3,13 @@
 # and their factory bank in /usr/lib/vst/gatewright, gatewright-render in /usr/bin with its
 # man page, the user's guide and the copyright file in /usr/share/doc/gatewright. Depends is
 # computed from the binaries by dpkg-shlibdeps.
+# The LV2 bundles given go into /usr/lib/lv2, where LV2 hosts look.
 # Usage: make-deb.sh --version V --bank FXB --guide HTML --renderer EXE --out PACKAGE.deb
-#          --plugin SO [--plugin SO]...
+#          --plugin SO [--plugin SO]... [--lv2 BUNDLE]...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 version="" bank="" guide="" renderer="" out=""
-plugins=()
+plugins=() bundles=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --version) version=$2 ;;
@@ -17,6 +18,7 @@ while [ $# -gt 0 ]; do
     --renderer) renderer=$2 ;;
     --out) out=$2 ;;
     --plugin) plugins+=("$2") ;;
+    --lv2) bundles+=("$2") ;;
     *) echo "make-deb: unknown argument $1" >&2; exit 1 ;;
   esac
   shift 2
@@ -40,6 +42,19 @@ for plugin in "${plugins[@]}"; do
     "$lib/$(basename "$plugin")"
 done
 install -m 644 "$bank" "$lib/"
+binaries=()
+for plugin in "${plugins[@]}"; do binaries+=("${lib#"$work/"}/$(basename "$plugin")"); done
+for bundle in "${bundles[@]}"; do
+  target=$root/usr/lib/lv2/$(basename "$bundle")
+  install -d -m 755 "$target"
+  install -m 644 "$bundle"/*.ttl "$target/"
+  for so in "$bundle"/*.so; do
+    install -m 644 "$so" "$target/"
+    strip --strip-unneeded --remove-section=.comment --remove-section=.note \
+      "$target/$(basename "$so")"
+    binaries+=("${target#"$work/"}/$(basename "$so")")
+  done
+done
 install -m 755 "$renderer" "$root/usr/bin/gatewright-render"
 strip --remove-section=.comment --remove-section=.note "$root/usr/bin/gatewright-render"
 gzip -9n <"$here/gatewright-render.1" >"$root/usr/share/man/man1/gatewright-render.1.gz"
@@ -53,7 +68,7 @@ chmod 644 "$root/usr/share/man/man1/gatewright-render.1.gz" "$doc/changelog.gz"
 # dpkg-shlibdeps reads the package list from debian/control in its working folder.
 mkdir -p "$work/debian"
 printf 'Source: gatewright\n\nPackage: gatewright\nArchitecture: amd64\n' >"$work/debian/control"
-depends=$(cd "$work" && dpkg-shlibdeps -O "${lib#"$work/"}"/*.so "root/usr/bin/gatewright-render" |
+depends=$(cd "$work" && dpkg-shlibdeps -O "${binaries[@]}" "root/usr/bin/gatewright-render" |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "make-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 

@@ -3,7 +3,8 @@
 # ~/.vst/gatewright, or the folder given. Copies the plug-ins, their factory bank, the
 # renderer gatewright-render, the user's guide and uninstall.sh (which removes exactly these
 # again), and links gatewright-render into ~/.local/bin, so that it runs by its name and
-# finds the plug-ins beside itself.
+# finds the plug-ins beside itself. The LV2 bundle goes where LV2 hosts look in a home:
+# ~/.lv2/gatewright.lv2.
 # Usage: ./install.sh [FOLDER]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,7 @@ else
 fi
 manifest=.gatewright-files
 link_record=.gatewright-link
+lv2_record=.gatewright-lv2
 
 # Every file is checked before anything is copied.
 for file in "$here"/*.so "$here/BLM-Gatewright-default.fxb" "$here/gatewright-render" \
@@ -49,6 +51,19 @@ fi
 printf '%s' "$files" | sort -u | grep -v '^$' >"$dest/.$manifest.new"
 mv -f "$dest/.$manifest.new" "$dest/$manifest"
 echo "Gatewright installed in $dest; let your host rescan its plug-ins."
+
+# The LV2 bundle, whole: made beside its place and swapped in.
+if [ -d "$here/gatewright.lv2" ] && [ -n "${HOME:-}" ]; then
+  lv2=$HOME/.lv2
+  mkdir -p "$lv2"
+  rm -rf "$lv2/.gatewright.lv2.new"
+  cp -R "$here/gatewright.lv2" "$lv2/.gatewright.lv2.new"
+  rm -rf "$lv2/gatewright.lv2"
+  mv "$lv2/.gatewright.lv2.new" "$lv2/gatewright.lv2"
+  # The bundle and its files, for uninstall.sh.
+  { printf '%s\n' "$lv2/gatewright.lv2"; (cd "$lv2/gatewright.lv2" && ls -1); } >"$dest/$lv2_record"
+  echo "The LV2 plug-ins are in $lv2/gatewright.lv2."
+fi
 
 # The renderer by its name: a link in ~/.local/bin, never in place of a file of the user's.
 if [ -n "${HOME:-}" ]; then

@@ -12,6 +12,7 @@ dest=${1:-$(cd "$(dirname "$0")" && pwd)}
 dest=$(cd "$dest" 2>/dev/null && pwd) || { echo "uninstall.sh: no folder $1" >&2; exit 1; }
 manifest=.gatewright-files
 link_record=.gatewright-link
+lv2_record=.gatewright-lv2
 if [ ! -f "$dest/$manifest" ]; then
   echo "uninstall.sh: no Gatewright installation in $dest (no $manifest)" >&2
   exit 1
@@ -24,6 +25,18 @@ if [ -f "$dest/$link_record" ]; then
     rm -f "$link"
   fi
   rm -f "$dest/$link_record"
+fi
+# The LV2 bundle install.sh put in ~/.lv2: its files, then the bundle if nothing else is in it.
+if [ -f "$dest/$lv2_record" ]; then
+  bundle=$(head -n 1 "$dest/$lv2_record")
+  tail -n +2 "$dest/$lv2_record" | while IFS= read -r name; do
+    case "$name" in
+      "" | */* | .*) ;;
+      *) rm -f "$bundle/$name" ;;
+    esac
+  done
+  rmdir "$bundle" 2>/dev/null || true
+  rm -f "$dest/$lv2_record"
 fi
 while IFS= read -r name; do
   case "$name" in
