@@ -21,6 +21,9 @@ optional=(lsp-plugins-vst zam-plugins dpf-plugins-vst)
 # A real host's plug-in scanner (qtractor_plugin_scan) that the CLAP tests run over our file;
 # heavy (Qt), so optional: without it that test says so and skips.
 optional+=(qtractor)
+# A real LV2 host (Ardour, run headless through its Lua session tool) that the LV2 test loads
+# both plug-ins into; heavy, so optional: without it that test says so and skips.
+optional+=(ardour)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,5 +14,8 @@ Category audioCategory();           // 6
 Category stateCategory();           // 7
 Category threadsCategory();         // 8
 Category realtimeCategory();        // 9
+#if !defined(_WIN32)
+Category lv2Category();  // 10: the LV2 plug-ins (Linux)
+#endif
 
 }  // namespace hostile

@@ -61,11 +61,15 @@ int main(int argc, char** argv) {
   hostile::installCaseGuard(program);
   std::printf("edition: %s\n", gwit::editionName(hostile::editionUnderTest()));
 
-  hostile::Suite suite({hostile::lifecycleCategory(), hostile::ratesAndBlocksCategory(),
-                        hostile::parametersCategory(), hostile::opcodesCategory(),
-                        hostile::transportCategory(), hostile::audioCategory(),
-                        hostile::stateCategory(), hostile::threadsCategory(),
-                        hostile::realtimeCategory()});
+  hostile::Suite suite({
+    hostile::lifecycleCategory(), hostile::ratesAndBlocksCategory(), hostile::parametersCategory(),
+        hostile::opcodesCategory(), hostile::transportCategory(), hostile::audioCategory(),
+        hostile::stateCategory(), hostile::threadsCategory(), hostile::realtimeCategory()
+#if !defined(_WIN32)
+                                                                  ,
+        hostile::lv2Category()
+#endif
+  });
   if (category != 0) {
     if (!seedGiven) {
       usage(program);
