@@ -214,8 +214,7 @@ std::string sharedDescription() {
   std::ostringstream out;
   out << kPrefixes << iri(kProject) << "\n    a doap:Project ;\n    doap:name \"Gatewright\" ;\n"
       << "    doap:maintainer [ foaf:name \"brightloom\" ] .\n\n"
-      << iri(kSoundGroup)
-      << "\n    a pg:Group ;\n    lv2:symbol \"sound\" ;\n    rdfs:label "
+      << iri(kSoundGroup) << "\n    a pg:Group ;\n    lv2:symbol \"sound\" ;\n    rdfs:label "
       << quoted(groupName(gw::kParamAttack)) << " .\n\n"
       << iri(kLivePatternGroup) << "\n    a pg:Group ;\n    lv2:symbol \"live_pattern\" ;\n"
       << "    rdfs:label " << quoted(groupName(gw::kFirstEditViewStep)) << " .\n\n"
