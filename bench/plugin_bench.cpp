@@ -1,6 +1,8 @@
 // Cost per sample frame of processReplacing through the real plug-in binaries, the mono
 // plug-in and Gatewright Stereo, loaded by the host library as a host would, beside a
-// Debian-packaged mono and stereo gate for comparison. Every instance gets a different noise
+// Debian-packaged mono and stereo gate for comparison, and of the CLAP edition
+// (Gatewright.clap, mono) through the CLAP test host, without events and with a parameter
+// event every 32 samples. Every instance gets a different noise
 // on each input.
 //   build/bench/plugin_bench --benchmark_counters_tabular=true
 // bench/stereo_table.py turns its JSON output into the table of stereo against mono.
@@ -19,10 +21,12 @@
 
 #include "engine/StepFilter.h"
 #include "host/ExecutablePath.h"
+#include "host/FormatInstance.h"
 #include "host/Host.h"
 #if defined(GW_BENCH_LV2)
 #include "host/Lv2Instance.h"
 #endif
+#include "host/PluginModule.h"
 
 namespace {
 
@@ -87,6 +91,47 @@ class Rig {
   std::unique_ptr<host::PluginLibrary> library_;
   std::unique_ptr<host::Plugin> plugin_;
   std::vector<float> out0_, out1_;
+  double samplePos_ = 0.0;
+};
+
+// The mono CLAP plug-in, activated, through the CLAP test host; its transport plays.
+class ClapRig {
+ public:
+  ClapRig() {
+    std::string error;
+    module_ = host::PluginModule::open(
+        host::executableFolder() + "/Gatewright.clap#com.brightloom.gatewright", error);
+    if (module_) fx_ = module_->instantiate({}, error);
+    if (fx_) fx_->start(kSampleRate, 4096);
+    time_.sampleRate = kSampleRate;
+    time_.tempo = 120.0;
+    time_.flags = vst::kVstTransportPlaying | vst::kVstTempoValid;
+  }
+  host::FormatInstance* fx() { return fx_.get(); }
+
+  // As Rig::render, the first channel; with `eventEvery` > 0 a Cutoff value every that many
+  // samples (values that differ, so each is a real change).
+  void render(const std::vector<float>& input, int block, int eventEvery) {
+    out_.resize(block);
+    points_.clear();
+    for (int o = 0; eventEvery > 0 && o < block; o += eventEvery)
+      points_.push_back({o, 5, (o / eventEvery) % 2 ? 0.8 : 0.79});
+    for (std::size_t pos = 0; pos + block <= input.size(); pos += block) {
+      const float* in[] = {input.data() + pos};
+      float* out[] = {out_.data()};
+      time_.samplePos = samplePos_;
+      fx_->process(in, out, block, &time_, points_.data(), points_.size());
+      samplePos_ += block;
+    }
+    benchmark::DoNotOptimize(out_.data());
+  }
+
+ private:
+  std::unique_ptr<host::PluginModule> module_;
+  std::unique_ptr<host::FormatInstance> fx_;
+  vst::VstTimeInfo time_{};
+  std::vector<host::ParameterPoint> points_;
+  std::vector<float> out_;
   double samplePos_ = 0.0;
 };
 
@@ -232,6 +277,21 @@ void lv2Gatewright(benchmark::State& state, bool stereo, FilterType type, bool m
   reportPerSample(state);
 }
 #endif
+// The CLAP edition, set up as setUpGatewright sets up the VST 2 plug-in.
+void gatewrightClap(benchmark::State& state, FilterType type, bool moving, int eventEvery) {
+  static ClapRig* rig = new ClapRig();
+  host::FormatInstance* fx = rig->fx();
+  if (!fx) {
+    state.SkipWithError("Gatewright.clap did not load");
+    return;
+  }
+  setUpGatewright(*fx, type.value, moving);
+  const StereoInput input = makeInput(Input::noise, kFrames);
+  const int block = static_cast<int>(state.range(0));
+  rig->render(input.channels[0], block, eventEvery);  // settle
+  for (auto _ : state) rig->render(input.channels[0], block, eventEvery);
+  reportPerSample(state);
+}
 
 void packagedGate(benchmark::State& state, const char* path) {
   Rig& rig = rigFor(path);
@@ -305,6 +365,14 @@ void registerAll() {
             ->Arg(4096);
 #endif
       }
+    }
+    // The CLAP edition beside it: without events, and with one every 32 samples.
+    for (int every : {0, 32}) {
+      const std::string name = std::string("GatewrightClap/") + type.name +
+                               (every ? "/steady/event-every-32" : "/steady");
+      benchmark::RegisterBenchmark(name.c_str(), gatewrightClap, type, false, every)
+          ->ComputeStatistics("min", fastest)
+          ->Arg(512);
     }
     for (Input kind : {Input::silence, Input::impulseThenSilence}) {
       const std::string name = std::string("Gatewright/") + type.name +
