@@ -161,6 +161,32 @@ TEST_P(ClapEditionTest, GivesTheBitsOfTheVst2Edition) {
   EXPECT_EQ(first, got.size()) << "first different sample " << first;
 }
 
+// The VST 3 plug-in through the same table: the VST 2 edition's bits, and so CLAP's for the
+// same changes (both are compared here, so a fault in either shows as a difference).
+TEST_P(ClapEditionTest, Vst3GivesTheBitsOfTheVst2EditionAndOfClap) {
+  const bool stereo = std::get<0>(GetParam());
+  const Pattern& pattern = std::get<1>(GetParam());
+  Loaded vst2 = load(stereo ? host::stereoPluginPath() : host::defaultPluginPath());
+  Loaded clap = load(clapPath(stereo));
+  Loaded vst3 = load(host::executableFolder() + "/Gatewright.vst3#" +
+                     (stereo ? "Gatewright Stereo" : "Gatewright"));
+  ASSERT_TRUE(vst2.fx && clap.fx && vst3.fx);
+  ASSERT_STREQ(vst3.fx->format(), "vst3");
+  const int channels = stereo ? 2 : 1;
+  ASSERT_EQ(vst3.fx->inputs(), channels);
+  const std::vector<float> expected = render(*vst2.fx, channels, pattern);
+  const std::vector<float> fromClap = render(*clap.fx, channels, pattern);
+  const std::vector<float> got = render(*vst3.fx, channels, pattern);
+  ASSERT_EQ(expected.size(), got.size());
+  for (const std::vector<float>* other : {&expected, &fromClap}) {
+    std::size_t first = 0;
+    while (first < got.size() && std::memcmp(&got[first], &(*other)[first], sizeof(float)) == 0)
+      ++first;
+    EXPECT_EQ(first, got.size()) << "first sample unlike "
+                                 << (other == &expected ? "VST 2" : "CLAP") << ": " << first;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Patterns, ClapEditionTest,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kPatterns)),
                          [](const ::testing::TestParamInfo<std::tuple<bool, Pattern>>& info) {
