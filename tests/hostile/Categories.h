@@ -17,5 +17,6 @@ Category realtimeCategory();        // 9
 #if !defined(_WIN32)
 Category lv2Category();  // 10: the LV2 plug-ins (Linux)
 #endif
+Category vst3Category();  // 11: the VST 3 bundle
 
 }  // namespace hostile

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/hostile/CaseGuard.h"
 #include "tests/hostile/Categories.h"
@@ -61,15 +62,17 @@ int main(int argc, char** argv) {
   hostile::installCaseGuard(program);
   std::printf("edition: %s\n", gwit::editionName(hostile::editionUnderTest()));
 
-  hostile::Suite suite({
-    hostile::lifecycleCategory(), hostile::ratesAndBlocksCategory(), hostile::parametersCategory(),
-        hostile::opcodesCategory(), hostile::transportCategory(), hostile::audioCategory(),
-        hostile::stateCategory(), hostile::threadsCategory(), hostile::realtimeCategory()
+  std::vector<hostile::Category> categories = {
+      hostile::lifecycleCategory(),  hostile::ratesAndBlocksCategory(),
+      hostile::parametersCategory(), hostile::opcodesCategory(),
+      hostile::transportCategory(),  hostile::audioCategory(),
+      hostile::stateCategory(),      hostile::threadsCategory(),
+      hostile::realtimeCategory()};
 #if !defined(_WIN32)
-                                                                  ,
-        hostile::lv2Category()
+  categories.push_back(hostile::lv2Category());
 #endif
-  });
+  categories.push_back(hostile::vst3Category());
+  hostile::Suite suite(std::move(categories));
   if (category != 0) {
     if (!seedGiven) {
       usage(program);
