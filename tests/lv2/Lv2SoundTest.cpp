@@ -116,7 +116,7 @@ TEST(Lv2Sound, BitForBitTheVst2PluginInEveryFilterTypeWithPortChangesBetweenRuns
             << channels << " channel(s), filter " << filter << ", channel " << c;
       }
       // The comparison means something only if the plug-in did something.
-      const auto& in = lv2test::songInput(1, 44100 * 9)[0];
+      const std::vector<float> in = lv2test::songInput(1, 44100 * 9)[0];
       EXPECT_NE(firstDifference(r.lv2[0], in), -1);
     }
   }
