@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the installers from the built plug-ins: the Windows setup program and the Debian
 # package, with the user's guide made from the README.
-# Usage (from the top of the tree): make-installers.sh VERSION OUT_FOLDER KIND:FILE...
-# where KIND says where the built FILE goes: win64 (the setup's 64-bit folder), win32 (its
+# Usage (from the top of the tree): make-installers.sh VERSION OUT_FOLDER renderer:FILE
+# KIND:FILE... where renderer names the built gatewright-render the package installs, and
+# KIND says where the built FILE goes: win64 (the setup's 64-bit folder), win32 (its
 # 32-bit folder), linux (the package's /usr/lib/vst/gatewright) or lv2 (a bundle for the
 # package's /usr/lib/lv2).
 set -euo pipefail
@@ -10,7 +11,12 @@ cd "$(dirname "$0")/.."
 source packaging/plugin-list.sh
 version=$1
 out=$2
-shift 2
+renderer=${3#renderer:}
+if [ "$renderer" = "${3:-}" ]; then
+  echo "no renderer:FILE given" >&2
+  exit 1
+fi
+shift 3
 read_plugin_list "$@"
 bank=resources/factory/BLM-Gatewright-default.fxb
 work=$(mktemp -d)
@@ -28,5 +34,5 @@ deb_args=()
 for so in "${linux_plugins[@]}"; do deb_args+=(--plugin "$so"); done
 for bundle in "${lv2_bundles[@]}"; do deb_args+=(--lv2 "$bundle"); done
 bash packaging/debian/make-deb.sh --version "$version" --bank "$bank" --guide "$work/guide.html" \
-  --renderer build/native/gatewright-render --out "$out/gatewright_${version}_amd64.deb" \
+  --renderer "$renderer" --out "$out/gatewright_${version}_amd64.deb" \
   "${deb_args[@]}"

@@ -61,7 +61,8 @@ check "the tarball's guide names gatewright-render as installed" \
 
 # Each Windows architecture: its folder in the zip, its objdump, its object format and the
 # build folder of its gatewright-info.exe; and the plug-in DLLs each folder holds.
-windows_builds=("32-bit i686-w64-mingw32 pei-i386 win32" "64-bit x86_64-w64-mingw32 pei-x86-64 win64")
+windows_builds=("32-bit i686-w64-mingw32 pei-i386 release-win32"
+  "64-bit x86_64-w64-mingw32 pei-x86-64 release-win64")
 windows_plugins=(Gatewright GatewrightStereo)
 
 only_system_dlls() {  # only_system_dlls OBJDUMP DLL
@@ -141,14 +142,14 @@ import_reg() {
 start_wine "$work/prefix64" win64
 import_reg /reg:64
 check "64-bit Windows: the 64-bit DLLs install and load their factory bank" \
-  installs_and_loads_bank 64-bit 'C:\Program Files\VSTPlugins\Gatewright' win64
+  installs_and_loads_bank 64-bit 'C:\Program Files\VSTPlugins\Gatewright' release-win64
 check "64-bit Windows: the 32-bit DLLs install and load their factory bank" \
-  installs_and_loads_bank 32-bit 'C:\Program Files (x86)\VSTPlugins\Gatewright' win32
+  installs_and_loads_bank 32-bit 'C:\Program Files (x86)\VSTPlugins\Gatewright' release-win32
 stop_wine
 start_wine "$work/prefix32" win32
 import_reg
 check "32-bit Windows: the 32-bit DLLs install and load their factory bank" \
-  installs_and_loads_bank 32-bit 'C:\Program Files\VSTPlugins\Gatewright' win32
+  installs_and_loads_bank 32-bit 'C:\Program Files\VSTPlugins\Gatewright' release-win32
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,14 +9,17 @@ bash scripts/install-deps.sh
 
 version=$(sed -nE 's/^project\(Gatewright VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 jobs=$(nproc)
-cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
+# The release has build folders of its own, without the tests: the test command's
+# build/native, build/win32 and build/win64 keep their tests.
+native=build/release-native
+cmake -S . -B "$native" -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
 # The Linux plug-ins (CMake target and file name).
 linux_plugins=(gatewright gatewright-stereo)
-cmake --build build/native -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
+cmake --build "$native" -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
   gatewright-info gatewright_dsp gatewright_ui lv2_turtle
 # Each Windows architecture: its build folder, its toolchain and its folder in the zip; and
 # the plug-ins every architecture folder holds (CMake target, then DLL name).
-windows_builds=("win32 mingw-i686 32-bit" "win64 mingw-x86_64 64-bit")
+windows_builds=("release-win32 mingw-i686 32-bit" "release-win64 mingw-x86_64 64-bit")
 windows_plugins=("gatewright Gatewright" "gatewright-stereo GatewrightStereo")
 plugin_targets=()
 for plugin in "${windows_plugins[@]}"; do plugin_targets+=("${plugin%% *}"); done
@@ -45,9 +48,9 @@ cp resources/release/Gatewright.reg "$out/win/Gatewright/"
 sed 's/\r*$/\r/' resources/release/INSTALL-windows.txt >"$out/win/Gatewright/INSTALL.txt"
 (cd "$out/win" && zip -q -X -r "../Gatewright-$version-windows.zip" Gatewright)
 
-for plugin in "${linux_plugins[@]}"; do cp "build/native/$plugin.so" "$out/linux/Gatewright/"; done
-cp -R build/native/gatewright.lv2 "$out/linux/Gatewright/"
-cp build/native/gatewright-render "$bank" packaging/linux/install.sh packaging/linux/uninstall.sh \
+for plugin in "${linux_plugins[@]}"; do cp "$native/$plugin.so" "$out/linux/Gatewright/"; done
+cp -R "$native/gatewright.lv2" "$out/linux/Gatewright/"
+cp "$native/gatewright-render" "$bank" packaging/linux/install.sh packaging/linux/uninstall.sh \
   "$out/linux/Gatewright/"
 cp resources/release/INSTALL-linux.txt "$out/linux/Gatewright/INSTALL.txt"
 bash packaging/make-guide.sh README.md "$out/linux/Gatewright/gatewright-guide.html"
@@ -60,12 +63,13 @@ installed_plugins=()
 for entry in "${windows_builds[@]}"; do
   read -r build _ <<<"$entry"
   for plugin in "${windows_plugins[@]}"; do
-    installed_plugins+=("$build:build/$build/${plugin##* }.dll")
+    installed_plugins+=("${build#release-}:build/$build/${plugin##* }.dll")
   done
 done
-for plugin in "${linux_plugins[@]}"; do installed_plugins+=("linux:build/native/$plugin.so"); done
-installed_plugins+=("lv2:build/native/gatewright.lv2")
-bash packaging/make-installers.sh "$version" "$out" "${installed_plugins[@]}"
+for plugin in "${linux_plugins[@]}"; do installed_plugins+=("linux:$native/$plugin.so"); done
+installed_plugins+=("lv2:$native/gatewright.lv2")
+bash packaging/make-installers.sh "$version" "$out" "renderer:$native/gatewright-render" \
+  "${installed_plugins[@]}"
 
 echo "release packages:"
 ls -1 "$out"/*.zip "$out"/*.tar.gz "$out"/*.exe "$out"/*.deb
