@@ -1,8 +1,9 @@
 // Cost per sample frame of processReplacing through the real plug-in binaries, the mono
 // plug-in and Gatewright Stereo, loaded by the host library as a host would, beside a
 // Debian-packaged mono and stereo gate for comparison, and of the CLAP edition
-// (Gatewright.clap, mono) through the CLAP test host, without events and with a parameter
-// event every 32 samples. Every instance gets a different noise
+// (Gatewright.clap, mono) through the CLAP test host and of the VST 3 edition
+// (Gatewright.vst3, mono) through the VST 3 test host, without events and with a parameter
+// change every 32 samples. Every instance gets a different noise
 // on each input.
 //   build/bench/plugin_bench --benchmark_counters_tabular=true
 // bench/stereo_table.py turns its JSON output into the table of stereo against mono.
@@ -94,13 +95,14 @@ class Rig {
   double samplePos_ = 0.0;
 };
 
-// The mono CLAP plug-in, activated, through the CLAP test host; its transport plays.
+// The mono CLAP plug-in (or the plug-in at `path`: the VST 3 edition), activated, through
+// its format's test host; its transport plays.
 class ClapRig {
  public:
-  ClapRig() {
+  explicit ClapRig(const std::string& path = host::executableFolder() +
+                                             "/Gatewright.clap#com.brightloom.gatewright") {
     std::string error;
-    module_ = host::PluginModule::open(
-        host::executableFolder() + "/Gatewright.clap#com.brightloom.gatewright", error);
+    module_ = host::PluginModule::open(path, error);
     if (module_) fx_ = module_->instantiate({}, error);
     if (fx_) fx_->start(kSampleRate, 4096);
     time_.sampleRate = kSampleRate;
@@ -293,6 +295,22 @@ void gatewrightClap(benchmark::State& state, FilterType type, bool moving, int e
   reportPerSample(state);
 }
 
+// The VST 3 edition (mono), the same way.
+void gatewrightVst3(benchmark::State& state, FilterType type, bool moving, int eventEvery) {
+  static ClapRig* rig = new ClapRig(host::executableFolder() + "/Gatewright.vst3#Gatewright");
+  host::FormatInstance* fx = rig->fx();
+  if (!fx) {
+    state.SkipWithError("Gatewright.vst3 did not load");
+    return;
+  }
+  setUpGatewright(*fx, type.value, moving);
+  const StereoInput input = makeInput(Input::noise, kFrames);
+  const int block = static_cast<int>(state.range(0));
+  rig->render(input.channels[0], block, eventEvery);  // settle
+  for (auto _ : state) rig->render(input.channels[0], block, eventEvery);
+  reportPerSample(state);
+}
+
 void packagedGate(benchmark::State& state, const char* path) {
   Rig& rig = rigFor(path);
   if (!rig.plugin()) {
@@ -371,6 +389,14 @@ void registerAll() {
       const std::string name = std::string("GatewrightClap/") + type.name +
                                (every ? "/steady/event-every-32" : "/steady");
       benchmark::RegisterBenchmark(name.c_str(), gatewrightClap, type, false, every)
+          ->ComputeStatistics("min", fastest)
+          ->Arg(512);
+    }
+    // And the VST 3 edition, the same two ways.
+    for (int every : {0, 32}) {
+      const std::string name = std::string("GatewrightVst3/") + type.name +
+                               (every ? "/steady/event-every-32" : "/steady");
+      benchmark::RegisterBenchmark(name.c_str(), gatewrightVst3, type, false, every)
           ->ComputeStatistics("min", fastest)
           ->Arg(512);
     }
