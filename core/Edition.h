@@ -90,4 +90,18 @@ constexpr Edition kStereoEdition{
 // Every edition, in the order of their rows.
 constexpr const Edition* kEditions[] = {&kMonoEdition, &kStereoEdition};
 
+// The row of `key`, or null.
+constexpr const Edition* editionByKey(const char* key) {
+  for (const Edition* edition : kEditions) {
+    const char* a = edition->key;
+    const char* b = key;
+    while (*a != '\0' && *a == *b) {
+      ++a;
+      ++b;
+    }
+    if (*a == *b) return edition;
+  }
+  return nullptr;
+}
+
 }  // namespace gw

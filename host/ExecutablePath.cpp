@@ -8,16 +8,22 @@
 #include <unistd.h>
 #endif
 
+#include "core/EditionFiles.h"
+
 namespace host {
 namespace {
 
+// The VST 2 plug-in file of an edition, with the separator before it.
+std::string pluginFileName(const gw::EditionFiles& files) {
 #if defined(_WIN32)
-constexpr const char* kPluginFileName = "\\Gatewright.dll";
-constexpr const char* kStereoPluginFileName = "\\GatewrightStereo.dll";
+  return std::string("\\") + files.windowsName + ".dll";
 #else
-constexpr const char* kPluginFileName = "/gatewright.so";
-constexpr const char* kStereoPluginFileName = "/gatewright-stereo.so";
+  return std::string("/") + files.fileStem + ".so";
 #endif
+}
+
+// The first edition's file: the mono plug-in's.
+const std::string kPluginFileName = pluginFileName(gw::kEditionFiles[0]);
 
 }  // namespace
 
@@ -64,8 +70,14 @@ std::string pluginFolder() {
   return executableFolder();
 }
 
-std::string defaultPluginPath() { return pluginFolder() + kPluginFileName; }
+std::string pluginPath(const std::string& editionKey) {
+  for (const gw::EditionFiles& files : gw::kEditionFiles)
+    if (editionKey == files.key) return pluginFolder() + pluginFileName(files);
+  return {};
+}
 
-std::string stereoPluginPath() { return pluginFolder() + kStereoPluginFileName; }
+std::string defaultPluginPath() { return pluginPath("mono"); }
+
+std::string stereoPluginPath() { return pluginPath("stereo"); }
 
 }  // namespace host

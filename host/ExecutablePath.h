@@ -13,6 +13,9 @@ std::string executableFolder();
 std::vector<std::string> pluginSearchFolders();
 // The first of them that holds the plug-in; the tool's own folder when none does.
 std::string pluginFolder();
+// The VST 2 plug-in of the edition `editionKey` (core/Editions.cmake) in pluginFolder(), or
+// "" for a key that names no edition.
+std::string pluginPath(const std::string& editionKey);
 // The Gatewright plug-in in pluginFolder(): gatewright.so or Gatewright.dll.
 std::string defaultPluginPath();
 // Gatewright Stereo beside it: gatewright-stereo.so or GatewrightStereo.dll.

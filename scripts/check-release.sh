@@ -27,6 +27,13 @@ unzip -q "$zip_file" -d "$work/win"
 mkdir -p "$work/linux" && tar -C "$work/linux" -xzf "$tarball"
 win="$work/win/Gatewright"
 lin="$work/linux/Gatewright"
+# The editions' plug-ins (core/Editions.cmake): the Linux file stems and the DLL names.
+linux_plugins=()
+windows_plugins=()
+while read -r _ stem windows_name _; do
+  linux_plugins+=("$stem")
+  windows_plugins+=("$windows_name")
+done < <(bash scripts/editions.sh)
 
 same_files() {  # same_files FOLDER NAME...
   local folder=$1
@@ -36,7 +43,7 @@ same_files() {  # same_files FOLDER NAME...
 check "the zip holds the 32-bit and 64-bit folders, the .reg file and the install text" \
   same_files "$win" 32-bit 64-bit Gatewright.reg INSTALL.txt
 check "the tarball holds the .so files, the bank, the renderer, the guide, texts and scripts" \
-  same_files "$lin" gatewright.so gatewright-stereo.so BLM-Gatewright-default.fxb \
+  same_files "$lin" "${linux_plugins[@]/%/.so}" BLM-Gatewright-default.fxb \
   gatewright-render gatewright-guide.html INSTALL.txt install.sh uninstall.sh gatewright.lv2
 check "the tarball's LV2 bundle holds its Turtle files and both libraries" \
   same_files "$lin/gatewright.lv2" manifest.ttl gatewright.ttl gatewright-stereo.ttl shared.ttl \
@@ -60,10 +67,9 @@ check "the tarball's guide names gatewright-render as installed" \
   bash -c "grep -q 'gatewright-render --bpm' '$lin/gatewright-guide.html' && ! grep -q 'build/native' '$lin/gatewright-guide.html'"
 
 # Each Windows architecture: its folder in the zip, its objdump, its object format and the
-# build folder of its gatewright-info.exe; and the plug-in DLLs each folder holds.
+# build folder of its gatewright-info.exe; each folder holds the DLLs of windows_plugins.
 windows_builds=("32-bit i686-w64-mingw32 pei-i386 release-win32"
   "64-bit x86_64-w64-mingw32 pei-x86-64 release-win64")
-windows_plugins=(Gatewright GatewrightStereo)
 
 only_system_dlls() {  # only_system_dlls OBJDUMP DLL
   local dll
@@ -102,7 +108,7 @@ only_runtime_deps() {  # only_runtime_deps SO
     esac
   done
 }
-for plugin in gatewright gatewright-stereo; do
+for plugin in "${linux_plugins[@]}"; do
   so="$lin/$plugin.so"
   check "$plugin.so exports VSTPluginMain" \
     bash -c "nm -D --defined-only '$so' | grep -qw VSTPluginMain"

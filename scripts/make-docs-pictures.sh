@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
-cmake --build build/native -j "$(nproc)" --target gatewright gatewright-stereo gatewright-render factory_bank
+cmake --build build/native -j "$(nproc)" --target $(bash scripts/editions.sh | cut -d' ' -f2) \
+  gatewright-render factory_bank
 render=build/native/gatewright-render
 bank=resources/factory/BLM-Gatewright-default.fxb
 "$render" --bank "$bank" --program 2 --editor-png docs/editor.png

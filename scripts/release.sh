@@ -13,14 +13,19 @@ jobs=$(nproc)
 # build/native, build/win32 and build/win64 keep their tests.
 native=build/release-native
 cmake -S . -B "$native" -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
-# The Linux plug-ins (CMake target and file name).
-linux_plugins=(gatewright gatewright-stereo)
+# The editions (core/Editions.cmake): each one's VST 2 plug-in, by CMake target and file
+# stem (the same), and its DLL name.
+linux_plugins=()
+windows_plugins=()
+while read -r _ stem windows_name _; do
+  linux_plugins+=("$stem")
+  windows_plugins+=("$stem $windows_name")
+done < <(bash scripts/editions.sh)
 cmake --build "$native" -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
   gatewright-info gatewright_dsp gatewright_ui lv2_turtle
-# Each Windows architecture: its build folder, its toolchain and its folder in the zip; and
-# the plug-ins every architecture folder holds (CMake target, then DLL name).
+# Each Windows architecture: its build folder, its toolchain and its folder in the zip; every
+# architecture folder holds the plug-ins of windows_plugins (CMake target, then DLL name).
 windows_builds=("release-win32 mingw-i686 32-bit" "release-win64 mingw-x86_64 64-bit")
-windows_plugins=("gatewright Gatewright" "gatewright-stereo GatewrightStereo")
 plugin_targets=()
 for plugin in "${windows_plugins[@]}"; do plugin_targets+=("${plugin%% *}"); done
 for entry in "${windows_builds[@]}"; do

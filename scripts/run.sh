@@ -9,10 +9,11 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
 targets=(gatewright gatewright-render)
-# The factory bank goes beside the plug-in, where every new instance loads it; the stereo
-# edition beside the renderer, which renders the (stereo) demo through it.
+# The factory bank goes beside the plug-in, where every new instance loads it; every
+# edition's plug-in beside the renderer, which renders the (stereo) demo through the stereo
+# one.
 available=$(cmake --build build/native --target help)
-for t in factory_bank gatewright-stereo; do
+for t in factory_bank $(bash scripts/editions.sh | cut -d' ' -f2); do
   if grep -q "^$t:" <<<"$available"; then targets+=("$t"); fi
 done
 cmake --build build/native -j "$jobs" --target "${targets[@]}"

@@ -105,8 +105,8 @@ else
 fi
 
 echo "== thread sanitizer build: the editor and the audio path under concurrent threads"
-tsan_targets=(gatewright gatewright-stereo editor_tests editor_thread_stress_tests hostile_suite
-  chunk_thread_tests gatewright-vst3 vst3_view_tests gatewright-clap format_tests)
+tsan_targets=($(bash scripts/editions.sh | cut -d' ' -f2) editor_tests editor_thread_stress_tests
+  hostile_suite chunk_thread_tests gatewright-vst3 vst3_view_tests gatewright-clap format_tests)
 if cmake -S . -B build/tsan -G Ninja -DGATEWRIGHT_TESTS=ON -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_SANITIZE=thread >/dev/null &&
   cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"; then

@@ -15,12 +15,10 @@
 namespace gw {
 namespace {
 
-// The edition this module is: the build of Gatewright Stereo defines GW_STEREO_EDITION.
-#if defined(GW_STEREO_EDITION)
-constexpr const Edition& kModuleEdition = kStereoEdition;
-#else
-constexpr const Edition& kModuleEdition = kMonoEdition;
-#endif
+// The edition this module is: gw_add_plugin defines its key.
+constexpr const Edition* kModuleEditionRow = editionByKey(GW_EDITION_KEY);
+static_assert(kModuleEditionRow != nullptr, "GW_EDITION_KEY names no row of core/Edition.h");
+constexpr const Edition& kModuleEdition = *kModuleEditionRow;
 
 // Asks the host's version (0 means no host) and builds one effect with its editor.
 vst::AEffect* createPluginInstance(vst::audioMasterCallback host,

@@ -18,7 +18,7 @@ inline const char* editionName(PluginEdition edition) {
 
 // The built binary of `edition`, beside the test program.
 inline std::string pluginPathOf(PluginEdition edition) {
-  return edition == PluginEdition::kMono ? host::defaultPluginPath() : host::stereoPluginPath();
+  return host::pluginPath(editionName(edition));
 }
 
 }  // namespace gwit
