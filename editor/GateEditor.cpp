@@ -48,6 +48,10 @@ void GateEditor::open(void* parent) {
   applyEditView(drawsAtOnce());
 }
 
+void* GateEditor::windowHandle() const {
+  return frame_ && frame_->window() ? frame_->window()->nativeHandle() : nullptr;
+}
+
 void GateEditor::close() {
   if (!isOpen()) return;
   frame_.reset();  // destroys the controls and the window

@@ -108,6 +108,9 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   void showPlayingStep(int step);
 
   bool isOpen() const { return frame_ != nullptr; }
+  // The editor's own window inside the parent (platform::ChildWindow::nativeHandle), or null
+  // while closed.
+  void* windowHandle() const;
   kit::KitFrame* frame() const { return frame_.get(); }
   const EditorControls& controls() const { return controls_; }
   // The bitmaps open loaded: null while closed (a closed editor holds no picture).

@@ -4,7 +4,6 @@
 // step display work as in the other formats. Edits of the ported values also go to the
 // host's ports (the UI's write function), so the host records their automation and its
 // ports agree with the instance.
-#include <X11/Xlib.h>
 #include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/ui/ui.h>
@@ -27,20 +26,6 @@ const void* featureData(const LV2_Feature* const* features, const char* uri) {
   for (; features && *features; ++features)
     if (std::strcmp((*features)->URI, uri) == 0) return (*features)->data;
   return nullptr;
-}
-
-// The window the editor made in `parent`: its newest child.
-Window childOf(Window parent) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 0;
-  Window root = 0, up = 0, found = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, parent, &root, &up, &children, &count) && count > 0)
-    found = children[count - 1];
-  if (children) XFree(children);
-  XCloseDisplay(display);
-  return found;
 }
 
 // The effect as the editor sees it, with the host's ports kept in step: after each edit or
@@ -124,8 +109,7 @@ class Lv2Editor {
     link_.pendingParameters().clear();  // open reads every value afresh
     editor_.open(parent);
     if (resize) resize->ui_resize(resize->handle, editor_.width(), editor_.height());
-    const Window child = childOf(static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent)));
-    *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(child));
+    *widget = static_cast<LV2UI_Widget>(editor_.windowHandle());
     return editor_.isOpen();
   }
 

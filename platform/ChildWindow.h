@@ -88,6 +88,9 @@ class ChildWindow {
   // Handles the events that arrived since the last call (the X11 window: the host's idle
   // drives it); a call made while an event is being handled only handles paint requests.
   virtual void processEvents() = 0;
+  // The window as its system knows it, for an adapter that must hand it to its host: an HWND
+  // (Windows), an X11 window id (Linux, as a pointer-sized value), the headless window itself.
+  virtual void* nativeHandle() const = 0;
 };
 
 // Creates the child window of `width` x `height` pixels in the host's window `parent` (an

@@ -39,14 +39,15 @@ platform::KeyEvent kitKeyEvent(vst::int32 character, vst::int32 virtualKey, vst:
 }
 
 Vst2Editor::Vst2Editor(EditedEffect& effect, bool showsValueTexts)
-    : editor_(effect, showsValueTexts) {
+    : editor_(effect, showsValueTexts) {}
+
+// The editor's size as it is now (it may change with its scale), in the record the host
+// reads until its next request.
+vst::intptr Vst2Editor::getRect(vst::ERect** rect) {
   rect_.top = 0;
   rect_.left = 0;
   rect_.bottom = static_cast<std::int16_t>(editor_.height());
   rect_.right = static_cast<std::int16_t>(editor_.width());
-}
-
-vst::intptr Vst2Editor::getRect(vst::ERect** rect) {
   if (rect != nullptr) *rect = &rect_;
   return 1;
 }

@@ -59,6 +59,7 @@ class HeadlessWindow : public ChildWindow {
   void present(const PixelView& view, const PixelArea& area) override;
   PointerState pointerState() override;
   void processEvents() override {}
+  void* nativeHandle() const override { return const_cast<HeadlessWindow*>(this); }
 
  private:
   friend class HeadlessHost;

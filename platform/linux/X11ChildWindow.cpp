@@ -95,6 +95,10 @@ class X11ChildWindow : public ChildWindow {
     return s;
   }
 
+  void* nativeHandle() const override {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_));
+  }
+
   void processEvents() override {
     if (display_ == nullptr) return;
     XEvent event;

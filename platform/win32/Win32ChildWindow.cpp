@@ -60,6 +60,7 @@ class Win32ChildWindow : public ChildWindow {
 
   // The host's message loop delivers this window's messages.
   void processEvents() override {}
+  void* nativeHandle() const override { return window_; }
 
  private:
   static void registerClass() {
