@@ -61,7 +61,7 @@ constexpr int kNumParameters = 559;
 constexpr int kEditorParameterCount = kFirstDirectStep;
 
 struct ParameterDescriptor {
-  const char* hostName;        // effGetParamName
+  const char* hostName;        // the mono plug-in's name of it for hosts
   const char* caption;         // over its control on the panel; "" where the panel writes none
   const char* statusCaption;   // before its status display; "" for none
   ValueFormatter displayText;  // the text of its status display on the mono panel; null for none

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks the style, builds every plug-in and every test, and runs them all: natively, the
-# 32- and 64-bit Windows builds under Wine, the sanitizer builds, the bank and chunk fuzzers
-# for a bounded time, and the release packages and installers. Ends with one line:
-# "N passed, N failed".
+# Checks the style and the layers, builds every plug-in and every test, and runs them all:
+# natively, the 32- and 64-bit Windows builds under Wine, the sanitizer builds, the bank and
+# chunk fuzzers for a bounded time, and the release packages and installers. Ends with one
+# line: "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
@@ -42,6 +42,13 @@ build() {
 
 echo "== style: the C++ sources follow .clang-format"
 if bash scripts/check-style.sh; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
+
+echo "== layers: each product folder includes only what CONTRIBUTING.md allows it"
+if bash scripts/check-layers.sh; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))
