@@ -39,7 +39,7 @@ stop_wine() {
 start_xvfb() {
   local displayfile
   displayfile=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$displayfile" </dev/null >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -maxclients 2048 9>"$displayfile" </dev/null >/dev/null 2>&1 &
   GW_XVFB_PID=$!
   for _ in $(seq 1 100); do
     [ -s "$displayfile" ] && break
