@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "tools/pngfile/StoredPng.h"
 #include "tools/render/AudioStream.h"
 #include "tools/render/FileFacts.h"
 
@@ -15,6 +16,7 @@
 namespace render {
 namespace {
 
+#if defined(GW_HAVE_PNG)
 std::vector<std::uint8_t> rowBytes(const std::vector<std::uint32_t>& pixels, int width, int y) {
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
   for (int x = 0; x < width; ++x) {
@@ -27,7 +29,6 @@ std::vector<std::uint8_t> rowBytes(const std::vector<std::uint32_t>& pixels, int
   return row;
 }
 
-#if defined(GW_HAVE_PNG)
 bool writeWithLibpng(std::FILE* f, int width, int height,
                      const std::vector<std::uint32_t>& pixels) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -51,64 +52,9 @@ bool writeWithLibpng(std::FILE* f, int width, int height,
   return true;
 }
 #else
-std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
-  crc = ~crc;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-void chunk(std::vector<std::uint8_t>& out, const char* type,
-           const std::vector<std::uint8_t>& data) {
-  put32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  put32(out, crc32(out.data() + start, out.size() - start));
-}
-
 bool writeStored(std::FILE* f, int width, int height, const std::vector<std::uint32_t>& pixels) {
-  std::vector<std::uint8_t> raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);  // filter: none
-    const std::vector<std::uint8_t> row = rowBytes(pixels, width, y);
-    raw.insert(raw.end(), row.begin(), row.end());
-  }
-  std::vector<std::uint8_t> z{0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (std::size_t at = 0; at < raw.size() || at == 0;) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    const bool last = at + n == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n));
-    z.push_back(static_cast<std::uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    at += n;
-    if (last) break;
-  }
-  put32(z, (b << 16) | a);
-  std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<std::uint8_t> ihdr;
-  put32(ihdr, static_cast<std::uint32_t>(width));
-  put32(ihdr, static_cast<std::uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-  chunk(out, "IHDR", ihdr);
-  chunk(out, "IDAT", z);
-  chunk(out, "IEND", {});
-  return std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  const std::vector<std::uint8_t> file = pngfile::storedPng(width, height, pixels.data());
+  return std::fwrite(file.data(), 1, file.size(), f) == file.size();
 }
 #endif
 
