@@ -28,6 +28,7 @@
 #include "host/Host.h"
 #include "platform/LoadEnvironment.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "tests/support/QuietHost.h"
 #include "vst2/Vst2Editor.h"
 
 namespace {
@@ -35,11 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPackagedGate = "/usr/lib/vst/lsp-plugins/gate-mono.so";
-
-vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr, void*,
-                                  float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -55,7 +51,7 @@ double threadCpuSeconds() {
 class OffScreenEditor {
  public:
   OffScreenEditor()
-      : effect_(&quietHost, environment_, &gw::createGateEditor),
+      : effect_(&testsupport::versionOnlyHost, environment_, &gw::createGateEditor),
         editor_(*gw::gateEditorOf(effect_)) {
     open();
   }

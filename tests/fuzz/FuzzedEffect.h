@@ -2,18 +2,14 @@
 // version query and a load environment that shows nothing.
 #pragma once
 
+#include "tests/support/QuietHost.h"
 #include "vst2/GateEffect.h"
 
 namespace fuzz {
 
-inline vst::intptr VSTCALLBACK silentHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr,
-                                          void*, float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
 inline gw::GateEffect& fuzzedEffect() {
   static platform::SilentLoadEnvironment environment;
-  static gw::GateEffect instance(&silentHost, environment);
+  static gw::GateEffect instance(&testsupport::versionOnlyHost, environment);
   return instance;
 }
 

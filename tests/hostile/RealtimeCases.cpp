@@ -8,24 +8,13 @@
 #include "tests/hostile/Categories.h"
 #include "tests/hostile/RealtimeProbe.h"
 #include "tests/hostile/Rig.h"
+#include "tests/support/QuietHost.h"
 
 namespace hostile {
 namespace {
 
-vst::VstTimeInfo quietTime{};
-bool answerTime = true;
-vst::intptr quietTempoAt = 1200000;
-
-vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr, void*,
-                                  float) {
-  switch (opcode) {
-    case vst::audioMasterVersion: return 2400;
-    case vst::audioMasterGetTime: return answerTime ? reinterpret_cast<vst::intptr>(&quietTime) : 0;
-    case vst::audioMasterTempoAt: return quietTempoAt;
-    case vst::audioMasterCanDo: return 1;
-    default: return 0;
-  }
-}
+using testsupport::quietAnswers;
+using testsupport::quietHost;
 
 constexpr std::int32_t kMaxBlock = 16384;
 float inBuffer[2][kMaxBlock];
@@ -48,12 +37,13 @@ void audioWork(vst::AEffect* effect, std::uint64_t seed) {
     effect->setParameter(effect, static_cast<int>(random.between(32, 558)), random.unitFloat());
     if (random.chance(0.1))
       effect->setParameter(effect, static_cast<int>(22 + random.below(10)), 1.0f);
-    answerTime = random.chance(0.8);
-    quietTime.tempo = random.pick(kTempos);
-    quietTime.flags = vst::kVstTempoValid | (random.chance(0.5) ? vst::kVstTransportPlaying : 0);
+    quietAnswers.answerTime = random.chance(0.8);
+    quietAnswers.time.tempo = random.pick(kTempos);
+    quietAnswers.time.flags =
+        vst::kVstTempoValid | (random.chance(0.5) ? vst::kVstTransportPlaying : 0);
     position = random.chance(0.9) ? position + 512.0 : random.unit() * 4e9 - 2e9;
-    quietTime.samplePos = position;
-    quietTempoAt = static_cast<vst::intptr>(random.next());
+    quietAnswers.time.samplePos = position;
+    quietAnswers.tempoAt = static_cast<vst::intptr>(random.next());
     const std::int32_t frames = random.pick(kBlocks);
     for (std::int32_t i = 0; i < kMaxBlock && i < (frames > 0 ? frames : 0); ++i)
       inBuffer[0][i] = random.unitFloat() * 2.0f - 1.0f;

@@ -9,6 +9,7 @@
 
 #include "tests/integration/support/Platform.h"
 #include "tests/integration/support/PluginFixture.h"
+#include "tests/support/QuietHost.h"
 
 namespace gwit {
 namespace {
@@ -68,12 +69,6 @@ TEST_F(RecordTest, FlagsSayMonoReplacingChunksAndEditorOnly) {
 
 TEST_F(RecordTest, CloseAnswersOne) { EXPECT_EQ(fx().close(), 1); }
 
-// A host of its own: the entry points are called directly, without host::Host.
-vst::intptr VSTCALLBACK plainHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr, void*,
-                                  float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
 TEST(ExportsTest, BothEntryNamesCreateWorkingInstances) {
   TestInstallation installation;
   installation.writeBank(emptyBank());
@@ -83,7 +78,7 @@ TEST(ExportsTest, BothEntryNamesCreateWorkingInstances) {
     ASSERT_NE(entry, nullptr) << "not exported";
     vst::AEffect* effect = nullptr;
     const std::vector<LoadMessage> messages =
-        platform::captureLoadMessages([&] { effect = entry(plainHost); });
+        platform::captureLoadMessages([&] { effect = entry(testsupport::versionOnlyHost); });
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(effect->magic, vst::kEffectMagic);

@@ -10,23 +10,13 @@
 #include "host/ExecutablePath.h"
 #include "host/PluginLibrary.h"
 #include "tests/realtime/AllocationCounter.h"
+#include "tests/support/QuietHost.h"
 
 namespace {
 
 // A host that answers from static storage: it must not allocate or lock either.
-vst::VstTimeInfo timeInfo{};
-bool answerTime = true;
-
-vst::intptr VSTCALLBACK quietHost(vst::AEffect*, vst::int32 opcode, vst::int32, vst::intptr, void*,
-                                  float) {
-  switch (opcode) {
-    case vst::audioMasterVersion: return 2400;
-    case vst::audioMasterGetTime: return answerTime ? reinterpret_cast<vst::intptr>(&timeInfo) : 0;
-    case vst::audioMasterTempoAt: return 1200000;
-    case vst::audioMasterCanDo: return 1;
-    default: return 0;
-  }
-}
+using testsupport::quietAnswers;
+using testsupport::quietHost;
 
 TEST(AudioPath, AllocatesNothingAndLocksNothing) {
   std::string error;
@@ -45,8 +35,8 @@ TEST(AudioPath, AllocatesNothingAndLocksNothing) {
   for (std::size_t i = 0; i < in.size(); ++i) in[i] = std::sin(0.01f * static_cast<float>(i));
   float* inputs[2] = {in.data(), in.data()};
   float* outputs[2] = {out0.data(), out1.data()};
-  timeInfo.sampleRate = 48000.0;
-  timeInfo.tempo = 133.0;
+  quietAnswers.time.sampleRate = 48000.0;
+  quietAnswers.time.tempo = 133.0;
 
   const float filterTypes[] = {1.0f, 0.7f, 0.5f, 0.3f, 0.1f};
   const int blocks[] = {0, 1, 7, 64, 512, 4096};
@@ -57,9 +47,9 @@ TEST(AudioPath, AllocatesNothingAndLocksNothing) {
       effect->setParameter(effect, 8, filter);
       effect->setParameter(effect, 4, 0.5f);
       effect->setParameter(effect, 7, static_cast<float>(round % 10) / 9.0f);
-      answerTime = round % 3 != 0;
-      timeInfo.flags = vst::kVstTempoValid | ((round & 1) ? vst::kVstTransportPlaying : 0);
-      timeInfo.samplePos += frames;
+      quietAnswers.answerTime = round % 3 != 0;
+      quietAnswers.time.flags = vst::kVstTempoValid | ((round & 1) ? vst::kVstTransportPlaying : 0);
+      quietAnswers.time.samplePos += frames;
       if (round & 2)
         effect->processReplacing(effect, inputs, outputs, frames);
       else
