@@ -63,10 +63,23 @@ dlls32=("${win32_plugins[@]}")
 start_wine "$work/prefix" win64
 unix() { winepath -u "$1" 2>/dev/null; }
 wine_quiet() { wine "$@" </dev/null >/dev/null 2>&1; }
-# run_setup 'ARGUMENTS': the setup program with its arguments exactly as typed in a console
-# (NSIS wants /D= unquoted even with spaces, which Wine's own quoting of arguments would add).
+# The setup program runs from a folder of the check's own, where it writes its log.
+mkdir -p "$work/setup"
+cp "$setup" "$work/setup/"
+setup=$work/setup/$(basename "$setup")
+setup_log=$work/setup/$(basename "$setup" .exe).log
+# run_setup 'ARGUMENTS': the setup program with its arguments exactly as typed in a console,
+# from a .bat file as a user's script runs it (NSIS wants /D= unquoted even with spaces,
+# which Wine's own quoting of arguments would add).
 run_setup() {
   printf '@"%s" %s\r\n@exit /b %%errorlevel%%\r\n' "$(winepath -w "$setup")" "$1" >"$work/setup.bat"
+  wine_quiet cmd /c "$(winepath -w "$work/setup.bat")"
+}
+# run_setup_through_cmd 'ARGUMENTS': the same line given to cmd /c "...", as scripts and
+# other shells pass it.
+run_setup_through_cmd() {
+  printf '@cmd /c ""%s" %s"\r\n@exit /b %%errorlevel%%\r\n' "$(winepath -w "$setup")" "$1" \
+    >"$work/setup.bat"
   wine_quiet cmd /c "$(winepath -w "$work/setup.bat")"
 }
 reg_value() {  # reg_value KEY VALUE VIEW: the value's data, or failure
@@ -82,6 +95,7 @@ default32='C:\Program Files (x86)\VSTPlugins\Gatewright'
 custom64='C:\Audio Plugins\Gatewright 64'
 custom32='C:\Audio Plugins\Gatewright 32'
 long_folder="C:\\$(printf 'x%.0s' $(seq 1 200))"
+start_menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Gatewright'
 
 # installed_as_built MAIN_FOLDER FOLDER32 [NAME...]: both folders hold exactly the built files
 # (and the named files of the user's).
@@ -149,10 +163,20 @@ uninstaller_running() {  # a process of this prefix runs the uninstaller's copy
   done
   return 1
 }
-nothing_left() {  # nothing_left FOLDER...: no folder, no value, no Add/Remove entry
+# nothing_left FOLDER...: no folder (nor the folder above it, which setup made), no value,
+# no Add/Remove entry, no Start-menu entry.
+nothing_left() {
+  [ ! -e "$(unix "$start_menu")" ] || { echo "the Start-menu entry is left"; return 1; }
+  no_folders "$@" &&
+    key_absent "$vendor_key" 64 && key_absent "$vendor_key" 32 && key_absent "$uninstall_key" 64
+}
+no_folders() {  # no_folders FOLDER...: neither the folders nor the folders above them
   local folder
-  for folder in "$@"; do [ ! -e "$(unix "$folder")" ] || { echo "$folder is left"; return 1; }; done
-  key_absent "$vendor_key" 64 && key_absent "$vendor_key" 32 && key_absent "$uninstall_key" 64
+  for folder in "$@"; do
+    [ ! -e "$(unix "$folder")" ] || { echo "$folder is left"; return 1; }
+    [ ! -e "$(unix "${folder%\\*}")" ] || [ "${folder%\\*}" = 'C:' ] ||
+      { echo "${folder%\\*} is left"; return 1; }
+  done
 }
 only_users_files_left() {  # only_users_files_left MAIN_FOLDER FOLDER32
   same_files "$(unix "$1")" my-program.fxp && same_files "$(unix "$2")" my-program.fxp &&
@@ -188,6 +212,27 @@ check "both registry views point at folders holding the bank" \
 check "Add/Remove Programs lists Gatewright" add_remove_entry "$default64"
 check "each installed DLL loads its factory bank without a message box" \
   installed_dlls_load "$default64" "$default32"
+# carries_own_icon EXE: the product's icon (its 48-pixel image, as drawn) is in the program.
+carries_own_icon() {
+  perl -e '
+    local $/; open(my $i, "<:raw", $ARGV[0]) or die; my $ico = <$i>;
+    open(my $e, "<:raw", $ARGV[1]) or die; my $exe = <$e>;
+    my ($size, $offset) = unpack("VV", substr($ico, 6 + 8, 8));
+    exit(index($exe, substr($ico, $offset + 40, $size - 40)) >= 0 ? 0 : 1);' \
+    resources/release/setup.ico "$1"
+}
+check "the setup program carries the product's own icon" carries_own_icon "$setup"
+check "the uninstaller carries the product's own icon" \
+  carries_own_icon "$(unix "$default64")/uninstall.exe"
+# start_menu_guide: the Start menu's entry for the guide points at the installed guide.
+start_menu_guide() {
+  perl -e '
+    local $/; open(my $l, "<:raw", $ARGV[0]) or die "no entry $ARGV[0]\n"; my $lnk = <$l>;
+    (my $wide = $ARGV[1]) =~ s/(.)/$1\0/gs;
+    exit(index($lnk, $ARGV[1]) >= 0 || index($lnk, $wide) >= 0 ? 0 : 1);' \
+    "$(unix "$start_menu")/Gatewright User's Guide.lnk" "$guide_name"
+}
+check "the Start menu has an entry for the user's guide" start_menu_guide
 echo "user's bank" >"$(unix "$default64")/my-program.fxp"
 echo "user's bank" >"$(unix "$default32")/my-program.fxp"
 check "installing over the installation succeeds" run_setup /S
@@ -195,7 +240,7 @@ check "the installation over it has the built files and the user's" \
   installed_as_built "$default64" "$default32" my-program.fxp
 check "the silent uninstaller ends" uninstall "$default64"
 check "the uninstaller leaves only the user's files" only_users_files_left "$default64" "$default32"
-rm -rf "$(unix "$default64")" "$(unix "$default32")"
+rm -rf "$(unix "${default64%\\*}")" "$(unix "${default32%\\*}")"
 
 check "a silent install into folders given on the command line succeeds" \
   run_setup "/S /VST32=\"$custom32\" /D=$custom64"
@@ -208,6 +253,67 @@ check "the silent uninstaller ends" uninstall "$custom64"
 check "the uninstaller leaves no file, value or Add/Remove entry" \
   nothing_left "$custom64" "$custom32"
 
+# ---- the folder options as a table, through a .bat file and through cmd /c -------------
+q64='C:\VST 64\Gatewright'
+q32='C:\VST 32\Gatewright'
+# Forms that install, each into the folders it names (cleaned), then uninstalled: NAME|ARGS
+accepted_forms=(
+  "quotes around the value, as cmd passes them|/S /VST32=\"$q32\" /D=$q64"
+  "quotes around the whole option, as PowerShell passes them|/S \"/VST32=$q32\" /D=$q64"
+  "spaces and a trailing backslash inside the quotes|/S /VST32=\" $q32\\\" /D=$q64"
+)
+installs_into() {  # installs_into RUNNER 'ARGUMENTS' MAIN_FOLDER FOLDER32
+  "$1" "$2" || { echo "exit code $?"; return 1; }
+  installed_as_built "$3" "$4" && registry_points_at "$3" "$4" && uninstall "$3" &&
+    nothing_left "$3" "$4"
+}
+for runner in run_setup run_setup_through_cmd; do
+  for form in "${accepted_forms[@]}"; do
+    check "$runner: ${form%%|*}" installs_into "$runner" "${form#*|}" "$q64" "$q32"
+  done
+done
+# Forms refused with an earlier installation present, which stays as it was; each refusal
+# has its line in the log beside the setup program: NAME|CODE|ARGS|WORDS OF THE LOG LINE
+refused_forms=(
+  "/D= quoted as a whole|5|/S \"/D=$q64\"|without quotes"
+  "/D= with its folder quoted|5|/S /D=\"$q64\"|without quotes"
+  "/D= before other options|5|/D=$q64 /S|must come last"
+  "a folder with spaces, unquoted|7|/S /VST32=$q32 /D=C:\Other|is no option"
+  "an unknown option|7|/S /VST64=$q64|is no option"
+  "/VST32= given twice|7|/S /VST32=C:\A /VST32=C:\B|given twice"
+  "a folder too long for the registry value|5|/S /D=$long_folder|at most 199"
+  "a 32-bit folder too long|5|/S /VST32=$long_folder|at most 199"
+  "the same folder twice|5|/S /VST32=\"$q64\" /D=$q64|two different folders"
+  "the same folder in other letters and with a backslash|5|/S /VST32=\"c:\vst 64\gatewright\\\" /D=$q64|two different folders"
+  "a folder that is no whole path|5|/S /VST32=plugins|whole folder"
+  "/D= with no folder|5|/S /D=|names no folder"
+  "the README's studio command without a drive D:|6|/S /VST32=\"D:\VST 32\Gatewright\" /D=D:\VST 64\Gatewright|cannot write"
+)
+# refused_keeping RUNNER 'ARGUMENTS' CODE WORDS: that exit code, the reason in the log, and
+# the earlier installation (in the default folders) whole.
+refused_keeping() {
+  local before status
+  before=$(cat "$setup_log" 2>/dev/null | wc -l)
+  "$1" "$2"
+  status=$?
+  [ "$status" -eq "$3" ] || { echo "exit code $status, not $3"; return 1; }
+  tail -n +$((before + 1)) "$setup_log" | tr -d '\r' | grep -F "refused (exit code $3)" |
+    grep -qF "$4" || { echo "no such refusal in the log:"; tr -d '\r' <"$setup_log" | tail -n 3; return 1; }
+  installed_as_built "$default64" "$default32" && registry_points_at "$default64" "$default32" &&
+    add_remove_entry "$default64" && start_menu_guide && no_folders "$q64" "$q32"
+}
+check "an earlier installation for the refused forms" run_setup /S
+for runner in run_setup run_setup_through_cmd; do
+  for form in "${refused_forms[@]}"; do
+    IFS='|' read -r name code arguments words <<<"$form"
+    check "$runner refuses $name (exit code $code), the earlier installation stays" \
+      refused_keeping "$runner" "$arguments" "$code" "$words"
+  done
+done
+check "the silent uninstaller ends" uninstall "$default64"
+check "the uninstaller leaves no file, value, Add/Remove entry or VSTPlugins folder" \
+  nothing_left "$default64" "$default32"
+
 # The setup's pages, driven through the display: a folder typed on each.
 typed64='C:\Typed Folders\Gatewright 64'
 typed32='C:\Typed Folders\Gatewright 32'
@@ -219,7 +325,7 @@ setup_window() {
     [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" =~ $1 ]] && return 0
     sleep 0.25
   done
-  echo "no window named $1 has the focus"
+  echo "no window named $1 has the focus (it is '$(xdotool getwindowfocus getwindowname 2>&1)')"
   return 1
 }
 # A setup that did not show what was expected is ended with every program of this prefix, so
@@ -243,7 +349,8 @@ install_through_pages() {
   local status
   wine "$setup" </dev/null >/dev/null 2>&1 &
   local pid=$!
-  setup_window "Setup: Installation Folder" &&
+  setup_window "Setup: Welcome" && xdotool key Return &&
+    setup_window "Setup: Installation Folder" &&
     xdotool key ctrl+a type --delay 5 "$typed64" && xdotool key Return && sleep 0.5 &&
     xdotool key ctrl+a type --delay 5 "$typed32" && xdotool key Return &&
     setup_window "Setup: Completed" && xdotool key Return
@@ -251,6 +358,24 @@ install_through_pages() {
   [ "$status" -eq 0 ] || end_stuck_setup
   wait_for_setup "$pid" && [ "$status" -eq 0 ]
 }
+# accept_pages 'ARGUMENTS': the setup with these options, every page taken as it shows.
+accept_pages() {
+  local status
+  run_setup "$1" &
+  local pid=$!
+  setup_window "Setup: Welcome" && xdotool key Return &&
+    setup_window "Setup: Installation Folder" && sleep 0.5 && xdotool key Return && sleep 0.5 &&
+    xdotool key Return && setup_window "Setup: Completed" && xdotool key Return
+  status=$?
+  [ "$status" -eq 0 ] || end_stuck_setup
+  wait_for_setup "$pid" && [ "$status" -eq 0 ]
+}
+cleaned64='C:\Typed Folders\Cleaned 64'
+cleaned32='C:\Typed Folders\Cleaned 32'
+check "the pages show the command line's folders cleaned, and install there" \
+  accept_pages "/VST32=\" $cleaned32\\\" /D=$cleaned64\\"
+check "the cleaned folders are registered" registry_points_at "$cleaned64" "$cleaned32"
+check "the silent uninstaller ends" uninstall "$cleaned64"
 check "the setup's pages install into the folders typed on them" install_through_pages
 check "the typed folders hold exactly the built files" installed_as_built "$typed64" "$typed32"
 check "both registry views point at the typed folders" registry_points_at "$typed64" "$typed32"
@@ -312,6 +437,13 @@ installed_on_32_bit_windows() {
   for f in "${dlls32[@]}" "$bank"; do cmp "$f" "$folder/$(basename "$f")" || return 1; done
   [ "$(reg_value "$product_key" path 32)" = "$only32" ] && add_remove_entry "$only32"
 }
+refused_keeping32() {  # refused_keeping32 'ARGUMENTS': exit code 7, the installation whole
+  run_setup "$1"
+  local status=$?
+  [ "$status" -eq 7 ] || { echo "exit code $status, not 7"; return 1; }
+  tr -d '\r' <"$setup_log" | tail -n 1 | grep -qF "no use on 32-bit Windows" &&
+    installed_on_32_bit_windows
+}
 installed_32_bit_dlls_load() {
   local dll
   for dll in "${dlls32[@]}"; do
@@ -323,6 +455,8 @@ check "32-bit Windows: a silent install succeeds" run_setup /S
 check "32-bit Windows: one folder holds the DLLs, the bank and the guide, and is registered" \
   installed_on_32_bit_windows
 check "32-bit Windows: the installed DLLs load their factory bank" installed_32_bit_dlls_load
+check "32-bit Windows: /VST32= is refused, there being one folder" \
+  refused_keeping32 '/S /VST32=C:\VST\Gatewright'
 check "32-bit Windows: the silent uninstaller ends" uninstall "$only32"
 check "32-bit Windows: the uninstaller leaves no file, value or Add/Remove entry" \
   nothing_left "$only32"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Windows setup program with NSIS from Gatewright.nsi beside this script.
 # Usage: make-setup.sh --version V --bank FXB --guide HTML --out SETUP.exe
-#          [--dll64 DLL]... [--dll32 DLL]...
+#          [--dll64 DLL]... [--dll32 DLL]... [--icon ICO] [--wizard BMP]
 # Each --dll64 goes into the 64-bit folder, each --dll32 into the 32-bit folder, under its
-# own file name; the uninstaller removes exactly those.
+# own file name; the uninstaller removes exactly those. The icon and the pages' picture are
+# the product's own (resources/release, drawn by gatewright-setup-art) unless given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 version="" bank="" guide="" out=""
+icon=$here/../../resources/release/setup.ico
+wizard=$here/../../resources/release/setup-wizard.bmp
 dlls64=() dlls32=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -16,6 +19,8 @@ while [ $# -gt 0 ]; do
     --out) out=$2 ;;
     --dll64) dlls64+=("$2") ;;
     --dll32) dlls32+=("$2") ;;
+    --icon) icon=$2 ;;
+    --wizard) wizard=$2 ;;
     *) echo "make-setup: unknown argument $1" >&2; exit 1 ;;
   esac
   shift 2
@@ -24,6 +29,9 @@ for required in version bank guide out; do
   [ -n "${!required}" ] || { echo "make-setup: --$required is missing" >&2; exit 1; }
 done
 [ ${#dlls32[@]} -gt 0 ] || { echo "make-setup: no 32-bit DLL given" >&2; exit 1; }
+for file in "$icon" "$wizard"; do
+  [ -f "$file" ] || { echo "make-setup: $file does not exist" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,12 +55,26 @@ install_macros() {
   for dll in "$@"; do echo "  Delete \"\${folder}\\$(basename "$dll")\""; done
   echo "!macroend"
 }
+# The formats the welcome page names, from the files installed.
+formats() {
+  local file seen=()
+  for file in "$@"; do
+    case "$file" in
+      *.dll) seen+=("VST 2") ;;
+      *.clap) seen+=("CLAP") ;;
+      *.vst3) seen+=("VST 3") ;;
+    esac
+  done
+  printf '%s\n' "${seen[@]}" | awk '!done[$0]++' | paste -sd, | sed 's/,/, /g'
+}
 {
   install_macros 64 "${dlls64[@]}"
   install_macros 32 "${dlls32[@]}"
+  echo "!define FORMATS \"$(formats "${dlls64[@]}" "${dlls32[@]}")\""
 } >"$work/files.nsh"
 
 mkdir -p "$(dirname "$out")"
 makensis -V2 -WX -INPUTCHARSET UTF8 \
   "-DVERSION=$version" "-DOUTFILE=$(realpath -m "$out")" "-DBANK=$(realpath "$bank")" \
-  "-DGUIDE=$(realpath "$guide")" "-DFILES=$work/files.nsh" "$here/Gatewright.nsi"
+  "-DGUIDE=$(realpath "$guide")" "-DICON=$(realpath "$icon")" "-DWIZARD=$(realpath "$wizard")" \
+  "-DFILES=$work/files.nsh" "$here/Gatewright.nsi"
