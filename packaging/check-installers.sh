@@ -605,8 +605,10 @@ check "the default installation has the plug-ins, the renderer and the guide" \
   installed_from_tarball "$home/.vst/gatewright"
 # A file of the user's under the link's name stays, and stays after uninstall.sh.
 users_renderer_stays() {
+  local said
   rm -f "$home/.local/bin/gatewright-render" && echo "my own script" >"$home/.local/bin/gatewright-render" &&
-    env HOME="$home" "$package/install.sh" "$work/other" | grep -q "is a file of yours; it stays" &&
+    said=$(env HOME="$home" "$package/install.sh" "$work/other") &&
+    grep -q "is a file of yours; it stays" <<<"$said" &&
     "$work/other/uninstall.sh" >/dev/null &&
     [ "$(cat "$home/.local/bin/gatewright-render")" = "my own script" ] &&
     rm -f "$home/.local/bin/gatewright-render"

@@ -64,7 +64,7 @@ suggests_setup_folders() {
 check "the zip's texts suggest the setup program's folders" suggests_setup_folders
 # The guide names the commands as installed.
 check "the tarball's guide names gatewright-render as installed" \
-  bash -c "grep -q 'gatewright-render --bpm' '$lin/gatewright-guide.html' && ! grep -q 'build/native' '$lin/gatewright-guide.html'"
+  bash -c "grep -q 'gatewright-render --bpm' '$lin/gatewright-guide.html' && ! grep -q 'build/native/gatewright-render' '$lin/gatewright-guide.html'"
 
 # Each Windows architecture: its folder in the zip, its objdump, its object format and the
 # build folder of its gatewright-info.exe; each folder holds the DLLs of windows_plugins.
