@@ -6,6 +6,7 @@
 #include <lv2/atom/atom.h>
 #include <lv2/state/state.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "lv2/Ports.h"
 #include "lv2/Uris.h"
+#include "model/ParameterFacts.h"
 #include "tests/lv2/support/Lv2Rig.h"
 #include "tools/bankgen/BankFile.h"
 
@@ -364,6 +366,40 @@ TEST(Lv2State, ARealHostsStateRoundTripKeepsPortsAndStateInAgreement) {
     EXPECT_EQ(b->saveState(), a->saveState());
     for (int port = 0; port < gw::lv2::kControlPortCount; ++port)
       EXPECT_EQ(b->controlPort(port), b->parameter(parameterOfPort(port))) << port;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every scale point the host offers for Pattern and Filter selects what its label says.
+TEST(Lv2Ports, EachScalePointSelectsWhatItsLabelSays) {
+  auto lv2 = lv2test::makeLv2(1);
+  lv2->start(44100.0, 512);
+  runSilence(*lv2);
+  for (int port : {gw::kParamPattern, gw::kParamFilter}) {
+    const LilvPort* p =
+        lilv_plugin_get_port_by_index(lv2->lilvPlugin(), static_cast<std::uint32_t>(port));
+    LilvScalePoints* points = lilv_port_get_scale_points(lv2->lilvPlugin(), p);
+    ASSERT_NE(points, nullptr) << port;
+    int count = 0;
+    LILV_FOREACH(scale_points, i, points) {
+      const LilvScalePoint* point = lilv_scale_points_get(points, i);
+      const std::string label = lilv_node_as_string(lilv_scale_point_get_label(point));
+      const float value = lilv_node_as_float(lilv_scale_point_get_value(point));
+      lv2->controlPort(port) = value;
+      runSilence(*lv2);
+      runSilence(*lv2);
+      char text[gw::kParameterTextSize];
+      ASSERT_TRUE(gw::parameterValueText(port, static_cast<float>(lv2->parameter(port)), text));
+      std::string shown = text;
+      for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(shown, label) << "port " << port << " at " << value;
+      ++count;
+    }
+    lilv_scale_points_free(points);
+    EXPECT_EQ(count, port == gw::kParamPattern ? 10 : 5);
   }
 }
 
