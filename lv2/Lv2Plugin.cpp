@@ -143,7 +143,9 @@ void Lv2Plugin::run(std::uint32_t sampleCount) {
   // The ports whose values changed since the previous run become changes at its start.
   std::array<ParameterChange, kControlPortCount> changes;
   std::size_t count = 0;
-  const bool adopt = adoptPorts_.exchange(false, std::memory_order_acq_rel);
+  // Read first: the exchange, a locked instruction, only after a restore.
+  const bool adopt = adoptPorts_.load(std::memory_order_acquire) &&
+                     adoptPorts_.exchange(false, std::memory_order_acq_rel);
   for (int port = 0; port < kControlPortCount; ++port) {
     const float* value = controls_[static_cast<std::size_t>(port)];
     if (!value) continue;
