@@ -113,13 +113,15 @@ fi
 
 echo "== thread sanitizer build: the editor and the audio path under concurrent threads"
 tsan_targets=($(bash scripts/editions.sh | cut -d' ' -f2) editor_tests editor_thread_stress_tests
-  hostile_suite chunk_thread_tests gatewright-vst3 vst3_view_tests gatewright-clap format_tests)
+  hostile_suite chunk_thread_tests gatewright-vst3 vst3_view_tests gatewright-clap format_tests
+  lv2_ui_tests gatewright_dsp gatewright_ui lv2_turtle)
 if cmake -S . -B build/tsan -G Ninja -DGATEWRIGHT_TESTS=ON -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_SANITIZE=thread >/dev/null &&
   cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"; then
   for program in tests/unit/editor/editor_tests tests/editor/editor_thread_stress_tests \
       "hostile_suite --only 8" "hostile_suite --only 8 --edition stereo" chunk_thread_tests \
-      vst3_view_tests "format_tests --gtest_filter=*Clap*"; do
+      vst3_view_tests "format_tests --gtest_filter=*Clap*" \
+      "lv2_ui_tests --gtest_filter=*OpeningAndClosing*"; do
     if GW_EDITOR_STRESS_SECONDS=10 TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
         build/tsan/$program >"$log" 2>&1; then
       echo "thread sanitizer: $program passed"

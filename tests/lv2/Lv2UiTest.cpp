@@ -35,7 +35,10 @@ struct PortWrite {
 // the port writes it receives (applied to the instance's ports, as a host does).
 class UiHost {
  public:
-  explicit UiHost(host::Lv2Instance& lv2, bool instanceAccess = true) : lv2_(lv2) {
+  // `applyWrites`: the UI's port writes go to the instance's ports at once, as a host hands
+  // them on between runs (only where no audio thread runs meanwhile).
+  explicit UiHost(host::Lv2Instance& lv2, bool instanceAccess = true, bool applyWrites = true)
+      : lv2_(lv2), applyWrites_(applyWrites) {
     display_ = XOpenDisplay(nullptr);
     if (!display_) {
       problem_ = "no display";
@@ -132,11 +135,12 @@ class UiHost {
     if (protocol != 0 || size != sizeof(float)) return;
     const float value = *static_cast<const float*>(buffer);
     self->writes_.push_back({port, value});
-    if (port < static_cast<std::uint32_t>(gw::lv2::kControlPortCount))
+    if (self->applyWrites_ && port < static_cast<std::uint32_t>(gw::lv2::kControlPortCount))
       self->lv2_.controlPort(static_cast<int>(port)) = value;
   }
 
   host::Lv2Instance& lv2_;
+  bool applyWrites_;
   Display* display_ = nullptr;
   Window window_ = 0;
   void* library_ = nullptr;
@@ -264,7 +268,7 @@ TEST_F(Lv2UiTest, OpeningAndClosingWhileTheAudioRunsIsSafe) {
   // go, and every open makes a few.
   for (int i = 0; i < 10; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    UiHost ui(*lv2);
+    UiHost ui(*lv2, true, false);
     ASSERT_TRUE(ui.loaded()) << ui.problem() << " at " << i;
     ASSERT_TRUE(ui.open());
     for (int k = 0; k < 5; ++k) ui.idle();
