@@ -2,6 +2,8 @@
 // description file, and the bundle's binaries.
 #pragma once
 
+#include <cstddef>
+
 #include "core/Edition.h"
 
 namespace gw::lv2 {
@@ -15,6 +17,7 @@ constexpr Lv2Edition kLv2Editions[] = {
     {&kMonoEdition, "gatewright.ttl"},
     {&kStereoEdition, "gatewright-stereo.ttl"},
 };
+constexpr std::size_t kLv2EditionCount = sizeof kLv2Editions / sizeof kLv2Editions[0];
 
 // The bundle's binaries: the plug-ins' processing and their editor.
 constexpr const char* kDspBinary = "gatewright_dsp.so";

@@ -3,9 +3,12 @@
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "lv2/Access.h"
+#include "lv2/Editions.h"
 #include "lv2/Lv2Plugin.h"
 
 namespace gw::lv2 {
@@ -15,10 +18,11 @@ Lv2Plugin* pluginOf(LV2_Handle handle) {
   return static_cast<Lv2Plugin*>(static_cast<EditorLink*>(handle));
 }
 
-template <const Edition& kEdition>
+// The plug-in of the bundle's edition `kIndex`.
+template <std::size_t kIndex>
 LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
                        const LV2_Feature* const* features) {
-  Lv2Plugin* plugin = Lv2Plugin::create(kEdition, rate, features);
+  Lv2Plugin* plugin = Lv2Plugin::create(*kLv2Editions[kIndex].edition, rate, features);
   // The handle is the EditorLink, which the editor library reaches through instance access.
   return plugin ? static_cast<EditorLink*>(plugin) : nullptr;
 }
@@ -100,16 +104,20 @@ const void* extensionData(const char* uri) {
   return nullptr;
 }
 
-const LV2_Descriptor kDescriptors[] = {
-    {kMonoEdition.lv2Uri, &instantiate<kMonoEdition>, &connectPort, &activate, &run, &deactivate,
-     &cleanup, &extensionData},
-    {kStereoEdition.lv2Uri, &instantiate<kStereoEdition>, &connectPort, &activate, &run,
-     &deactivate, &cleanup, &extensionData},
-};
+template <std::size_t... kIndex>
+constexpr std::array<LV2_Descriptor, sizeof...(kIndex)> descriptors(
+    std::index_sequence<kIndex...>) {
+  return {{{kLv2Editions[kIndex].edition->lv2Uri, &instantiate<kIndex>, &connectPort, &activate,
+            &run, &deactivate, &cleanup, &extensionData}...}};
+}
+
+// One descriptor for each edition of the bundle.
+const std::array<LV2_Descriptor, kLv2EditionCount> kDescriptors =
+    descriptors(std::make_index_sequence<kLv2EditionCount>{});
 
 }  // namespace
 }  // namespace gw::lv2
 
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(std::uint32_t index) {
-  return index < 2 ? &gw::lv2::kDescriptors[index] : nullptr;
+  return index < gw::lv2::kDescriptors.size() ? &gw::lv2::kDescriptors[index] : nullptr;
 }
