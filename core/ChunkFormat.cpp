@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/BankReader.h"
+#include "core/BankWriting.h"
 #include "core/ParameterMap.h"
 
 namespace gw {
@@ -10,52 +11,24 @@ namespace {
 
 constexpr std::uint32_t kChunkBankMagic = 0x46424368;  // 'FBCh': a bank file holding a chunk
 constexpr std::uint32_t kFormatVersion = 1;
-constexpr std::uint32_t kEffectVersion = 1;
 constexpr std::size_t kTrailerHeaderSize = 12;                 // tag, version, current program
 constexpr std::size_t kFileChunkOffset = kBankHeaderSize + 4;  // after the chunk's size word
 
-static_assert(kChunkRecordSize == kProgramHeaderSize + 4 * kNumParameters, "record layout");
+static_assert(kChunkRecordSize == bankwords::kRecordSize, "record layout");
 static_assert(kValuesApplied == kNumParameters, "a record holds every parameter");
 
-void putWord(std::uint8_t* at, std::uint32_t w) {
-  at[0] = static_cast<std::uint8_t>(w >> 24);
-  at[1] = static_cast<std::uint8_t>(w >> 16);
-  at[2] = static_cast<std::uint8_t>(w >> 8);
-  at[3] = static_cast<std::uint8_t>(w);
-}
-
-void putFloat(std::uint8_t* at, float f) {
-  std::uint32_t w;
-  std::memcpy(&w, &f, sizeof w);
-  putWord(at, w);
-}
-
-std::uint32_t wordAt(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
-         static_cast<std::uint32_t>(at[2]) << 8 | at[3];
-}
-
-float floatAt(const std::uint8_t* at) {
-  const std::uint32_t w = wordAt(at);
-  float f;
-  std::memcpy(&f, &w, sizeof f);
-  return f;
-}
+using bankwords::floatAt;
+using bankwords::putFloat;
+using bankwords::putWord;
+using bankwords::wordAt;
 
 float lastStoredValue(const GateProgram& program) {
   return program.storedPatterns[kPatternsPerProgram - 1].get(kStepsPerPattern - 1);
 }
 
 void writeRecord(std::int32_t uniqueId, const GateProgram& program, std::uint8_t* at) {
-  putWord(at, static_cast<std::uint32_t>(kChunkMagic));
-  putWord(at + 4, static_cast<std::uint32_t>(kChunkRecordSize - 8));
-  putWord(at + 8, static_cast<std::uint32_t>(kProgramMagic));
-  putWord(at + 12, kFormatVersion);
-  putWord(at + 16, static_cast<std::uint32_t>(uniqueId));
-  putWord(at + 20, kEffectVersion);
-  putWord(at + 24, kNumParameters);
-  std::memset(at + 28, 0, kProgramNameField);
-  std::memcpy(at + 28, program.name, kProgramNameSize - 1);  // the name is always terminated
+  // The name array's first 23 bytes, as they are: the name is always terminated within them.
+  bankwords::writeRecordHeader(at, uniqueId, program.name, kProgramNameSize - 1);
   for (int j = 0; j < kNumParameters; ++j)
     putFloat(at + kProgramHeaderSize + 4 * j, readParameter(program, j));
 }
@@ -101,15 +74,7 @@ std::size_t writeChunk(ChunkKind kind, std::int32_t uniqueId,
                        std::uint8_t* out) {
   std::uint8_t* trailer = out;
   if (kind == ChunkKind::bank) {
-    putWord(out, static_cast<std::uint32_t>(kChunkMagic));
-    putWord(out + 4,
-            static_cast<std::uint32_t>(kBankHeaderSize - 8 + kNumPrograms * kChunkRecordSize));
-    putWord(out + 8, static_cast<std::uint32_t>(kBankMagic));
-    putWord(out + 12, kFormatVersion);
-    putWord(out + 16, static_cast<std::uint32_t>(uniqueId));
-    putWord(out + 20, kEffectVersion);
-    putWord(out + 24, kNumPrograms);
-    std::memset(out + 28, 0, kBankHeaderSize - 28);
+    bankwords::writeBankHeader(out, uniqueId, kNumPrograms);
     for (int p = 0; p < kNumPrograms; ++p)
       writeRecord(uniqueId, programs[p], out + kBankHeaderSize + p * kChunkRecordSize);
     trailer = out + kBankHeaderSize + kNumPrograms * kChunkRecordSize;

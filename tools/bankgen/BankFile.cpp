@@ -4,16 +4,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/BankWriting.h"
+#include "model/ValueMappings.h"
+
 namespace bankgen {
 namespace {
 
-constexpr std::uint32_t kChunkMagic = 0x43636E4B;    // 'CcnK'
-constexpr std::uint32_t kBankMagic = 0x4678426B;     // 'FxBk'
-constexpr std::uint32_t kProgramMagic = 0x4678436B;  // 'FxCk'
-constexpr std::size_t kBankHeaderBytes = 156;        // seven words and 128 reserved bytes
-constexpr std::size_t kNameBytes = 28;
-constexpr std::size_t kRecordHeaderBytes = 28 + kNameBytes;
-constexpr std::size_t kRecordBytes = kRecordHeaderBytes + 4 * kParameterCount;
+using gw::bankwords::kRecordSize;
+constexpr std::uint32_t kChunkMagic = gw::kChunkMagic;
+constexpr std::uint32_t kBankMagic = gw::kBankMagic;
+constexpr std::uint32_t kProgramMagic = gw::kProgramMagic;
+constexpr std::size_t kBankHeaderBytes = gw::kBankHeaderSize;
+constexpr std::size_t kNameBytes = gw::kProgramNameField;
+constexpr std::size_t kRecordHeaderBytes = gw::kProgramHeaderSize;
 
 constexpr int kPatternIndex = gw::kParamPattern;
 constexpr int kFirstEmpty = gw::kNamedParameterCount;
@@ -21,29 +24,15 @@ constexpr int kEditView = gw::kFirstEditViewStep;
 constexpr int kDirect = gw::kFirstDirectStep;
 constexpr int kStepsPerPattern = kRows * kSteps;
 
-void putWord(std::vector<std::uint8_t>& out, std::uint32_t w) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(w >> shift));
-}
-
-void putFloat(std::vector<std::uint8_t>& out, float f) {
-  std::uint32_t w;
-  std::memcpy(&w, &f, sizeof w);
-  putWord(out, w);
-}
-
 std::uint32_t wordAt(const std::vector<std::uint8_t>& in, std::size_t at) {
-  return static_cast<std::uint32_t>(in[at]) << 24 | static_cast<std::uint32_t>(in[at + 1]) << 16 |
-         static_cast<std::uint32_t>(in[at + 2]) << 8 | in[at + 3];
+  return gw::bankwords::wordAt(in.data() + at);
 }
 
 float floatAt(const std::vector<std::uint8_t>& in, std::size_t at) {
-  const std::uint32_t w = wordAt(in, at);
-  float f;
-  std::memcpy(&f, &w, sizeof f);
-  return f;
+  return gw::bankwords::floatAt(in.data() + at);
 }
 
-float patternValue(int pattern) { return static_cast<float>(pattern) / 9.0f; }
+using gw::patternValue;
 
 float stepOf(const FactoryProgram& p, int pattern, int k) {
   return p.patterns[pattern][k / kSteps][k % kSteps];
@@ -111,28 +100,16 @@ std::vector<float> recordValues(const FactoryProgram& p) {
 
 std::vector<std::uint8_t> encodeBank(const FactoryBank& bank) {
   const auto programs = static_cast<std::uint32_t>(bank.size());
-  std::vector<std::uint8_t> out;
-  out.reserve(kBankHeaderBytes + programs * kRecordBytes);
-  putWord(out, kChunkMagic);
-  putWord(out, static_cast<std::uint32_t>(kBankHeaderBytes - 8 + programs * kRecordBytes));
-  putWord(out, kBankMagic);
-  putWord(out, 1);  // format version
-  putWord(out, kUniqueId);
-  putWord(out, 1);  // effect version
-  putWord(out, programs);
-  out.resize(kBankHeaderBytes, 0);
+  std::vector<std::uint8_t> out(kBankHeaderBytes + programs * kRecordSize);
+  gw::bankwords::writeBankHeader(out.data(), static_cast<std::int32_t>(kUniqueId), programs);
+  std::uint8_t* record = out.data() + kBankHeaderBytes;
   for (const FactoryProgram& p : bank) {
-    putWord(out, kChunkMagic);
-    putWord(out, static_cast<std::uint32_t>(kRecordBytes - 8));
-    putWord(out, kProgramMagic);
-    putWord(out, 1);
-    putWord(out, kUniqueId);
-    putWord(out, 1);
-    putWord(out, kParameterCount);
-    char name[kNameBytes] = {};
-    std::memcpy(name, p.name.data(), std::min(p.name.size(), sizeof name - 1));
-    out.insert(out.end(), name, name + sizeof name);
-    for (float value : recordValues(p)) putFloat(out, value);
+    gw::bankwords::writeRecordHeader(record, static_cast<std::int32_t>(kUniqueId), p.name.data(),
+                                     p.name.size());
+    const std::vector<float> values = recordValues(p);
+    for (int j = 0; j < kParameterCount; ++j)
+      gw::bankwords::putFloat(record + kRecordHeaderBytes + 4 * j, values[j]);
+    record += kRecordSize;
   }
   return out;
 }
@@ -156,14 +133,14 @@ bool decodeBank(const std::vector<std::uint8_t>& in, FactoryBank& bank, std::str
     error = "declares " + std::to_string(programs) + " programs, not 1 to 30";
     return false;
   }
-  if (in.size() != kBankHeaderBytes + programs * kRecordBytes) {
+  if (in.size() != kBankHeaderBytes + programs * kRecordSize) {
     error = "holds " + std::to_string(in.size()) + " bytes, not " +
-            std::to_string(kBankHeaderBytes + programs * kRecordBytes) + " for " +
+            std::to_string(kBankHeaderBytes + programs * kRecordSize) + " for " +
             std::to_string(programs) + " programs";
     return false;
   }
   for (std::uint32_t i = 0; i < programs; ++i) {
-    const std::size_t at = kBankHeaderBytes + i * kRecordBytes;
+    const std::size_t at = kBankHeaderBytes + i * kRecordSize;
     const std::string where = "program " + std::to_string(i + 1) + ": ";
     if (wordAt(in, at) != kChunkMagic || wordAt(in, at + 8) != kProgramMagic ||
         wordAt(in, at + 24) != kParameterCount) {
