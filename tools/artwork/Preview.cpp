@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/Parameters.h"
 #include "tools/artwork/Font.h"
 #include "tools/artwork/Layout.h"
 #include "tools/artwork/Palette.h"
@@ -16,25 +17,12 @@ using namespace layout;
 
 const Canvas& bitmap(const std::map<int, Canvas>& bitmaps, int id) { return bitmaps.at(id); }
 
-// The display texts, written the way the editor's formatters write them.
+// The display texts, written by the mono panel's own formatters.
 std::string displayText(int display, const PreviewState& s) {
-  char text[32];
-  const double v = display == 0 ? s.filterType : s.knobs[display - 1];
-  switch (display) {
-    case 0: {
-      const float f = s.filterType;
-      return f < 0.2f ? "band" : f < 0.4f ? "HP2" : f < 0.6f ? "LP2" : f < 0.8f ? "HP1" : "LP1";
-    }
-    case 1: {
-      const int n = static_cast<int>(v * 100);
-      std::snprintf(text, sizeof text, "%d:%d", n, 100 - n);
-      break;
-    }
-    case 2:
-    case 3: std::snprintf(text, sizeof text, "%d ms", static_cast<int>(v * 1000)); break;
-    case 4: std::snprintf(text, sizeof text, "x %d", static_cast<int>(v * 11 + 1)); break;
-    default: std::snprintf(text, sizeof text, "%d%%", static_cast<int>(v * 100));
-  }
+  const int parameter = editor::kDisplays[display].parameter;
+  const float value = parameter == gw::kParamFilter ? s.filterType : s.knobs[parameter];
+  char text[32] = "";
+  gw::kParameters[parameter].displayText(value, text);
   return text;
 }
 
