@@ -504,6 +504,22 @@ TEST_F(RenderSafety, ProgressEndsAtAHundredPercent) {
       << "the bar's line ends first";
 }
 
+// Interrupted on a terminal, the report starts on a line of its own after the progress bar.
+TEST_F(RenderSafety, AnInterruptionOnATerminalStartsAFreshLine) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no script(1) for a terminal";
+  // Long enough for the bar to show, then Ctrl+C's signal after a second.
+  const std::string command = "timeout -s INT 1 " + host::executableFolder() +
+                              "/gatewright-render --block 1 --tail 600 " + in_ + " " +
+                              path("o.wav");
+  const ToolRun r = runTool("", "script -qec '" + command + "' /dev/null; : ");
+  const std::size_t report = r.out.find("gatewright-render: interrupted: 0 of 1 files written");
+  ASSERT_NE(report, std::string::npos) << r.out;
+  ASSERT_NE(r.out.rfind("rendering [", report), std::string::npos) << "no bar shown:\n" << r.out;
+  EXPECT_EQ(r.out[report - 1], '\n') << r.out;
+  EXPECT_FALSE(fs::exists(path("o.wav")));
+}
+
 // --editor-png draws the parameters and the pattern asked for.
 TEST_F(RenderSafety, EditorPictureHonoursParametersAndPattern) {
   ASSERT_EQ(runTool("--editor-png " + path("plain.png") + " --program 22").code, 0);
