@@ -28,7 +28,7 @@ GateEditor::~GateEditor() { close(); }
 
 // --- open and close ----------------------------------------------------------------------
 
-void GateEditor::open(void* parent) {
+bool GateEditor::open(void* parent) {
   if (isOpen()) close();
   editorThread_.store(platform::currentThreadToken(), std::memory_order_relaxed);
   // Everything waiting now is older than the values read below.
@@ -36,6 +36,10 @@ void GateEditor::open(void* parent) {
   loadBitmaps();
   frame_ = std::make_unique<kit::KitFrame>(
       kit::Rect{0, 0, backgroundBitmap_->width(), backgroundBitmap_->height()}, parent, this);
+  if (frame_->window() == nullptr) {
+    close();  // no display, or the parent is not a window: no editor
+    return false;
+  }
   frame_->setBackgroundBitmap(backgroundBitmap_);
   setKnobDragMode(2);
   createControls();
@@ -46,6 +50,7 @@ void GateEditor::open(void* parent) {
   // automation, of that button.
   effect_.selectPattern(kFirstPatternButton + effect_.getCurrentPattern());
   applyEditView(drawsAtOnce());
+  return true;
 }
 
 void* GateEditor::windowHandle() const {

@@ -81,8 +81,9 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   int height() const { return height_; }
   // Builds the window in `parent`, the host's window as platform::createChildWindow takes it
   // (an HWND, an X11 window id). An open while already open first closes the old window, so
-  // a host that opens twice gets one window, in the latest parent.
-  void open(void* parent);
+  // a host that opens twice gets one window, in the latest parent. False, and closed, when
+  // the window system gives no window (no display, or `parent` is not a window).
+  bool open(void* parent);
   // Does nothing while closed.
   void close();
   // The host's idle, on the thread that opened the window. Does nothing while closed.

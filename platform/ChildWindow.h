@@ -94,8 +94,8 @@ class ChildWindow {
 };
 
 // Creates the child window of `width` x `height` pixels in the host's window `parent` (an
-// HWND on Windows, an X11 window id on Linux, a headless::HeadlessHost in tests). When the
-// window system cannot give one, the window shows nothing and reports no buttons.
+// HWND on Windows, an X11 window id on Linux, a headless::HeadlessHost in tests). Null when
+// the window system gives none: no display can be reached, or `parent` is not a window.
 std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                ChildWindowEvents& events);
 

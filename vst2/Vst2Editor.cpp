@@ -52,10 +52,7 @@ vst::intptr Vst2Editor::getRect(vst::ERect** rect) {
   return 1;
 }
 
-vst::intptr Vst2Editor::open(void* parent) {
-  editor_.open(parent);
-  return 1;
-}
+vst::intptr Vst2Editor::open(void* parent) { return editor_.open(parent) ? 1 : 0; }
 
 vst::intptr Vst2Editor::keyDown(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) {
   return editor_.keyDown(kitKeyEvent(character, virtualKey, modifiers));

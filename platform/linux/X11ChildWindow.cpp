@@ -1,13 +1,18 @@
 // The editor's child window on Linux: an X11 window under the host's window id, on a display
 // connection of the plug-in's own. Pixels are shown with XPutImage; events are handled when
 // the host's idle drives processEvents; tracking loops read the pointer with XQueryPointer.
+// Errors on that connection never reach Xlib's default handler (X11ErrorTrap): a parent
+// that is not a window refuses the window at once, and a parent destroyed before the editor
+// closes stops the drawing when its DestroyNotify arrives.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/ChildWindow.h"
+#include "platform/linux/X11ErrorTrap.h"
 
 namespace platform {
 namespace {
@@ -23,47 +28,28 @@ int modifiersOf(unsigned int state) {
          ((state & ControlMask) != 0 ? kControlKey : 0) | ((state & Mod1Mask) != 0 ? kAltKey : 0);
 }
 
-int ignoreError(Display*, XErrorEvent*) { return 0; }
-
 class X11ChildWindow : public ChildWindow {
  public:
-  X11ChildWindow(void* parent, int width, int height, ChildWindowEvents& events)
-      : width_(std::max(width, 1)), height_(std::max(height, 1)), events_(events) {
-    display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) return;
-    const int screen = DefaultScreen(display_);
-    Visual* visual = DefaultVisual(display_, screen);
-    // The kit's 0x00RRGGBB words are the pixels of a 24-bit true-colour visual.
-    trueColour_ = DefaultDepth(display_, screen) == 24 && visual->red_mask == 0xff0000 &&
-                  visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
-    const Window parentWindow = parent != nullptr
-                                    ? static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent))
-                                    : RootWindow(display_, screen);
-    window_ = XCreateSimpleWindow(display_, parentWindow, 0, 0, static_cast<unsigned>(width_),
-                                  static_cast<unsigned>(height_), 0, 0, 0);
-    XSelectInput(display_, window_, ExposureMask | ButtonPressMask | ButtonReleaseMask);
-    XMapWindow(display_, window_);
-    gc_ = XCreateGC(display_, window_, 0, nullptr);
-    // A round trip, not just a flush: the server has made the window before the editor's open
-    // returns, so the host's own connection finds it under its window at once (requests of
-    // two connections are not ordered).
-    XSync(display_, False);
-  }
+  X11ChildWindow(Display* display, std::unique_ptr<X11ErrorTrap> trap, Window window, GC gc,
+                 bool trueColour, ChildWindowEvents& events)
+      : events_(events),
+        display_(display),
+        trap_(std::move(trap)),
+        window_(window),
+        gc_(gc),
+        trueColour_(trueColour) {}
 
   ~X11ChildWindow() override {
-    if (display_ == nullptr) return;
-    // A host may destroy its window (and so ours) before closing the editor: the error
-    // that destroying ours again raises is ignored instead of ending the process.
-    XErrorHandler previous = XSetErrorHandler(&ignoreError);
+    // A host may destroy its window (and so ours) before closing the editor: the errors that
+    // freeing ours raises then are the trap's.
     XFreeGC(display_, gc_);
-    XDestroyWindow(display_, window_);
-    XSync(display_, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display_);
+    if (!destroyed_) XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);  // synchronises first, so the trap sees the last errors
+    trap_.reset();
   }
 
   void present(const PixelView& view, const PixelArea& area) override {
-    if (display_ == nullptr || !trueColour_ || view.pixels == nullptr) return;
+    if (destroyed_ || !trueColour_ || view.pixels == nullptr) return;
     const int left = std::max(area.left, 0);
     const int top = std::max(area.top, 0);
     const int right = std::min(area.right, view.width);
@@ -85,7 +71,7 @@ class X11ChildWindow : public ChildWindow {
 
   PointerState pointerState() override {
     PointerState s;
-    if (display_ == nullptr) return s;
+    if (destroyed_) return s;  // no buttons: a tracking loop ends
     Window root, child;
     int rootX, rootY, x, y;
     unsigned int mask;
@@ -100,19 +86,23 @@ class X11ChildWindow : public ChildWindow {
   }
 
   void processEvents() override {
-    if (display_ == nullptr) return;
+    if (destroyed_) return;
     XEvent event;
     if (handling_) {
-      // Inside a tracking loop started by a press: only paint requests are handled.
-      while (XCheckTypedWindowEvent(display_, window_, Expose, &event)) {
+      // Inside a tracking loop started by a press: only paint requests (and the end of the
+      // window) are handled.
+      if (XCheckTypedWindowEvent(display_, window_, DestroyNotify, &event)) destroyed_ = true;
+      while (!destroyed_ && XCheckTypedWindowEvent(display_, window_, Expose, &event)) {
         if (event.xexpose.count == 0) events_.paintWindow();
       }
       return;
     }
     handling_ = true;
-    while (XPending(display_) > 0) {
+    while (!destroyed_ && XPending(display_) > 0) {
       XNextEvent(display_, &event);
-      if (event.type == Expose && event.xexpose.count == 0) {
+      if (event.type == DestroyNotify && event.xdestroywindow.window == window_) {
+        destroyed_ = true;  // the host's window went first, and ours with it
+      } else if (event.type == Expose && event.xexpose.count == 0) {
         events_.paintWindow();
       } else if (event.type == ButtonPress && event.xbutton.button >= Button1 &&
                  event.xbutton.button <= Button3) {
@@ -126,24 +116,64 @@ class X11ChildWindow : public ChildWindow {
     handling_ = false;
   }
 
-  Window windowId() const { return window_; }
-
  private:
-  int width_;
-  int height_;
   ChildWindowEvents& events_;
-  Display* display_ = nullptr;
-  Window window_ = 0;
-  GC gc_ = nullptr;
-  bool trueColour_ = false;
+  Display* display_;
+  std::unique_ptr<X11ErrorTrap> trap_;
+  Window window_;
+  GC gc_;
+  bool trueColour_;
   bool handling_ = false;
+  bool destroyed_ = false;  // its DestroyNotify arrived: nothing is drawn or asked any more
 };
+
+// Gives up a connection whose window could not be made.
+std::unique_ptr<ChildWindow> refuse(Display* display, std::unique_ptr<X11ErrorTrap> trap) {
+  XCloseDisplay(display);
+  trap.reset();
+  return nullptr;
+}
 
 }  // namespace
 
 std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                ChildWindowEvents& events) {
-  return std::make_unique<X11ChildWindow>(parent, width, height, events);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  auto trap = std::make_unique<X11ErrorTrap>(display);
+  if (!trap->registered()) return refuse(display, std::move(trap));
+  const int screen = DefaultScreen(display);
+  Window parentWindow = RootWindow(display, screen);
+  if (parent != nullptr) {
+    // One round trip: an id that is no window (never was, or was destroyed) is refused.
+    parentWindow = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent));
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, parentWindow, &attributes) == 0)
+      return refuse(display, std::move(trap));
+  }
+  Visual* visual = DefaultVisual(display, screen);
+  // The kit's 0x00RRGGBB words are the pixels of a 24-bit true-colour visual.
+  const bool trueColour = DefaultDepth(display, screen) == 24 && visual->red_mask == 0xff0000 &&
+                          visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+  const Window window =
+      XCreateSimpleWindow(display, parentWindow, 0, 0, static_cast<unsigned>(std::max(width, 1)),
+                          static_cast<unsigned>(std::max(height, 1)), 0, 0, 0);
+  // StructureNotify brings the DestroyNotify of a window destroyed with its parent.
+  XSelectInput(display, window,
+               ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  XMapWindow(display, window);
+  GC gc = XCreateGC(display, window, 0, nullptr);
+  // A round trip, not just a flush: the server has made the window before the editor's open
+  // returns, so the host's own connection finds it under its window at once (requests of
+  // two connections are not ordered). Any error so far means the window is not there (the
+  // parent went between the check and the creation).
+  XSync(display, False);
+  if (trap->errors() != 0) {
+    XFreeGC(display, gc);
+    XDestroyWindow(display, window);
+    return refuse(display, std::move(trap));
+  }
+  return std::make_unique<X11ChildWindow>(display, std::move(trap), window, gc, trueColour, events);
 }
 
 }  // namespace platform

@@ -134,13 +134,18 @@ class Win32ChildWindow : public ChildWindow {
 
   ChildWindowEvents& events_;
   HWND window_ = nullptr;
+
+ public:
+  bool created() const { return window_ != nullptr; }
 };
 
 }  // namespace
 
 std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                ChildWindowEvents& events) {
-  return std::make_unique<Win32ChildWindow>(parent, width, height, events);
+  auto window = std::make_unique<Win32ChildWindow>(parent, width, height, events);
+  if (!window->created()) return nullptr;  // `parent` is not a window
+  return window;
 }
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FixtureArt.h"
 #include "RecordingListener.h"
@@ -65,8 +67,11 @@ class OwnXServer : public ::testing::Environment {
     while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    // The server ends with its last client: this one keeps it up from test to test.
+    keeper_ = XOpenDisplay(nullptr);
   }
   void TearDown() override {
+    if (keeper_ != nullptr) XCloseDisplay(keeper_);
     if (server_ > 0) {
       kill(server_, SIGTERM);
       waitpid(server_, nullptr, 0);
@@ -75,12 +80,24 @@ class OwnXServer : public ::testing::Environment {
 
  private:
   pid_t server_ = 0;
+  Display* keeper_ = nullptr;
 };
 
 const auto* const ownServer = ::testing::AddGlobalTestEnvironment(new OwnXServer);
 
+// The host's connection. A heavily loaded X server now and then drops a new connection during
+// its set-up; the host's own is tried again, so that only the windows' connections are
+// under test.
+Display* openHostDisplay() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    usleep(50000);
+  }
+  return nullptr;
+}
+
 TEST(X11Window, ShowsTheFramePictureAndTakesPresses) {
-  Display* host = XOpenDisplay(nullptr);
+  Display* host = openHostDisplay();
   ASSERT_NE(host, nullptr) << "no X server";
   const Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 64, 80, 0, 0, 0);
   XMapWindow(host, parent);
@@ -150,6 +167,166 @@ TEST(X11Window, ShowsTheFramePictureAndTakesPresses) {
   XDestroyWindow(host, parent);
   XSync(host, False);
   XCloseDisplay(host);
+}
+
+// --- a hostile host: bad parents, a parent destroyed first, no display -------------------
+
+// The host's own error handler, installed before any editor window: it must see the errors
+// of the host's connection, and none of the windows' own.
+std::vector<XErrorEvent> hostErrors;
+int recordHostError(Display*, XErrorEvent* event) {
+  hostErrors.push_back(*event);
+  return 0;
+}
+int otherHostHandler(Display*, XErrorEvent*) { return 0; }
+
+XErrorHandler installedHandler() {
+  const XErrorHandler current = XSetErrorHandler(nullptr);
+  XSetErrorHandler(current);
+  return current;
+}
+
+// Paints nothing and ignores presses: the window alone is under test.
+class NoEvents : public platform::ChildWindowEvents {
+ public:
+  void paintWindow() override { ++paints; }
+  void mousePressed(const platform::PointerState&) override {}
+  int keyPressed(const platform::KeyEvent&, bool) override { return -1; }
+  int paints = 0;
+};
+
+void* asParent(Window window) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
+}
+
+class HostileX11Host : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = openHostDisplay();
+    ASSERT_NE(host, nullptr) << "no X server";
+    hostErrors.clear();
+    earlier = XSetErrorHandler(&recordHostError);
+  }
+  void TearDown() override {
+    if (host != nullptr) XCloseDisplay(host);
+    XSetErrorHandler(earlier);
+  }
+  Window liveParent() {
+    const Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 64, 80, 0, 0, 0);
+    XMapWindow(host, parent);
+    XSync(host, False);
+    return parent;
+  }
+  // An error of the host's own connection, which must reach the host's handler.
+  void causeHostError() {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(host, static_cast<Window>(0x12345), &attributes);
+    XSync(host, False);
+  }
+  Display* host = nullptr;
+  XErrorHandler earlier = nullptr;
+  NoEvents events;
+};
+
+TEST_F(HostileX11Host, AParentThatIsNoWindowGivesNoWindow) {
+  const Window destroyed = liveParent();
+  XDestroyWindow(host, destroyed);
+  const Pixmap pixmap =
+      XCreatePixmap(host, DefaultRootWindow(host), 8, 8,
+                    static_cast<unsigned>(DefaultDepth(host, DefaultScreen(host))));
+  XSync(host, False);
+  const struct {
+    const char* what;
+    Window parent;
+  } cases[] = {
+      {"an id no window ever had", 0x12345},
+      {"0xdeadbeef", 0xdeadbeef},
+      {"a destroyed window", destroyed},
+      {"a pixmap", pixmap},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hostErrors.clear();
+    EXPECT_EQ(platform::createChildWindow(asParent(c.parent), 48, 64, events), nullptr);
+    EXPECT_EQ(hostErrors.size(), 0u) << "the window's errors reached the host's handler";
+    EXPECT_EQ(installedHandler(), &recordHostError);
+  }
+  XFreePixmap(host, pixmap);
+}
+
+TEST_F(HostileX11Host, AParentDestroyedBeforeCloseWithRepaintsPending) {
+  const Window parent = liveParent();
+  kittest::RecordingListener listener;
+  auto frame =
+      std::make_unique<kit::KitFrame>(kit::Rect{0, 0, 48, 64}, asParent(parent), &listener);
+  kit::KitBitmap* background = new kit::KitBitmap(fixture::kBackground);
+  frame->setBackgroundBitmap(background);
+  background->release();
+  ASSERT_NE(frame->window(), nullptr);
+  for (int i = 0; i < 20; ++i) {
+    frame->processWindowEvents();
+    usleep(1000);
+  }
+
+  // While the window is open, the host's own errors still reach the host's handler.
+  causeHostError();
+  ASSERT_EQ(hostErrors.size(), 1u);
+  EXPECT_EQ(hostErrors[0].error_code, BadWindow);
+  hostErrors.clear();
+
+  XDestroyWindow(host, parent);
+  XSync(host, False);
+  // Repaints before the window has heard of it, then its events, then more repaints.
+  frame->paint();
+  frame->paint();
+  frame->processWindowEvents();
+  frame->paint();
+  EXPECT_EQ(frame->pointerState().buttons, 0);
+  frame.reset();
+  EXPECT_EQ(hostErrors.size(), 0u) << "the window's errors reached the host's handler";
+  EXPECT_EQ(installedHandler(), &recordHostError) << "the host's handler was not restored";
+}
+
+// One handler for every open window, installed with the first and restored with the last,
+// and only while it is still the one installed.
+TEST_F(HostileX11Host, TheSharedHandlerCountsWindowsAndRestoresOnlyItsOwn) {
+  const Window first = liveParent(), second = liveParent();
+  auto a = platform::createChildWindow(asParent(first), 16, 16, events);
+  auto b = platform::createChildWindow(asParent(second), 16, 16, events);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(installedHandler(), &recordHostError);
+  a.reset();
+  EXPECT_NE(installedHandler(), &recordHostError) << "restored while a window is still open";
+  causeHostError();
+  EXPECT_EQ(hostErrors.size(), 1u) << "the host's error was not passed on";
+  b.reset();
+  EXPECT_EQ(installedHandler(), &recordHostError);
+
+  // A handler the host installs while a window is open stays when the window closes.
+  a = platform::createChildWindow(asParent(first), 16, 16, events);
+  ASSERT_NE(a, nullptr);
+  XSetErrorHandler(&otherHostHandler);
+  a.reset();
+  EXPECT_EQ(installedHandler(), &otherHostHandler);
+  XSetErrorHandler(&recordHostError);
+  // The next window installs the shared handler again and passes the host's errors on.
+  hostErrors.clear();
+  b = platform::createChildWindow(asParent(second), 16, 16, events);
+  ASSERT_NE(b, nullptr);
+  causeHostError();
+  EXPECT_EQ(hostErrors.size(), 1u);
+  b.reset();
+  EXPECT_EQ(installedHandler(), &recordHostError);
+}
+
+TEST(X11Window, NoReachableDisplayGivesNoWindow) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  setenv("DISPLAY", ":4095", 1);  // no server listens there
+  NoEvents events;
+  EXPECT_EQ(platform::createChildWindow(nullptr, 48, 64, events), nullptr);
+  setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace
