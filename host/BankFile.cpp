@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/RegularFile.h"
 
 namespace host {
 namespace {
@@ -178,23 +181,32 @@ std::vector<std::uint8_t> encodeChunkFile(const std::vector<std::uint8_t>& chunk
   return out;
 }
 
+bool readBankBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  errno = 0;
+  switch (platform::readRegularFile(path, kMostBankFileBytes, bytes)) {
+    case platform::FileRead::read: return true;
+    case platform::FileRead::notOpened: {
+      const int reason = errno;
+      std::error_code ignored;
+      const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+      if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        error = "cannot read bank " + path + ": it is no regular file (a folder, FIFO or device)";
+      else
+        error = "cannot open bank " + path + ": " + std::strerror(reason != 0 ? reason : ENOENT);
+      return false;
+    }
+    case platform::FileRead::tooLarge:
+      error = "bank " + path + " is larger than 64 MiB, which no bank is: not read";
+      return false;
+    case platform::FileRead::readFailed: break;
+  }
+  error = "cannot read bank " + path;
+  return false;
+}
+
 BankError readBankFile(const std::string& path, BankFile& bank, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = "cannot open bank " + path + ": " + std::strerror(errno);
-    return BankError::unreadable;
-  }
   std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    error = "cannot read bank " + path;
-    return BankError::unreadable;
-  }
+  if (!readBankBytes(path, bytes, error)) return BankError::unreadable;
   const BankError e = parseBank(bytes, bank, error);
   if (e != BankError::none) error = path + ": " + error;
   return e;

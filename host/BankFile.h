@@ -27,8 +27,15 @@ struct BankFile {
 
 enum class BankError { none, unreadable, badFormat };
 
-// Reads a file; on failure `error` holds a one-line reason.
+// The largest bank file read: far beyond any real bank (a bank of 30 programs of 559 values
+// is 69 KB); a larger file is refused unread, as the plug-in's own loader refuses it.
+constexpr std::uint64_t kMostBankFileBytes = std::uint64_t{64} << 20;
+
+// Reads a regular file of at most kMostBankFileBytes, without blocking (a FIFO, a folder or a
+// device is refused unread: BankError::unreadable); on failure `error` holds a one-line reason.
 BankError readBankFile(const std::string& path, BankFile& bank, std::string& error);
+// The bytes of such a file, or false with the one-line reason.
+bool readBankBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 BankError parseBank(const std::vector<std::uint8_t>& bytes, BankFile& bank, std::string& error);
 
 // The file a host saves for a plug-in that declares chunks: a bank ('FBCh', format version 2,

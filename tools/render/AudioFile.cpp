@@ -193,6 +193,8 @@ bool mp3StatesItsLength(const std::string& path) {
   return false;
 }
 
+constexpr sf_count_t kMostPlausibleFrames = sf_count_t{1} << 40;
+
 class SndfileSource final : public AudioSource {
  public:
   ~SndfileSource() override {
@@ -211,7 +213,14 @@ class SndfileSource final : public AudioSource {
     if (format.encoding == Encoding::other) format.encoding = Encoding::pcm24;
     sampleRate_ = info.samplerate;
     channels_ = info.channels;
-    expectedFrames_ = std::max<sf_count_t>(info.frames, 0);
+    // libsndfile answers SF_COUNT_MAX when it cannot tell (a truncated Ogg file): such a
+    // count, like any beyond 2^40 frames (290 days at 44.1 kHz), is no length at all.
+    if (info.frames < 0 || info.frames > kMostPlausibleFrames) {
+      expectedFrames_ = kUnknownFrames;
+      declaredFrames_ = -1;
+      return AudioError::none;
+    }
+    expectedFrames_ = info.frames;
     declaredFrames_ = format.container == "mp3" && !mp3StatesItsLength(path) ? -1 : expectedFrames_;
     return AudioError::none;
   }

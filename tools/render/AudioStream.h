@@ -32,6 +32,9 @@ struct AudioData {
 
 enum class AudioError { none, missing, unreadable, unsupported, unwritable };
 
+// An AudioSource's expectedFrames when its length cannot be told before reading.
+constexpr std::int64_t kUnknownFrames = -1;
+
 // Audio read a piece at a time, planar, from a file or from memory.
 class AudioSource {
  public:
@@ -39,6 +42,7 @@ class AudioSource {
   double sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
   // What the file holds as far as can be told before reading; the stream may end sooner.
+  // kUnknownFrames when it cannot be told: the stream is read to its end.
   std::int64_t expectedFrames() const { return expectedFrames_; }
   // What its header declares (more than the file holds when it is cut short); -1: nothing.
   std::int64_t declaredFrames() const { return declaredFrames_; }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,11 +56,11 @@ void writeError(const std::string& text) {
 #endif
 }
 
-void tellWhatWasWritten() {
+void tellWhatWasWritten(const std::string& cause) {
   Report& r = report();
   std::lock_guard<std::mutex> lock(r.lock);
   std::string text = r.openLine ? "\n" : "";
-  text += "gatewright-render: interrupted: " + std::to_string(r.written.size()) + " of " +
+  text += "gatewright-render: " + cause + ": " + std::to_string(r.written.size()) + " of " +
           std::to_string(std::max(r.expected, r.written.size())) +
           " files written, the rest removed; nothing else changed\n";
   for (const std::string& file : r.written) text += "  written: " + file + "\n";
@@ -68,9 +70,9 @@ void tellWhatWasWritten() {
 // Removes every registered file, says what was written, and ends the process; called with
 // the registry locked. Nothing else is locked here (no stdio: another thread may hold a
 // stream's lock).
-[[noreturn]] void removeAndExit(int status) {
+[[noreturn]] void removeAndExit(int status, const std::string& cause = "interrupted") {
   for (const std::string& p : registry()) std::remove(p.c_str());
-  tellWhatWasWritten();
+  tellWhatWasWritten(cause);
 #if defined(_WIN32)
   ExitProcess(static_cast<UINT>(status));
 #else
@@ -88,11 +90,33 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 }
 #endif
 
+// What std::terminate runs: the exception in flight, if any, named on standard error, then
+// the interruption's cleanup.
+int failureExitStatus = 1;
+[[noreturn]] void onTerminate() {
+  std::string what = "an unexpected error";
+  if (const std::exception_ptr thrown = std::current_exception()) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      what = "out of memory";
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+  }
+  // Not waited for: the failing thread may hold it.
+  std::unique_lock<std::mutex> lock(registryLock(), std::try_to_lock);
+  removeAndExit(failureExitStatus, "failed (" + what + ")");
+}
+
 }  // namespace
 
-void installInterruptCleanup() {
+void installInterruptCleanup(int failureStatus) {
   static std::once_flag once;
-  std::call_once(once, [] {
+  std::call_once(once, [failureStatus] {
+    failureExitStatus = failureStatus;
+    std::set_terminate(&onTerminate);
 #if defined(_WIN32)
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 #else

@@ -15,8 +15,9 @@
 
 namespace render {
 
-// Once, before any other thread starts.
-void installInterruptCleanup();
+// Once, before any other thread starts. An exception that no thread catches ends the process
+// the same way, with a message and `failureStatus`, instead of an abort.
+void installInterruptCleanup(int failureStatus);
 
 void registerTemporary(const std::string& path);
 void forgetTemporary(const std::string& path);

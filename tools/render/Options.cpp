@@ -135,6 +135,7 @@ Exit codes:
   0 done   1 usage error   2 input or bank missing or unreadable   3 unsupported format
   4 plug-in does not load   5 unknown parameter   6 value out of range
   7 output cannot be written   8 some files of a batch failed (the summary says which)
+  9 the tool itself failed (out of memory): nothing is left behind
 
 Changes from the first renderer (scripts written for it need these):
   --program counts from 1 (1..30, as hosts show programs); it counted from 0.

@@ -23,6 +23,7 @@ enum Exit : int {
   kExitOutOfRange = 6,        // a value outside its range
   kExitOutputUnwritable = 7,  // the output (or plot) cannot be written
   kExitSomeFailed = 8,        // a batch (--out-dir) where some files failed
+  kExitFailed = 9,            // the tool itself failed (out of memory): nothing left behind
 };
 
 // What the tool does, chosen by the options.

@@ -164,7 +164,10 @@ class FileRender {
     // Reading starts now, while the plug-in loads, and runs ahead of the render. The plot
     // needs all of the input and the output; the render itself holds only the ring.
     tailFrames_ = static_cast<std::int64_t>(o_.tail * r_.sampleRate + 0.5);
-    expectedFrames_ = source_->expectedFrames() + tailFrames_;
+    // An unknown length stays unknown: the input is rendered to its end, then the tail.
+    expectedFrames_ = source_->expectedFrames() == kUnknownFrames
+                          ? kUnknownFrames
+                          : source_->expectedFrames() + tailFrames_;
     input_.sampleRate = output_.sampleRate = r_.sampleRate;
     const std::int32_t chunk = chunkFramesFor(o_.blocks);
     ring_ = std::make_unique<ChunkRing>(
@@ -224,7 +227,7 @@ class FileRender {
     renderBegin_ = Clock::now();
     const double total = static_cast<double>(std::max<std::int64_t>(expectedFrames_, 1));
     rack.render(*ring_, expectedFrames_, &stats_, [&](std::int64_t done) {
-      if (spec_.progress) spec_.progress(static_cast<double>(done) / total);
+      if (spec_.progress && expectedFrames_ > 0) spec_.progress(static_cast<double>(done) / total);
     });
     renderEnd_ = Clock::now();
     rack.stop();

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "host/BankFile.h"
 #include "host/ExecutablePath.h"
 #include "host/Render.h"
 #include "model/Parameters.h"
@@ -75,12 +78,13 @@ int parameterNamed(gw::GateEffect& effect, const std::string& name) {
 int drawEditor(const Options& o) {
   const std::string bankPath =
       o.bank.empty() ? joinPath(host::pluginFolder(), "BLM-Gatewright-default.fxb") : o.bank;
+  // A bank named by --bank must be read; without one, a default bank that cannot be read
+  // (missing, or no regular file of a bank's size) leaves the programs' defaults.
   std::vector<std::uint8_t> bank;
-  std::ifstream file(bankPath, std::ios::binary);
-  if (file) {
-    bank.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  } else if (!o.bank.empty()) {
-    return fail(kExitInputMissing, withSystemReason("cannot read the bank " + o.bank, errno));
+  std::string bankError;
+  if (!host::readBankBytes(bankPath, bank, bankError)) {
+    if (!o.bank.empty()) return fail(kExitInputMissing, bankError);
+    bank.clear();
   }
   const int program = o.program < 0 ? 0 : o.program;
   if (program >= 30) return fail(kExitOutOfRange, "--program must be 1..30 for the editor picture");
@@ -165,16 +169,23 @@ int runRender(const std::vector<std::string>& args) {
   std::string error;
   const int parsed = parseOptions(args, o, error);
   if (parsed != kExitOk) return fail(parsed, error);
-  installInterruptCleanup();
-  switch (o.mode) {
-    case Mode::help: std::fputs(usageText().c_str(), stdout); return kExitOk;
-    case Mode::version: std::printf("gatewright-render %s\n", kToolVersion); return kExitOk;
-    case Mode::synthPad: return writeSynthPad(o);
-    case Mode::editorPicture: return drawEditor(o);
-    case Mode::list: return listPlugin(o);
-    case Mode::batch: return renderBatch(o);
-    case Mode::demo:
-    case Mode::single: return renderSingle(o);
+  installInterruptCleanup(kExitFailed);
+  // Caught here, an exception unwinds the run: its temporary files are removed on the way.
+  try {
+    switch (o.mode) {
+      case Mode::help: std::fputs(usageText().c_str(), stdout); return kExitOk;
+      case Mode::version: std::printf("gatewright-render %s\n", kToolVersion); return kExitOk;
+      case Mode::synthPad: return writeSynthPad(o);
+      case Mode::editorPicture: return drawEditor(o);
+      case Mode::list: return listPlugin(o);
+      case Mode::batch: return renderBatch(o);
+      case Mode::demo:
+      case Mode::single: return renderSingle(o);
+    }
+  } catch (const std::bad_alloc&) {
+    return fail(kExitFailed, "out of memory: nothing was written");
+  } catch (const std::exception& e) {
+    return fail(kExitFailed, std::string(e.what()) + ": nothing was written");
   }
   return kExitUsage;
 }
