@@ -77,27 +77,34 @@ windows_stage win32 mingw-i686 win32
 echo "== 64-bit Windows build, tests under Wine in a 64-bit prefix"
 windows_stage win64 mingw-x86_64 win64
 
-echo "== sanitizer build (address, undefined): tests, then bank and chunk reader fuzzing"
+echo "== sanitizer build (address, undefined): tests, then fuzzing"
 fuzz_seconds=${GW_FUZZ_SECONDS:-30}
 if build build/sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_FUZZ=ON \
     -DGATEWRIGHT_TESTS=ON -DGATEWRIGHT_SANITIZE=address,undefined; then
   run_ctest build/sanitize
-  # The chunk fuzzer edits the effect's own chunks, so it needs no seeds.
-  for reader in bank chunk; do
+  # Every target starts from the factory bank and an instance's chunks; the bank reader also
+  # from small banks. Inputs may be as long as a bank file around a whole bank chunk. The
+  # targets that load the plug-in keep its load messages off standard error (-close_fd_mask).
+  seeds=$(mktemp -d)
+  build/sanitize/tests/fuzz/write_plugin_seeds "$seeds"
+  for target in bank_reader chunk_reader default_bank dispatcher_chunk; do
     corpus=$(mktemp -d)
-    [ "$reader" = bank ] && build/sanitize/tests/fuzz/write_seed_banks "$corpus"
-    if build/sanitize/tests/fuzz/${reader}_reader_fuzz -max_total_time="$fuzz_seconds" -max_len=20000 \
-        -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    cp "$seeds"/* "$corpus"/
+    [ "$target" = bank_reader ] && build/sanitize/tests/fuzz/write_seed_banks "$corpus"
+    if build/sanitize/tests/fuzz/${target}_fuzz -max_total_time="$fuzz_seconds" -max_len=70000 \
+        -close_fd_mask=2 -print_final_stats=1 "$corpus" >"$log" 2>&1; then
       runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
-      echo "$reader reader fuzzing: ${runs:-?} inputs in ${fuzz_seconds} s, no crash"
+      cov=$(grep -E '^#[0-9]+[[:space:]]+DONE ' "$log" | sed -E 's/.* cov: ([0-9]+) ft: ([0-9]+).*/\1 edges, \2 features/')
+      echo "$target fuzzing: ${runs:-?} inputs in ${fuzz_seconds} s, coverage ${cov:-?}, no crash"
       passed=$((passed + 1))
     else
       tail -n 40 "$log"
-      echo "$reader reader fuzzing found a crash"
+      echo "$target fuzzing found a crash"
       failed=$((failed + 1))
     fi
     rm -rf "$corpus"
   done
+  rm -rf "$seeds"
 fi
 
 echo "== release packages: packed and checked"
