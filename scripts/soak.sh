@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Long soak of the hostile-host suite against both editions (the mono plug-in and Gatewright
 # Stereo): the native build, the 32-bit and 64-bit Windows builds under Wine (its own Xvfb
-# and a fresh prefix for each), the threads category under ThreadSanitizer, and the bank and
-# chunk reader fuzzers run longer than in the test command. Every failure prints the seed
+# and a fresh prefix for each), the threads category under ThreadSanitizer, and the fuzzers
+# run longer than in the test command. Every failure prints the seed
 # that replays it.
 #
 #   bash scripts/soak.sh [MINUTES] [SEED]
@@ -93,16 +93,18 @@ fi
 
 if build build/soak/fuzz -- -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGATEWRIGHT_FUZZ=ON \
     -DGATEWRIGHT_SANITIZE=address,undefined; then
-  corpus=$(mktemp -d)
-  build/soak/fuzz/tests/fuzz/write_seed_banks "$corpus"
-  step "bank reader fuzzing for $fuzz_seconds s" build/soak/fuzz/tests/fuzz/bank_reader_fuzz \
-    -max_total_time="$fuzz_seconds" -max_len=80000 -seed="$seed" -print_final_stats=1 "$corpus"
-  rm -rf "$corpus"
-  # The chunk fuzzer edits the effect's own chunks, so it starts from an empty corpus.
-  corpus=$(mktemp -d)
-  step "chunk reader fuzzing for $fuzz_seconds s" build/soak/fuzz/tests/fuzz/chunk_reader_fuzz \
-    -max_total_time="$fuzz_seconds" -max_len=80000 -seed="$seed" -print_final_stats=1 "$corpus"
-  rm -rf "$corpus"
+  seeds=$(mktemp -d)
+  build/soak/fuzz/tests/fuzz/write_plugin_seeds "$seeds"
+  for target in bank_reader chunk_reader default_bank dispatcher_chunk; do
+    corpus=$(mktemp -d)
+    cp "$seeds"/* "$corpus"/
+    [ "$target" = bank_reader ] && build/soak/fuzz/tests/fuzz/write_seed_banks "$corpus"
+    step "$target fuzzing for $fuzz_seconds s" build/soak/fuzz/tests/fuzz/${target}_fuzz \
+      -max_total_time="$fuzz_seconds" -max_len=80000 -seed="$seed" -close_fd_mask=2 \
+      -print_final_stats=1 "$corpus"
+    rm -rf "$corpus"
+  done
+  rm -rf "$seeds"
 else
   echo "fuzz build failed"; status=1
 fi

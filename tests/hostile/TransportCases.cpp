@@ -3,6 +3,7 @@
 // tempo-at answering 0 or garbage), after which a well-behaved host must find the pattern
 // back on its song grid; and a free run of hours at 768 kHz that crosses the 2^31-sample
 // mark with the steps keeping their pace (in the soak only).
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -145,9 +146,13 @@ void runFuzz(std::uint64_t seed, const RunMode& mode, CaseLog& log) {
 
 // Free running at 768 kHz for `minutes` of audio: the host reports a stopped transport at
 // an unmoving position, so the clock counts by itself past 2^31 samples. Steps alternate
-// open and closed; the middle of every step must be open or silent as the pattern says.
+// open and closed; the middle of every step must be open or silent as the pattern says. In
+// a soak of a given length the run ends after a third of that time at the latest, so a short
+// soak has time for the random cases too (a replay renders it whole).
 void runFreeRun(const RunMode& mode, CaseLog& log) {
   const double minutes = mode.soak ? 180.0 : 50.0;
+  const double wallBudgetSeconds =
+      mode.soak && mode.soakMinutes > 0.0 ? mode.soakMinutes * 60.0 / 3.0 : 1e300;
   constexpr double kRate = 768000.0;
   constexpr std::int32_t kBlock = 32768;
   constexpr std::int64_t kStep = 24000;  // 384000-sample beats at 120 bpm, one beat per cycle
@@ -167,7 +172,12 @@ void runFreeRun(const RunMode& mode, CaseLog& log) {
   const auto started = std::chrono::steady_clock::now();
   std::uint64_t wrongSteps = 0, nonFinite = 0, subnormal = 0, checkedSteps = 0;
   std::int64_t firstWrong = -1;
-  for (std::int64_t done = 0; done < total; done += kBlock) {
+  std::int64_t done = 0;
+  for (; done < total; done += kBlock) {
+    if (done % (kBlock * 64) == 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >
+            wallBudgetSeconds)
+      break;
     fx->processReplacing(inputs, outputs, kBlock);
     const OutputScan scan = scanOutput(out0.data(), kBlock);
     nonFinite += scan.nonFinite;
@@ -189,13 +199,14 @@ void runFreeRun(const RunMode& mode, CaseLog& log) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char line[256];
   std::snprintf(line, sizeof line,
-                "%.0f minutes at 768 kHz (%lld samples, past 2^31 at %.1f min) rendered in %.1f s, "
-                "%.2f ns per sample, %llu step middles checked",
-                minutes, static_cast<long long>(total), k2p31 / kRate / 60.0, seconds,
-                seconds * 1e9 / static_cast<double>(total),
+                "%.1f of %.0f minutes at 768 kHz (%lld samples, past 2^31 at %.1f min) rendered "
+                "in %.1f s%s, %.2f ns per sample, %llu step middles checked",
+                static_cast<double>(done) / kRate / 60.0, minutes, static_cast<long long>(done),
+                k2p31 / kRate / 60.0, seconds, done < total ? " (the soak's share of time)" : "",
+                seconds * 1e9 / static_cast<double>(std::max<std::int64_t>(done, 1)),
                 static_cast<unsigned long long>(checkedSteps));
   log.finding("free run", line);
-  log.tried(static_cast<std::uint64_t>(total / kBlock));
+  log.tried(static_cast<std::uint64_t>(done / kBlock));
   if (nonFinite) log.fail("free run: " + std::to_string(nonFinite) + " non-finite samples");
   if (subnormal) log.fail("free run: " + std::to_string(subnormal) + " subnormal samples");
   if (wrongSteps)
