@@ -124,6 +124,21 @@ TEST_F(RenderLimits, ATruncatedOggFileRendersWhatItHolds) {
   }
 }
 
+// An Ogg file cut inside its headers is refused as unsupported (exit 3), and only that: the
+// allocation libvorbis then never frees must not change the exit status of a sanitizer build.
+TEST_F(RenderLimits, AnOggFileCutInItsHeadersIsRefused) {
+  if (!render::containerAvailable("ogg")) GTEST_SKIP() << "this build reads no Ogg files";
+  writeInput("long.wav", 1, 2.0);
+  ASSERT_EQ(rendertest::runTool("--quiet " + path("long.wav") + " " + path("cut.ogg")).code, 0);
+  fs::resize_file(path("cut.ogg"), 3500);
+  keep();
+  const TimedRun r = runWithin({"--quiet", path("cut.ogg"), path("out.ogg")}, path("log.txt"));
+  ASSERT_TRUE(r.inTime);
+  EXPECT_EQ(r.code, render::kExitUnsupported) << r.out;
+  EXPECT_NE(r.out.find("malformed"), std::string::npos) << r.out;
+  EXPECT_EQ(added(), std::vector<std::string>{});
+}
+
 struct SpecialBank {
   const char* name;
   // Makes it at `path`; false (with `why`) where it cannot be made here.
