@@ -3,9 +3,7 @@
 # Every process started here is ended by its own id.
 
 wine_env_cleanup() {
-  if [ -n "${GW_WINE_STARTED:-}" ]; then
-    wineserver -k >/dev/null 2>&1 || true
-  fi
+  stop_wine
   if [ -n "${GW_XVFB_PID:-}" ]; then
     kill "$GW_XVFB_PID" 2>/dev/null || true
     wait "$GW_XVFB_PID" 2>/dev/null || true
@@ -15,8 +13,14 @@ wine_env_cleanup() {
 # start_wine PREFIX [ARCH]: creates the prefix if needed (ARCH win32, the default, or win64)
 # and starts its server with every stream detached, so that no Wine helper keeps a pipe of
 # ours open. One prefix per architecture: a prefix keeps the architecture it was made with.
+# A prefix made here (PREFIX missing or an empty folder, as from mktemp -d) is removed again
+# by stop_wine and wine_env_cleanup: each is over a gigabyte.
 start_wine() {
   export WINEPREFIX="$1" WINEARCH="${2:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  GW_WINE_OWN_PREFIX=
+  if [ ! -e "$WINEPREFIX" ] || [ -z "$(ls -A "$WINEPREFIX" 2>/dev/null)" ]; then
+    GW_WINE_OWN_PREFIX=$WINEPREFIX
+  fi
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1
   GW_WINE_STARTED=1
@@ -32,6 +36,10 @@ stop_wine() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     GW_WINE_STARTED=
+  fi
+  if [ -n "${GW_WINE_OWN_PREFIX:-}" ]; then
+    rm -rf "$GW_WINE_OWN_PREFIX"
+    GW_WINE_OWN_PREFIX=
   fi
 }
 
