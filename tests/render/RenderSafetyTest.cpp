@@ -508,8 +508,8 @@ TEST_F(RenderSafety, ProgressEndsAtAHundredPercent) {
 TEST_F(RenderSafety, AnInterruptionOnATerminalStartsAFreshLine) {
   if (std::system("command -v script >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "no script(1) for a terminal";
-  // Long enough for the bar to show, then Ctrl+C's signal after a second.
-  const std::string command = "timeout -s INT 1 " + host::executableFolder() +
+  // Long enough for the bar to show (even on a busy machine), then Ctrl+C's signal.
+  const std::string command = "timeout -s INT 3 " + host::executableFolder() +
                               "/gatewright-render --block 1 --tail 600 " + in_ + " " +
                               path("o.wav");
   const ToolRun r = runTool("", "script -qec '" + command + "' /dev/null; : ");
