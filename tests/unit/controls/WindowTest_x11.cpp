@@ -154,13 +154,23 @@ TEST(X11Window, ShowsTheFramePictureAndTakesPresses) {
   press.xbutton.same_screen = True;
   XSendEvent(host, child, False, ButtonPressMask, &press);
   XSync(host, False);
-  frame.processWindowEvents();
+  // The press reaches the window's own connection, and its picture the host's, in their own
+  // time (two connections are not ordered): both are waited for, up to a second each.
+  for (int i = 0; i < 500 && toggle->value() != 1.0f; ++i) {
+    frame.processWindowEvents();
+    usleep(2000);
+  }
   EXPECT_EQ(toggle->value(), 1.0f);
   EXPECT_EQ(listener.edits.size(), 1u);
-  image = XGetImage(host, child, 0, 0, 48, 64, AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(XGetPixel(image, 12, 21) & 0xffffff, fixture::kToggleOn);
-  XDestroyImage(image);
+  unsigned long shown = 0;
+  for (int i = 0; i < 500 && shown != fixture::kToggleOn; ++i) {
+    if (i > 0) usleep(2000);
+    image = XGetImage(host, child, 0, 0, 48, 64, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    shown = XGetPixel(image, 12, 21) & 0xffffff;
+    XDestroyImage(image);
+  }
+  EXPECT_EQ(shown, fixture::kToggleOn);
 
   // The host's window goes first, as some hosts close it before the editor: the frame's
   // window is gone with it, and destroying the frame must still be safe.
