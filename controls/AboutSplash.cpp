@@ -43,6 +43,15 @@ void AboutSplash::draw(DrawContext& context) {
   setNeedsRedraw(false);
 }
 
+void AboutSplash::openNow() {
+  if (isOpen() || frame() == nullptr || !frame()->setModalControl(this)) return;
+  setValue(1.0f);
+  clickRect_ = rect();
+  setRect(displayRect_);
+  frame()->drawControlNow(*this);
+  setNeedsRedraw(false);
+}
+
 void AboutSplash::mousePressed(DrawContext& context, const platform::PointerState& press) {
   if (!leftButton(press)) return;
   takenChoice_ = -1;

@@ -35,6 +35,10 @@ class AboutSplash : public KitControl {
   const std::vector<SplashChoice>& choices() const { return choices_; }
   int takenChoice() const { return takenChoice_; }
   bool isOpen() const { return value() != 0.0f && rect() == displayRect_; }
+  // Opens the splash as a press does, without telling the listener (the editor reopening its
+  // window at a new scale shows the panel the user was choosing in). Nothing while open, or
+  // without a frame, or with another modal control.
+  void openNow();
 
  private:
   Rect clickRect_;

@@ -1,7 +1,15 @@
 #include "editor/GateEditor.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "editor/ArtworkSets.h"
+#include "editor/ScaleChoice.h"
 #include "model/Parameters.h"
 #include "platform/EditorClock.h"
+#include "platform/SystemScale.h"
 #include "platform/ThreadIdentity.h"
 
 namespace gw {
@@ -10,7 +18,35 @@ using namespace layout;
 
 namespace {
 constexpr std::int32_t kNoStepShown = -1;  // differs from every step the engine plays
+
+// The about panel's choices, in layout units of the window: two rows in the panel's free
+// space under the credits. A caption is a choice that chooses nothing.
+struct SettingsChoiceSpec {
+  kit::Rect rect;
+  const char* label;
+  int scalePercent;  // EditorPreferences::kAutoScale for Auto, -1 for no scale
+  int look;          // 0 classic, 1 clear, -1 for no look
+};
+constexpr SettingsChoiceSpec kSettingsChoices[] = {
+    {{211, 137, 237, 146}, "AUTO", EditorPreferences::kAutoScale, -1},
+    {{239, 137, 265, 146}, "100%", 100, -1},
+    {{267, 137, 293, 146}, "125%", 125, -1},
+    {{295, 137, 321, 146}, "150%", 150, -1},
+    {{323, 137, 349, 146}, "175%", 175, -1},
+    {{351, 137, 377, 146}, "200%", 200, -1},
+    {{211, 147, 253, 156}, "CLASSIC", -1, 0},
+    {{255, 147, 285, 156}, "CLEAR", -1, 1},
+    {{181, 137, 209, 146}, "SCALE", -1, -1},
+    {{181, 147, 209, 156}, "LOOK", -1, -1},
+};
+constexpr kit::Rgb kChoiceInk{24, 30, 27};
+
+bool isChosen(const SettingsChoiceSpec& c, const EditorPreferences& p) {
+  if (c.look >= 0) return (c.look == 1) == (p.look == Look::clear);
+  return c.scalePercent >= 0 && c.scalePercent == p.scalePercent;
 }
+
+}  // namespace
 
 GateEditor::GateEditor(EditedEffect& effect, bool showsValueTexts)
     : effect_(effect),
@@ -28,12 +64,77 @@ GateEditor::~GateEditor() { close(); }
 
 // --- open and close ----------------------------------------------------------------------
 
+void GateEditor::offerScalesAndLooks(const EditorPreferences& preferences) {
+  offersScales_ = true;
+  preferences_ = preferences;
+  look_ = preferences_.look;
+}
+
+int GateEditor::scalePercent() const {
+  if (offersScales_ && !isOpen()) targetPercent_.store(wantedPercent(), std::memory_order_relaxed);
+  return targetPercent_.load(std::memory_order_relaxed);
+}
+
+double GateEditor::systemFactor() const {
+  if (!systemAsked_) {
+    // Before a window exists the host asks for its size: the system's scale of the screen.
+    systemFactor_ = platform::systemScaleFactor(parent_);
+    systemAsked_ = true;
+  }
+  return systemFactor_;
+}
+
+int GateEditor::wantedPercent() const {
+  if (!offersScales_) return kit::kOfferedScales.front();
+  const bool userChose = preferences_.scalePercent != EditorPreferences::kAutoScale;
+  const bool hostChose = usableFactor(hostFactor_) > 0.0;
+  return chooseScale(
+      {preferences_.scalePercent, hostFactor_, userChose || hostChose ? 0.0 : systemFactor()});
+}
+
+bool GateEditor::setHostScale(double factor) {
+  if (!offersScales_) return false;
+  const int before = scalePercent();
+  hostFactor_ = usableFactor(factor);
+  const int wanted = wantedPercent();
+  if (wanted == before) return false;
+  targetPercent_.store(wanted, std::memory_order_relaxed);
+  rebuildPending_ = isOpen();
+  return true;
+}
+
+void GateEditor::setPreferences(const EditorPreferences& preferences) {
+  if (!offersScales_) return;
+  preferences_ = preferences;
+  targetPercent_.store(wantedPercent(), std::memory_order_relaxed);
+  if (isOpen() && (scale_.percent() != scalePercent() || look_ != preferences_.look))
+    rebuildPending_ = true;
+  if (!isOpen()) look_ = preferences_.look;
+}
+
 bool GateEditor::open(void* parent) {
   if (isOpen()) close();
   editorThread_.store(platform::currentThreadToken(), std::memory_order_relaxed);
+  parent_ = parent;
+  rebuildPending_ = false;
+  if (offersScales_) {
+    systemAsked_ = false;  // asked again, of this parent window, when it counts
+    targetPercent_.store(wantedPercent(), std::memory_order_relaxed);
+    look_ = preferences_.look;
+  }
+  scale_ = kit::Scale(scalePercent());
   // Everything waiting now is older than the values read below.
   pending_.clear();
   loadBitmaps();
+  if (offersScales_ && backgroundBitmap_->width() == 0 &&
+      (scale_.percent() != 100 || look_ != Look::classic)) {
+    // A binary without this set: the 100 % Classic one, which every binary carries.
+    releaseBitmaps();
+    scale_ = kit::Scale(100);
+    look_ = Look::classic;
+    targetPercent_.store(100, std::memory_order_relaxed);
+    loadBitmaps();
+  }
   frame_ = std::make_unique<kit::KitFrame>(
       kit::Rect{0, 0, backgroundBitmap_->width(), backgroundBitmap_->height()}, parent, this);
   if (frame_->window() == nullptr) {
@@ -41,6 +142,9 @@ bool GateEditor::open(void* parent) {
     return false;
   }
   frame_->setBackgroundBitmap(backgroundBitmap_);
+  frame_->setScale(scale_);
+  const LookColours colours = lookColours(look_);
+  if (colours.showsFocus) frame_->setFocusColour(&colours.focus);
   setKnobDragMode(2);
   createControls();
   // Every column shows its own bar now; the first steady idle marks the one being played,
@@ -65,9 +169,11 @@ void GateEditor::close() {
 }
 
 void GateEditor::loadBitmaps() {
-  if (backgroundBitmap_ == nullptr) backgroundBitmap_ = new kit::KitBitmap(kBackgroundBitmap);
+  // The 100 % Classic set under the bitmaps' own ids, every other set beside it.
+  const auto idOf = [this](int id) { return artworkResourceId(id, look_, scale_); };
+  if (backgroundBitmap_ == nullptr) backgroundBitmap_ = new kit::KitBitmap(idOf(kBackgroundBitmap));
   for (int i = 0; i < kLoadedBitmapCount; ++i) {
-    if (bitmaps_[i] == nullptr) bitmaps_[i] = new kit::KitBitmap(kBitmapLoadOrder[i]);
+    if (bitmaps_[i] == nullptr) bitmaps_[i] = new kit::KitBitmap(idOf(kBitmapLoadOrder[i]));
   }
 }
 
@@ -95,12 +201,16 @@ void GateEditor::createControls() {
   createDisplays();
   createStepSliders();
   createAboutSplash();
+  if (offersScales_) createSettingsChoices();
 }
 
 void GateEditor::createKnobs() {
   for (int p = 0; p < kKnobCount; ++p) {
-    auto* knob = new kit::FilmstripKnob(kKnobRects[p], this, p, kKnobFrames, kKnobFrameHeight,
-                                        loadedBitmap(kKnobStripBitmap), {0, 0});
+    // The strip's frames are square: as high as the strip is wide at every scale.
+    kit::KitBitmap* strip = loadedBitmap(kKnobStripBitmap);
+    const int frameHeight = scale_.percent() == 100 ? kKnobFrameHeight : strip->width();
+    auto* knob = new kit::FilmstripKnob(scale_.rect(kKnobRects[p]), this, p, kKnobFrames,
+                                        frameHeight, strip, {0, 0});
     knob->setValue(effect_.getParameter(p));
     knob->setTransparent(true);
     knob->setNeedsRedraw(false);
@@ -112,11 +222,11 @@ void GateEditor::createKnobs() {
 }
 
 void GateEditor::createFilterTypeSlider() {
-  const kit::Rect& r = kFilterTypeSliderRect;
+  const kit::Rect r = scale_.rect(kFilterTypeSliderRect);
   auto* slider =
-      new kit::StepSlider(r, this, kParamFilter, kFilterTypeTravelTop, kFilterTypeTravelBottom,
-                          loadedBitmap(kSliderCapBitmap), backgroundBitmap_, {r.left, r.top},
-                          kit::kSliderMinimumAtBottom);
+      new kit::StepSlider(r, this, kParamFilter, scale_.edge(kFilterTypeTravelTop),
+                          scale_.edge(kFilterTypeTravelBottom), loadedBitmap(kSliderCapBitmap),
+                          backgroundBitmap_, {r.left, r.top}, kit::kSliderMinimumAtBottom);
   slider->setHandleOffset({0, 0});
   slider->setNeedsRedraw(false);
   slider->setValue(effect_.getParameter(kParamFilter));
@@ -127,8 +237,8 @@ void GateEditor::createFilterTypeSlider() {
 void GateEditor::createPatternButtons() {
   for (int p = 0; p < kPatternButtonCount; ++p) {
     const int tag = kFirstPatternButton + p;
-    auto* button =
-        new kit::ToggleButton(kPatternButtonRects[p], this, tag, loadedBitmap(kDigitBitmaps[p]));
+    auto* button = new kit::ToggleButton(scale_.rect(kPatternButtonRects[p]), this, tag,
+                                         loadedBitmap(kDigitBitmaps[p]));
     button->setNeedsRedraw(false);
     button->setValue(effect_.getParameter(tag));
     frame_->addControl(button);
@@ -139,8 +249,11 @@ void GateEditor::createPatternButtons() {
 void GateEditor::createMomentaryButtons() {
   for (int i = 0; i < kMomentaryButtonCount; ++i) {
     const MomentaryButtonSpec& spec = kMomentaryButtons[i];
-    auto* button = new kit::MomentaryButton(spec.rect, this, spec.tag, kButtonImageHeight,
-                                            loadedBitmap(spec.bitmap), {0, 0});
+    // Released above pressed: each image half the bitmap's height at every scale.
+    kit::KitBitmap* images = loadedBitmap(spec.bitmap);
+    const int imageHeight = scale_.percent() == 100 ? kButtonImageHeight : images->height() / 2;
+    auto* button = new kit::MomentaryButton(scale_.rect(spec.rect), this, spec.tag, imageHeight,
+                                            images, {0, 0});
     button->setNeedsRedraw(false);
     button->setValue(effect_.getParameter(spec.tag));
     frame_->addControl(button);
@@ -159,14 +272,15 @@ void GateEditor::createMomentaryButtons() {
 void GateEditor::createDisplays() {
   for (int i = 0; i < kDisplayCount; ++i) {
     const DisplaySpec& spec = kDisplays[i];
-    auto* display = new kit::ValueDisplay(spec.rect, backgroundBitmap_, 0);
+    const LookColours colours = lookColours(look_);
+    auto* display = new kit::ValueDisplay(scale_.rect(spec.rect), backgroundBitmap_, 0);
     display->setNeedsRedraw(false);
-    display->setFontId(kDisplayFontId);
-    display->setTextColour(kDisplayTextColour);
-    display->setFillColour(kDisplayFillColour);
+    display->setFontId(kDisplayFontId);  // at the frame's scale, the size drawn for it
+    display->setTextColour(colours.displayText);
+    display->setFillColour(colours.displayFill);
     display->setTextAlignment(kit::kAlignLeft);
-    display->setBackgroundOffset(kDisplayBackgroundOffset);
-    display->setBorderColour(kDisplayFillColour);
+    display->setBackgroundOffset(scale_.point(kDisplayBackgroundOffset));
+    display->setBorderColour(colours.displayFill);
     display->setValue(effect_.getParameter(spec.parameter));
     const ParameterDescriptor& parameter = kParameters[spec.parameter];
     display->setFormatter(showsValueTexts_ ? parameter.valueText : parameter.displayText);
@@ -177,15 +291,17 @@ void GateEditor::createDisplays() {
 
 void GateEditor::createStepSliders() {
   for (int i = 0; i < kStepSliderCount; ++i) {
-    const kit::Rect r = stepSliderRect(i);
+    const kit::Rect r = scale_.rect(stepSliderRect(i));
+    kit::KitBitmap* bar = loadedBitmap(stepBarBitmap(i % kGridColumns));
     auto* slider =
-        new kit::StepSlider(r, this, kFirstEditViewStep + i, r.top, r.bottom,
-                            loadedBitmap(stepBarBitmap(i % kGridColumns)), backgroundBitmap_,
-                            {r.left, r.top}, kit::kSliderMinimumAtBottom);
+        new kit::StepSlider(r, this, kFirstEditViewStep + i, r.top, r.bottom, bar,
+                            backgroundBitmap_, {r.left, r.top}, kit::kSliderMinimumAtBottom);
     slider->setTransparent(false);
     slider->setNeedsRedraw(false);
     slider->setJumpToClick(true);
-    slider->setHandleOffset({0, kStepBarOffsetY});
+    // The bar's clear rows above its top line: (height - 3) / 2 at every scale, 38 at 100 %.
+    const int lift = scale_.percent() == 100 ? kStepBarOffsetY : -(bar->height() - 3) / 2;
+    slider->setHandleOffset({0, lift});
     slider->setValue(1.0f);
     frame_->addControl(slider);
     controls_.stepSliders[i] = slider;
@@ -193,10 +309,57 @@ void GateEditor::createStepSliders() {
 }
 
 void GateEditor::createAboutSplash() {
-  auto* splash = new kit::AboutSplash(kAboutClickRect, this, kAboutTag, loadedBitmap(kAboutBitmap),
-                                      kAboutDisplayRect, {0, 0});
+  auto* splash =
+      new kit::AboutSplash(scale_.rect(kAboutClickRect), this, kAboutTag,
+                           loadedBitmap(kAboutBitmap), scale_.rect(kAboutDisplayRect), {0, 0});
   frame_->addControl(splash);
   controls_.aboutSplash = splash;
+}
+
+void GateEditor::createSettingsChoices() {
+  std::vector<kit::SplashChoice> choices;
+  for (const SettingsChoiceSpec& c : kSettingsChoices)
+    choices.push_back({scale_.rect(c.rect), c.label, isChosen(c, preferences_)});
+  controls_.aboutSplash->setChoices(std::move(choices), kit::kitFont(kDisplayFontId, scale_),
+                                    kChoiceInk, std::max(1, scale_.length(1)));
+}
+
+void GateEditor::takeSettingsChoice(int choice) {
+  if (choice < 0 || choice >= static_cast<int>(std::size(kSettingsChoices))) return;
+  const SettingsChoiceSpec& c = kSettingsChoices[choice];
+  EditorPreferences next = preferences_;
+  if (c.scalePercent >= 0) next.scalePercent = c.scalePercent;
+  if (c.look >= 0) next.look = c.look == 1 ? Look::clear : Look::classic;
+  if (next == preferences_) return;
+  preferences_ = next;
+  // The user's default for every new instance; a file that cannot be written changes nothing
+  // of this window.
+  storeUserPreferences(preferences_);
+  for (int i = 0; i < static_cast<int>(std::size(kSettingsChoices)); ++i)
+    controls_.aboutSplash->setChosen(i, isChosen(kSettingsChoices[i], preferences_));
+  controls_.aboutSplash->redrawNow();
+  targetPercent_.store(wantedPercent(), std::memory_order_relaxed);
+  if (scale_.percent() != scalePercent() || look_ != preferences_.look) {
+    rebuildPending_ = true;
+    reopenSplash_ = true;
+  }
+}
+
+void GateEditor::rebuildWindow() {
+  rebuildPending_ = false;
+  const bool splash = reopenSplash_ && splashShown();
+  reopenSplash_ = false;
+  const int oldWidth = frame_->rect().width(), oldHeight = frame_->rect().height();
+  void* parent = parent_;
+  close();
+  open(parent);
+  if (frame_ == nullptr) return;
+  // The new window is drawn whole at once, before the host's first paint reaches it.
+  frame_->paint();
+  if (splash && controls_.aboutSplash != nullptr) controls_.aboutSplash->openNow();
+  if ((frame_->rect().width() != oldWidth || frame_->rect().height() != oldHeight) &&
+      resizeRequest_)
+    resizeRequest_(frame_->rect().width(), frame_->rect().height());
 }
 
 // --- parameters --------------------------------------------------------------------------
@@ -261,6 +424,16 @@ void GateEditor::applyValue(int index, float value, bool draw) {
 
 void GateEditor::idle() {
   if (!isOpen()) return;
+  // A new scale or look is carried out here, at the host's idle, never while a control is
+  // pressed or tracked (its frame would go away under it).
+  if (rebuildPending_ && !inTracking_ && idleDepth_ == 0) rebuildWindow();
+  if (!isOpen()) return;
+  ++idleDepth_;
+  idleBody();
+  --idleDepth_;
+}
+
+void GateEditor::idleBody() {
   frame_->processWindowEvents();
   if (!isOpen()) return;
   if (splashShown()) {
@@ -322,9 +495,12 @@ void GateEditor::idleWhileTracking() {
     platform::editorclock::sleepMilliseconds(TrackingIdleSchedule::kSleepMilliseconds);
   };
   if (!trackingIdle_.passIdles(now, sleep)) return;
+  const bool outer = !inTracking_;
+  inTracking_ = true;
   idle();
   platform::editorclock::dispatchWaitingPaint();
   effect_.hostIdle();
+  if (outer) inTracking_ = false;
 }
 
 // --- user edits --------------------------------------------------------------------------
@@ -333,6 +509,11 @@ void GateEditor::controlEdited(kit::DrawContext* context, kit::KitControl& contr
   const int tag = control.tag();
   if (runPatternCommand(tag)) {
     applyEditView(drawsAtOnce());  // the changed pattern is shown at once
+    return;
+  }
+  if (tag == kAboutTag && controls_.aboutSplash != nullptr &&
+      controls_.aboutSplash->takenChoice() >= 0) {
+    takeSettingsChoice(controls_.aboutSplash->takenChoice());
     return;
   }
   // Knobs, sliders, steps and the about panel (kAboutTag, which the effect does not store).

@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "controls/AboutSplash.h"
@@ -30,11 +31,14 @@
 #include "controls/KitBitmap.h"
 #include "controls/KitFrame.h"
 #include "controls/MomentaryButton.h"
+#include "controls/Scale.h"
 #include "controls/StepSlider.h"
 #include "controls/TextDrawing.h"
 #include "controls/ToggleButton.h"
 #include "controls/ValueDisplay.h"
 #include "editor/EditorLayout.h"
+#include "editor/EditorLooks.h"
+#include "editor/EditorPreferences.h"
 #include "editor/PendingParameters.h"
 #include "editor/TrackingIdle.h"
 #include "model/EditedEffect.h"
@@ -76,9 +80,38 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   GateEditor(const GateEditor&) = delete;
   GateEditor& operator=(const GateEditor&) = delete;
 
-  // The window's size: the background bitmap's (0 x 0 when that resource is missing).
-  int width() const { return width_; }
-  int height() const { return height_; }
+  // The window's size: the background bitmap's (0 x 0 when that resource is missing) at the
+  // scale the window has, or will have once a change of scale is carried out.
+  int width() const { return kit::Scale(scalePercent()).edge(width_); }
+  int height() const { return kit::Scale(scalePercent()).edge(height_); }
+
+  // Scales and looks. The specified mono VST 2 plug-in never calls this: its window stays at
+  // 100 % Classic. Every other edition does, once, before its first open: from then on the
+  // editor opens at the scale chooseScale picks (the user's choice, else the host's, else the
+  // system's), in the chosen look, and the about panel offers both choices. `preferences`
+  // are the edition's defaults (usually the user's, loaded from the settings file).
+  void offerScalesAndLooks(const EditorPreferences& preferences);
+  bool offersScalesAndLooks() const { return offersScales_; }
+  // The host's scale from its format's own call (CLAP set_scale, VST 3's content scale,
+  // LV2's ui:scaleFactor, the VST 2 stereo edition's vendor message); 0, negative, NaN and
+  // infinite factors count as none. Open or closed, at once or later: the window takes the
+  // scale at its next idle. True when the window's size changes with it (the adapter then
+  // reports the new size to the host); always false while scales are not offered.
+  bool setHostScale(double factor);
+  // Asks the host to give the window a new size (the format's resize request), after the
+  // editor changed its scale itself; false when the host refused or never answers, which
+  // leaves the window at its new size in whatever room the host gives.
+  void setResizeRequest(std::function<bool(int width, int height)> request) {
+    resizeRequest_ = std::move(request);
+  }
+  // The user's choice of scale and look, as a format keeps it in its state.
+  const EditorPreferences& preferences() const { return preferences_; }
+  void setPreferences(const EditorPreferences& preferences);
+  // The scale and look of the open window (of the next one while closed). While closed the
+  // system's scale is asked for once, and only when neither the user nor the host chose one
+  // (on Linux that takes a connection to the X server, which plain instances never make).
+  int scalePercent() const;
+  Look look() const { return look_; }
   // Builds the window in `parent`, the host's window as platform::createChildWindow takes it
   // (an HWND, an X11 window id). An open while already open first closes the old window, so
   // a host that opens twice gets one window, in the latest parent. False, and closed, when
@@ -130,6 +163,15 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   void createDisplays();
   void createStepSliders();
   void createAboutSplash();
+  void createSettingsChoices();
+  // The choice pressed on the about panel: a scale or a look, stored as the user's default.
+  void takeSettingsChoice(int choice);
+  // The scale the window is to have now, of the scales offered.
+  int wantedPercent() const;
+  double systemFactor() const;
+  // Reopens the window at the wanted scale and look (in idle, never inside a press).
+  void rebuildWindow();
+  void idleBody();
 
   bool onEditorThread() const;
   bool splashShown() const;
@@ -148,8 +190,23 @@ class GateEditor : public kit::EditListener, public ParameterListener {
 
   EditedEffect& effect_;
   const bool showsValueTexts_;
-  int width_ = 0;
+  int width_ = 0;  // at 100 %
   int height_ = 0;
+  bool offersScales_ = false;
+  EditorPreferences preferences_ = defaultPreferences(true);
+  double hostFactor_ = 0.0;
+  // The system's factor, asked for when first needed and again at every open.
+  mutable double systemFactor_ = 0.0;
+  mutable bool systemAsked_ = false;
+  mutable std::atomic<int> targetPercent_{100};
+  kit::Scale scale_;  // of the bitmaps and controls of the open window
+  Look look_ = Look::classic;
+  void* parent_ = nullptr;
+  bool rebuildPending_ = false;
+  bool reopenSplash_ = false;
+  bool inTracking_ = false;
+  int idleDepth_ = 0;
+  std::function<bool(int, int)> resizeRequest_;
   kit::KitBitmap* backgroundBitmap_ = nullptr;
   std::array<kit::KitBitmap*, layout::kLoadedBitmapCount> bitmaps_{};
   std::unique_ptr<kit::KitFrame> frame_;

@@ -10,6 +10,12 @@ namespace platform {
 
 double systemScaleFactor(void* parentWindow);
 
+#if defined(__linux__)
+// Linux: Xft.dpi read now, on a connection of its own (systemScaleFactor keeps its answer for
+// five seconds).
+double readXftScaleFactor();
+#endif
+
 // The factor of an Xft.dpi value in an X resource manager string ("Xft.dpi:\t144\n" gives
 // 1.5); 0 when the string holds none or its value is not a number from 1 to 2400.
 double xftScaleFactorOf(const char* resources);

@@ -37,13 +37,21 @@ EditorPicture drawEditorPicture(GateEffect& effect) {
 }
 
 bool drawEditorPicture(const std::vector<std::uint8_t>& bank, int program, EditorPicture& picture,
-                       std::string& error, const std::function<void(GateEffect&)>& adjust) {
+                       std::string& error, const std::function<void(GateEffect&)>& adjust,
+                       const EditorPictureStyle& style) {
   if (program < 0 || program >= kNumPrograms) {
     error = "program " + std::to_string(program) + " is outside 0..29";
     return false;
   }
   platform::SilentLoadEnvironment environment;
-  GateEffect effect(&quietHost, environment, &createGateEditor);
+  GateEffect effect(&quietHost, environment, &createGateEditor,
+                    style.isSpecifiedWindow() ? kMonoEdition : kStereoEdition);
+  if (!style.isSpecifiedWindow()) {
+    EditorPreferences chosen;
+    chosen.scalePercent = style.scalePercent;
+    chosen.look = style.look;
+    if (GateEditor* editor = gateEditorOf(effect)) editor->setPreferences(chosen);
+  }
   if (!bank.empty() && !effect.loadBank(bank.data(), bank.size())) {
     error = "the bank is damaged";
     return false;

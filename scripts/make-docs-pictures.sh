@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Redraws the README's two pictures with the renderer: the editor as it looks with the
-# factory bank, and a factory program at work over the demo pad.
+# Redraws the README's pictures with the renderer: the editor as it looks with the factory
+# bank (the mono plug-in's window, and both looks at 100 % and 200 %), and a factory program
+# at work over the demo pad.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,5 +11,11 @@ cmake --build build/native -j "$(nproc)" --target $(bash scripts/editions.sh | c
 render=build/native/gatewright-render
 bank=resources/factory/BLM-Gatewright-default.fxb
 "$render" --bank "$bank" --program 2 --editor-png docs/editor.png
+for look in classic clear; do
+  for scale in 100 200; do
+    "$render" --bank "$bank" --program 2 --scale "$scale" --look "$look" \
+      --editor-png "docs/editor-$look-$scale.png"
+  done
+done
 "$render" --demo build/native/docs-demo.wav --program 2 --plot docs/program-at-work.png --quiet
-echo "docs/editor.png and docs/program-at-work.png redrawn"
+echo "docs/editor.png, docs/editor-{classic,clear}-{100,200}.png and docs/program-at-work.png redrawn"

@@ -43,11 +43,12 @@ stop_wine() {
   fi
 }
 
-# start_xvfb: an X server on a free display; exports DISPLAY.
+# start_xvfb: an X server on a free display, its screen large enough for the editor at
+# 200 % (1200 x 396); exports DISPLAY.
 start_xvfb() {
   local displayfile
   displayfile=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -maxclients 2048 9>"$displayfile" </dev/null >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 1600x1200x24 -nolisten tcp -maxclients 2048 9>"$displayfile" </dev/null >/dev/null 2>&1 &
   GW_XVFB_PID=$!
   for _ in $(seq 1 100); do
     [ -s "$displayfile" ] && break

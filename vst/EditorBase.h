@@ -22,6 +22,9 @@ class EditorBase {
   virtual intptr setKnobDragMode(int32 mode) = 0;
   // A parameter of the effect changed; reached from any thread.
   virtual void setParameter(int32 index, float value) = 0;
+  // The host's scale of the editor's window, from its vendor-specific message; answers 1
+  // when the editor takes it. An editor of one fixed size answers 0, as this default does.
+  virtual intptr setContentScale(float) { return 0; }
 };
 
 }  // namespace vst

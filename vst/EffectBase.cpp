@@ -113,6 +113,7 @@ int32 EffectBase::setChunk(const void*, std::size_t, bool) { return 0; }
 bool EffectBase::getEffectName(char*) { return false; }
 bool EffectBase::getProductString(char*) { return false; }
 bool EffectBase::getProgramNameIndexed(int32, char*) { return false; }
+intptr EffectBase::vendorSpecific(int32, intptr, void*, float) { return 0; }
 
 void EffectBase::automateParameter(int32 index, float value) {
   setParameter(index, value);
@@ -198,6 +199,7 @@ intptr EffectBase::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
     case effSetChunk:
       if (!ptr || value <= 0) return 0;
       return setChunk(ptr, static_cast<std::size_t>(value), index != 0);
+    case effVendorSpecific: return vendorSpecific(index, value, ptr, opt);
     default:
       // effOpen, effCanDo and every other opcode: 0, with nothing written.
       return 0;

@@ -49,6 +49,8 @@ class EffectBase {
   // effGetProgramNameIndexed: `text` holds at least kVstMaxProgNameLen bytes; answer true
   // when the name of `program` was written. A plain effect answers none.
   virtual bool getProgramNameIndexed(int32 program, char* text);
+  // effVendorSpecific: 0 unless an effect takes the message.
+  virtual intptr vendorSpecific(int32 index, intptr value, void* ptr, float opt);
 
   // setParameter, then audioMasterAutomate with the same index and value.
   void automateParameter(int32 index, float value);

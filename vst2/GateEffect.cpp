@@ -203,4 +203,15 @@ std::intptr_t GateEffect::tempoAt(std::int32_t samplePosition) {
 
 void GateEffect::detectByteOrder() { core_.detectByteOrder(); }
 
+vst::intptr GateEffect::vendorSpecific(vst::int32 index, vst::intptr value, void*, float opt) {
+  constexpr vst::int32 kScaleMessage = fourCharId('P', 'r', 'e', 'S');
+  constexpr vst::intptr kScaleFactor = fourCharId('A', 'e', 'C', 's');
+  if (index != kScaleMessage || value != kScaleFactor || editor() == nullptr) return 0;
+  return editor()->setContentScale(opt);
+}
+
+bool GateEffect::requestEditorSize(int width, int height) {
+  return callHost(vst::audioMasterSizeWindow, width, height) != 0;
+}
+
 }  // namespace gw

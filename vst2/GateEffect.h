@@ -47,6 +47,13 @@ class GateEffect : public vst::EffectBase,
   bool getEffectName(char* text) override;
   bool getProductString(char* text) override;
   bool getProgramNameIndexed(vst::int32 program, char* text) override;
+  // The vendor-specific scale message hosts send ('PreS' with 'AeCs', the factor in opt):
+  // handed to the editor, which takes it in every edition but the mono plug-in (that answers
+  // 0, as for every other vendor-specific message).
+  vst::intptr vendorSpecific(vst::int32 index, vst::intptr value, void* ptr, float opt) override;
+  // Asks the host to give the editor's window a new size (audioMasterSizeWindow); true when
+  // the host says it did.
+  bool requestEditorSize(int width, int height);
 
   // Own operations, in this order; each hands over to the core.
   virtual void resetFilterState();

@@ -52,6 +52,12 @@ vst::intptr Vst2Editor::getRect(vst::ERect** rect) {
   return 1;
 }
 
+vst::intptr Vst2Editor::setContentScale(float factor) {
+  if (!editor_.offersScalesAndLooks()) return 0;
+  editor_.setHostScale(factor);
+  return 1;
+}
+
 vst::intptr Vst2Editor::open(void* parent) { return editor_.open(parent) ? 1 : 0; }
 
 vst::intptr Vst2Editor::keyDown(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) {
@@ -68,7 +74,17 @@ vst::intptr Vst2Editor::setKnobDragMode(vst::int32 mode) {
 }
 
 std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect) {
-  return std::make_unique<Vst2Editor>(effect.core(), effect.core().edition().showsValueTexts);
+  auto glue =
+      std::make_unique<Vst2Editor>(effect.core(), effect.core().edition().showsValueTexts);
+  // The specified mono plug-in keeps its one window; every other edition offers the scales
+  // and looks, starting from the user's default in the settings file.
+  if (effect.core().edition().uniqueId != kMonoEdition.uniqueId) {
+    GateEditor& editor = glue->editor();
+    editor.offerScalesAndLooks(loadUserPreferences(defaultPreferences(false)));
+    editor.setResizeRequest(
+        [&effect](int width, int height) { return effect.requestEditorSize(width, height); });
+  }
+  return glue;
 }
 
 GateEditor* gateEditorOf(GateEffect& effect) {

@@ -28,6 +28,9 @@ class Vst2Editor : public vst::EditorBase {
   vst::intptr keyUp(vst::int32 character, vst::int32 virtualKey, vst::int32 modifiers) override;
   vst::intptr setKnobDragMode(vst::int32 mode) override;
   void setParameter(vst::int32 index, float value) override { editor_.setParameter(index, value); }
+  // The vendor-specific scale message: 1 when the editor offers scales (every edition but
+  // the mono plug-in), else 0.
+  vst::intptr setContentScale(float factor) override;
 
   GateEditor& editor() { return editor_; }
 

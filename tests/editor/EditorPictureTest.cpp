@@ -66,5 +66,38 @@ TEST(EditorPictureToolTest, FreshInstanceProgramZeroIsTheDefaultPicture) {
   EXPECT_FALSE(gw::drawEditorPicture(damaged, 0, drawn, error));
 }
 
+// The other looks and scales, as the editions that offer them draw them: both looks at 100 %
+// (Classic is the reference above), at 200 % and at 175 %, whose edges fall on half pixels.
+struct Style {
+  const char* name;
+  gw::EditorPictureStyle style;
+  int width, height;
+};
+
+class ScaledPictureTest : public ::testing::TestWithParam<Style> {};
+
+TEST_P(ScaledPictureTest, LooksLikeItsReference) {
+  gw::EditorPicture drawn;
+  std::string error;
+  ASSERT_TRUE(gw::drawEditorPicture({}, 0, drawn, error, {}, GetParam().style)) << error;
+  ASSERT_EQ(drawn.width, GetParam().width);
+  ASSERT_EQ(drawn.height, GetParam().height);
+  expectLooksLikeReference(GetParam().name, {drawn.width, drawn.height, drawn.pixels});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ScaledPictureTest,
+    ::testing::Values(Style{"clear-100", {100, gw::Look::clear}, 600, 198},
+                      Style{"classic-175", {175, gw::Look::classic}, 1050, 347},
+                      Style{"clear-175", {175, gw::Look::clear}, 1050, 347},
+                      Style{"classic-200", {200, gw::Look::classic}, 1200, 396},
+                      Style{"clear-200", {200, gw::Look::clear}, 1200, 396}),
+    [](const ::testing::TestParamInfo<Style>& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
 }  // namespace
 }  // namespace gwed

@@ -154,5 +154,62 @@ TEST_F(EditorWindowTest, XdotoolClickOnAStepSliderArrivesAsAParameterChange) {
 }
 #endif
 
+// The stereo edition's window at the host's scale: its vendor-specific scale message before
+// the window opens, then the window shows the 200 % Clear reference, drawn by the window
+// system at 1200 x 396. The user's settings come from an empty folder of the test's own.
+class ScaledEditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0')
+      GTEST_SKIP() << "DISPLAY is not set: the editor window tests need an X server (Xvfb)";
+    settings_ = installation.folder() + "/settings";
+#ifdef _WIN32
+    _putenv_s("APPDATA", settings_.c_str());
+#else
+    setenv("XDG_CONFIG_HOME", settings_.c_str(), 1);
+#endif
+    installation.writeBank(gwit::emptyBank());
+    gwit::CreatedInstance created = installation.instantiate(host);
+    ASSERT_NE(created.plugin, nullptr);
+    plugin = std::move(created.plugin);
+  }
+  void TearDown() override {
+    window.reset();
+    plugin.reset();
+  }
+
+  gwit::TestInstallation installation{gwit::PluginEdition::kStereo};
+  std::string settings_;
+  host::Host host;
+  std::unique_ptr<host::Plugin> plugin;
+  std::unique_ptr<host::EditorWindow> window;
+};
+
+TEST_F(ScaledEditorWindowTest, HostScaleTwoShowsTheClearReferenceAt200) {
+  const vst::int32 message = 'P' << 24 | 'r' << 16 | 'e' << 8 | 'S';
+  const vst::intptr factor = 'A' << 24 | 'e' << 16 | 'C' << 8 | 's';
+  ASSERT_EQ(plugin->dispatch(vst::effVendorSpecific, message, factor, nullptr, 2.0f), 1);
+  std::string error;
+  // The one X server of the test command is shared by every test running at the time: a
+  // connection it refuses while busy is tried again.
+  for (int attempt = 0; attempt < 20 && window == nullptr; ++attempt) {
+    window = host::EditorWindow::open(*plugin, error);
+    if (window == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_NE(window, nullptr) << error;
+  ASSERT_EQ(window->width(), 1200);
+  ASSERT_EQ(window->height(), 396);
+  Picture reference;
+  ASSERT_TRUE(readPng(referencePath("clear-200"), reference, error)) << error;
+  Picture shown{window->width(), window->height(), {}};
+  for (int round = 0; round < 100; ++round) {
+    window->idle(1);
+    if (window->capture(shown.pixels) && shown == reference) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  expectLooksLikeReference("clear-200", shown);
+}
+
 }  // namespace
 }  // namespace gwed

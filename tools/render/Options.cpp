@@ -113,7 +113,11 @@ Processing and output:
   --synth-pad FILE     write the demo's input pad (unprocessed) and stop
   --editor-png FILE    draw Gatewright's editor as it looks for --program N (default 1)
                        with --bank FILE.fxb (default: the factory bank beside the plug-in),
-                       --param and --pattern, off-screen by the editor's own code, and stop
+                       --param and --pattern, off-screen by the editor's own code, and stop;
+                       by default the mono plug-in's 100 % Classic window
+  --scale PERCENT      the editor picture at 100, 125, 150, 175 or 200 %
+  --look L             the editor picture's look: classic or clear (as Gatewright Stereo
+                       draws them)
   --stats              print the time of the whole render and of the plug-in's processing
   --quiet              no progress bar and no summary
   --help, --version
@@ -375,6 +379,13 @@ const std::vector<Option>& optionTable() {
                          {"32f", Encoding::float32}},
                         kExitUnsupported, [](Options& o, Encoding e) { o.encoding = e; })},
       {"--program", "", true, applyProgram},
+      {"--scale", "", true,
+       choice<int>("--scale",
+                   {{"100", 100}, {"125", 125}, {"150", 150}, {"175", 175}, {"200", 200}},
+                   kExitOutOfRange, [](Options& o, int percent) { o.editorScale = percent; })},
+      {"--look", "", true,
+       choice<bool>("--look", {{"classic", false}, {"clear", true}}, kExitUnsupported,
+                    [](Options& o, bool clear) { o.editorClearLook = clear; })},
       {"--pattern", "", true,
        count("--pattern", 0, 9, [](Options& o, long n) { o.pattern = static_cast<int>(n); })},
       {"--jobs", "-j", true,

@@ -46,6 +46,8 @@ struct Options {
   std::optional<Encoding> encoding;  // --bits
   int program = -1;                  // 0-based (--program counts from 1); -1 = leave
   int pattern = -1;                  // 0..9 as the panel shows them; -1 = leave
+  int editorScale = 100;             // --scale: the editor picture's percent
+  bool editorClearLook = false;      // --look clear
   int jobs = 0;                      // files rendered at once; 0 = one per core
   bool bpmGiven = false;
   host::TransportScript transport;  // sampleRate is filled in from the input

@@ -118,7 +118,10 @@ int drawEditor(const Options& o) {
     }
     if (o.pattern >= 0) effect.selectPattern(gw::kFirstPatternButton + o.pattern);
   };
-  if (!gw::drawEditorPicture(bank, program, picture, error, adjust))
+  gw::EditorPictureStyle style;
+  style.scalePercent = o.editorScale;
+  style.look = o.editorClearLook ? gw::Look::clear : gw::Look::classic;
+  if (!gw::drawEditorPicture(bank, program, picture, error, adjust, style))
     return fail(kExitInputMissing, error);
   if (!unknown.empty())
     return fail(kExitUnknownParameter,

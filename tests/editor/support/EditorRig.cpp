@@ -13,7 +13,8 @@ platform::SilentLoadEnvironment& silentEnvironment() {
 }  // namespace
 
 vst::intptr VSTCALLBACK NoteTakingHost::callback(vst::AEffect* effect, vst::int32 opcode,
-                                                 vst::int32 index, vst::intptr, void*, float opt) {
+                                                 vst::int32 index, vst::intptr value, void*,
+                                                 float opt) {
   if (opcode == vst::audioMasterVersion) return 2400;
   if (effect == nullptr || effect->user == nullptr) return 0;
   auto* host = static_cast<NoteTakingHost*>(effect->user);
@@ -24,6 +25,9 @@ vst::intptr VSTCALLBACK NoteTakingHost::callback(vst::AEffect* effect, vst::int3
     case vst::audioMasterIdle:
       host->note({opcode, index, opcode == vst::audioMasterAutomate ? opt : 0.0f});
       break;
+    case vst::audioMasterSizeWindow:
+      host->note({opcode, index, static_cast<float>(value)});
+      return host->sizeWindowAnswer.load();
     default: break;
   }
   return 0;
@@ -51,9 +55,9 @@ void NoteTakingHost::clear() {
   notes_.clear();
 }
 
-EditorRig::EditorRig()
+EditorRig::EditorRig(const gw::Edition& edition)
     : effect_(std::make_unique<gw::GateEffect>(&NoteTakingHost::callback, silentEnvironment(),
-                                               &gw::createGateEditor)),
+                                               &gw::createGateEditor, edition)),
       window_(std::make_unique<platform::headless::HeadlessHost>()) {
   // The host finds its notes through the record's user field, as hosts commonly do.
   effect_->aeffect()->user = &host_;

@@ -3,6 +3,7 @@
 // that window.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,7 +27,8 @@ struct HostNote {
 };
 
 // Records audioMasterAutomate, audioMasterBeginEdit, audioMasterEndEdit and audioMasterIdle,
-// from any thread.
+// from any thread; and audioMasterSizeWindow (index the width, value the height), which it
+// answers with `sizeWindowAnswer`.
 class NoteTakingHost {
  public:
   static vst::intptr VSTCALLBACK callback(vst::AEffect* effect, vst::int32 opcode, vst::int32 index,
@@ -34,6 +36,7 @@ class NoteTakingHost {
   std::vector<HostNote> notes() const;
   std::vector<HostNote> notesOf(int opcode) const;
   void clear();
+  std::atomic<int> sizeWindowAnswer{1};
 
  private:
   void note(const HostNote& n);
@@ -43,7 +46,8 @@ class NoteTakingHost {
 
 class EditorRig {
  public:
-  EditorRig();
+  // The mono plug-in, or another edition (which offers the scales and looks).
+  explicit EditorRig(const gw::Edition& edition = gw::kMonoEdition);
   ~EditorRig();
 
   gw::GateEffect& effect() { return *effect_; }
@@ -51,6 +55,7 @@ class EditorRig {
   NoteTakingHost& host() { return host_; }
   const gw::EditorControls& controls() const { return editor_->controls(); }
   platform::headless::HeadlessWindow& window();
+  platform::headless::HeadlessHost& hostWindow() { return *window_; }
 
   // Opens the editor in the off-screen host window and shows it as a host would: the window
   // is painted, then idled once (the repaint after the program change).

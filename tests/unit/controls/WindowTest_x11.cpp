@@ -344,7 +344,8 @@ TEST(X11Window, NoReachableDisplayGivesNoWindow) {
 namespace {
 
 // Xft.dpi as a desktop sets it: in the root window's RESOURCE_MANAGER property, which a new
-// display connection reads. The display's own resources are put back afterwards.
+// display connection reads (systemScaleFactor keeps what it read for a few seconds; the
+// reading itself is tested here). The display's own resources are put back afterwards.
 TEST(X11Window, SystemScaleIsXftDpiOfTheResources) {
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) GTEST_SKIP() << "no X display";
@@ -375,11 +376,11 @@ TEST(X11Window, SystemScaleIsXftDpiOfTheResources) {
     XSync(d, False);
   };
   setResources("Xft.antialias:\t1\nXft.dpi:\t144\n");
-  EXPECT_DOUBLE_EQ(platform::systemScaleFactor(nullptr), 1.5);
+  EXPECT_DOUBLE_EQ(platform::readXftScaleFactor(), 1.5);
   setResources("Xft.dpi:\t192\n");
-  EXPECT_DOUBLE_EQ(platform::systemScaleFactor(nullptr), 2.0);
+  EXPECT_DOUBLE_EQ(platform::readXftScaleFactor(), 2.0);
   setResources(nullptr);
-  EXPECT_DOUBLE_EQ(platform::systemScaleFactor(nullptr), 0.0);
+  EXPECT_DOUBLE_EQ(platform::readXftScaleFactor(), 0.0);
   setResources(hadResources ? saved.c_str() : nullptr);
   XCloseDisplay(d);
 }
