@@ -5,8 +5,11 @@
 // host's ports (the UI's write function), so the host records their automation and its
 // ports agree with the instance.
 #include <lv2/core/lv2.h>
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <array>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <new>
 
+#include "editor/EditorPreferences.h"
 #include "editor/GateEditor.h"
 #include "lv2/EditorLink.h"
 #include "lv2/Ports.h"
@@ -26,6 +30,22 @@ const void* featureData(const LV2_Feature* const* features, const char* uri) {
   for (; features && *features; ++features)
     if (std::strcmp((*features)->URI, uri) == 0) return (*features)->data;
   return nullptr;
+}
+
+// The host's ui:scaleFactor among the instantiation's options (a float), or 0 when it gives
+// none: then the editor takes the system's.
+double hostScaleFactor(const LV2_Feature* const* features) {
+  const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
+  const auto* option =
+      static_cast<const LV2_Options_Option*>(featureData(features, LV2_OPTIONS__options));
+  if (map == nullptr || option == nullptr) return 0.0;
+  const LV2_URID scaleFactor = map->map(map->handle, LV2_UI__scaleFactor);
+  const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
+  for (; option->key != 0; ++option)
+    if (option->key == scaleFactor && option->type == atomFloat &&
+        option->size == sizeof(float) && option->value != nullptr)
+      return *static_cast<const float*>(option->value);
+  return 0.0;
 }
 
 // The effect as the editor sees it, with the host's ports kept in step: after each edit or
@@ -100,15 +120,26 @@ class PortSyncedEffect final : public EditedEffect {
 
 class Lv2Editor {
  public:
-  Lv2Editor(EditorLink& link, LV2UI_Write_Function write, LV2UI_Controller controller)
-      : link_(link), effect_(link.effect(), write, controller), editor_(effect_, true) {}
+  Lv2Editor(EditorLink& link, LV2UI_Write_Function write, LV2UI_Controller controller,
+            double hostScale)
+      : link_(link), effect_(link.effect(), write, controller), editor_(effect_, true) {
+    // The LV2 editions are new: they offer every scale and look, from the user's default.
+    editor_.offerScalesAndLooks(loadUserPreferences(defaultPreferences(false)));
+    editor_.setHostScale(hostScale);
+  }
   ~Lv2Editor() { editor_.close(); }
 
   // Opens the editor in `parent`; false when the window system gives no window.
   bool open(void* parent, const LV2UI_Resize* resize, LV2UI_Widget* widget) {
     link_.pendingParameters().clear();  // open reads every value afresh
     editor_.open(parent);
-    if (resize) resize->ui_resize(resize->handle, editor_.width(), editor_.height());
+    if (resize) {
+      resize->ui_resize(resize->handle, editor_.width(), editor_.height());
+      // A later change of scale (the user's, in the about panel) asks for the new size too.
+      editor_.setResizeRequest([resize](int width, int height) {
+        return resize->ui_resize(resize->handle, width, height) == 0;
+      });
+    }
     *widget = static_cast<LV2UI_Widget>(editor_.windowHandle());
     return editor_.isOpen();
   }
@@ -146,7 +177,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,
   if (!parent || !instance || !widget) return nullptr;
   try {
     auto* editor =
-        new (std::nothrow) Lv2Editor(*static_cast<EditorLink*>(instance), write, controller);
+        new (std::nothrow) Lv2Editor(*static_cast<EditorLink*>(instance), write, controller,
+                                     hostScaleFactor(features));
     if (!editor) return nullptr;
     if (!editor->open(parent, resize, widget)) {
       delete editor;
