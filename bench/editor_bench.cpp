@@ -47,12 +47,20 @@ double threadCpuSeconds() {
 }
 
 // The effect built with its editor, opened in an off-screen host window, painted and idled
-// until it has settled.
+// until it has settled. With a scale, the stereo edition in the Clear look at that scale
+// (the mono plug-in has its 100 % Classic window only).
 class OffScreenEditor {
  public:
-  OffScreenEditor()
-      : effect_(&testsupport::versionOnlyHost, environment_, &gw::createGateEditor),
+  explicit OffScreenEditor(int scalePercent = 0)
+      : effect_(&testsupport::versionOnlyHost, environment_, &gw::createGateEditor,
+                scalePercent == 0 ? gw::kMonoEdition : gw::kStereoEdition),
         editor_(*gw::gateEditorOf(effect_)) {
+    if (scalePercent != 0) {
+      gw::EditorPreferences chosen;
+      chosen.scalePercent = scalePercent;
+      chosen.look = gw::Look::clear;
+      editor_.setPreferences(chosen);
+    }
     open();
   }
   ~OffScreenEditor() { editor_.close(); }
@@ -75,15 +83,20 @@ class OffScreenEditor {
   platform::headless::HeadlessHost host_;
 };
 
+// Benchmarks that take an argument run the stereo edition's editor at that scale.
+int scaleOf(const benchmark::State& state) {
+  return state.range(0);
+}
+
 void idleNothingChanged(benchmark::State& state) {
-  OffScreenEditor rig;
+  OffScreenEditor rig(scaleOf(state));
   for (auto _ : state) rig.editor().idle();
 }
 
 // A thread of its own that changes one parameter when asked, as a host's automation thread
 // does; the time counted is the editor's next idle alone.
 void idleAfterParameterFromAnotherThread(benchmark::State& state) {
-  OffScreenEditor rig;
+  OffScreenEditor rig(scaleOf(state));
   std::atomic<int> requested{0}, done{0};
   std::atomic<bool> stop{false};
   std::thread automation([&] {
@@ -112,7 +125,7 @@ void idleAfterParameterFromAnotherThread(benchmark::State& state) {
 }
 
 void idleAfterProgramChange(benchmark::State& state) {
-  OffScreenEditor rig;
+  OffScreenEditor rig(scaleOf(state));
   int program = 0;
   for (auto _ : state) {
     program = 1 - program;
@@ -125,7 +138,7 @@ void idleAfterProgramChange(benchmark::State& state) {
 
 // Open as a host opens: effEditOpen, the window's first paint and the first idle.
 void openEditor(benchmark::State& state) {
-  OffScreenEditor rig;
+  OffScreenEditor rig(scaleOf(state));
   rig.editor().close();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
@@ -136,7 +149,7 @@ void openEditor(benchmark::State& state) {
 }
 
 void closeEditor(benchmark::State& state) {
-  OffScreenEditor rig;
+  OffScreenEditor rig(scaleOf(state));
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     rig.editor().close();
@@ -149,8 +162,9 @@ void closeEditor(benchmark::State& state) {
 // tracking loop sleeps about 4 ms per pass and idles every 50 ms, as hosts expect, so the
 // figure that counts is the CPU time per pass.
 void dragStepSlider(benchmark::State& state) {
-  OffScreenEditor rig;
-  const kit::Rect r = gw::layout::stepSliderRect(5);
+  OffScreenEditor rig(scaleOf(state));
+  const kit::Rect r = kit::Scale(scaleOf(state) == 0 ? 100 : scaleOf(state))
+                          .rect(gw::layout::stepSliderRect(5));
   std::vector<platform::PointerState> passes;
   for (int y = r.top; y < r.bottom; ++y)
     passes.push_back({r.left + 8, y, platform::kLeftButton, 0});
@@ -294,6 +308,26 @@ void instancesWithEditorsClosed(benchmark::State& state, const char* path, const
   }
 }
 
+// Instances of the stereo edition made in this process, each editor opened and closed once
+// at the scale: the heap they hold afterwards beside what they held before the editors ever
+// opened. A closed editor holds no picture at any scale, so the difference is near nothing.
+void heapAfterEditorsOpenedAndClosed(benchmark::State& state) {
+  constexpr int kInstances = 20;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<OffScreenEditor>> rigs;
+    for (int i = 0; i < kInstances; ++i) {
+      rigs.push_back(std::make_unique<OffScreenEditor>(static_cast<int>(state.range(0))));
+      rigs.back()->editor().close();
+    }
+    const double closed = heapBytes();
+    for (auto& rig : rigs) {
+      rig->open();
+      rig->editor().close();
+    }
+    state.counters["KiB_kept_per_instance"] = (heapBytes() - closed) / kInstances / 1024.0;
+  }
+}
+
 void gatewrightInstances(benchmark::State& state) {
   instancesWithEditorsClosed(state, host::defaultPluginPath().c_str(),
                              "the Gatewright plug-in did not load");
@@ -306,14 +340,45 @@ void packagedGateInstances(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(idleNothingChanged)->Name("Editor/idle/nothing-changed");
+// Argument 0: the mono plug-in's 100 % Classic window; 100 and 200: the stereo edition's
+// Clear window at that scale.
+BENCHMARK(idleNothingChanged)->Name("Editor/idle/nothing-changed")->Arg(0)->Arg(100)->Arg(200);
 BENCHMARK(idleAfterParameterFromAnotherThread)
     ->Name("Editor/idle/one-parameter-from-another-thread")
-    ->UseManualTime();
-BENCHMARK(idleAfterProgramChange)->Name("Editor/idle/after-program-change")->UseManualTime();
-BENCHMARK(openEditor)->Name("Editor/open")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(closeEditor)->Name("Editor/close")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(dragStepSlider)->Name("Editor/drag-step-slider")->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(200);
+BENCHMARK(idleAfterProgramChange)
+    ->Name("Editor/idle/after-program-change")
+    ->UseManualTime()
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(200);
+BENCHMARK(openEditor)
+    ->Name("Editor/open")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(200);
+BENCHMARK(closeEditor)
+    ->Name("Editor/close")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(200);
+BENCHMARK(dragStepSlider)
+    ->Name("Editor/drag-step-slider")
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(200);
+BENCHMARK(heapAfterEditorsOpenedAndClosed)
+    ->Name("Editor/heap-kept-after-open-and-close")
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(1);
 BENCHMARK(idleInX11WindowWhilePlaying)
     ->Name("EditorWindow/X11/idle-30-per-second-while-playing")
     ->UseManualTime()
