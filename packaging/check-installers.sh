@@ -233,6 +233,11 @@ start_menu_guide() {
     "$(unix "$start_menu")/Gatewright User's Guide.lnk" "$guide_name"
 }
 check "the Start menu has an entry for the user's guide" start_menu_guide
+clap_folder=$(unix 'C:\Program Files\Common Files\CLAP')
+for clap in "${clap_win64[@]}"; do
+  check "the CLAP file is installed in the 64-bit Common Files' CLAP folder" \
+    cmp "$clap" "$clap_folder/$(basename "$clap")"
+done
 echo "user's bank" >"$(unix "$default64")/my-program.fxp"
 echo "user's bank" >"$(unix "$default32")/my-program.fxp"
 check "installing over the installation succeeds" run_setup /S
@@ -240,6 +245,9 @@ check "the installation over it has the built files and the user's" \
   installed_as_built "$default64" "$default32" my-program.fxp
 check "the silent uninstaller ends" uninstall "$default64"
 check "the uninstaller leaves only the user's files" only_users_files_left "$default64" "$default32"
+[ ${#clap_win64[@]} -eq 0 ] ||
+  check "the uninstaller removes the CLAP file and its emptied folder" \
+    bash -c "[ ! -e '$clap_folder' ]"
 rm -rf "$(unix "${default64%\\*}")" "$(unix "${default32%\\*}")"
 
 check "a silent install into folders given on the command line succeeds" \
@@ -478,6 +486,7 @@ deb_contents() {
         for bundle in "${lv2_bundles[@]}"; do
           (cd "$bundle" && ls -1) | sed "s|^|usr/lib/lv2/$(basename "$bundle")/|"
         done
+        for clap in "${clap_linux[@]}"; do echo "usr/lib/clap/$(basename "$clap")"; done
         printf '%s\n' usr/bin/gatewright-render usr/share/man/man1/gatewright-render.1.gz \
           usr/share/doc/gatewright/copyright usr/share/doc/gatewright/changelog.gz \
           usr/share/doc/gatewright/guide.html; } | sort)
@@ -540,7 +549,7 @@ dpkg_root_install_and_remove() {
       "$r/usr/lib/vst/gatewright/$(basename "${sos[0]}")" &&
     dpkg --root="$r" --force-script-chrootless -r gatewright &&
     [ ! -e "$r/usr/lib/vst/gatewright" ] && [ ! -e "$r/usr/bin/gatewright-render" ] &&
-    [ ! -e "$r/usr/lib/lv2/gatewright.lv2" ]
+    [ ! -e "$r/usr/lib/lv2/gatewright.lv2" ] && [ ! -e "$r/usr/lib/clap/Gatewright.clap" ]
 }
 
 check "the package's control fields" deb_fields
@@ -574,6 +583,8 @@ installed_from_tarball() {  # installed_from_tarball FOLDER
   done
   [ ! -d "$package/gatewright.lv2" ] || diff -r "$package/gatewright.lv2" "$home/.lv2/gatewright.lv2" ||
     return 1
+  [ ! -f "$package/Gatewright.clap" ] || cmp "$package/Gatewright.clap" "$home/.clap/Gatewright.clap" ||
+    return 1
   cmp "$bank" "$1/$(basename "$bank")" && [ -x "$1/uninstall.sh" ] &&
     cmp "$package/gatewright-guide.html" "$1/gatewright-guide.html" &&
     cmp "$package/gatewright-render" "$1/gatewright-render" && [ -x "$1/gatewright-render" ]
@@ -599,6 +610,7 @@ check "uninstall.sh removes what install.sh put there" "$target/uninstall.sh"
 check "the user's own file stays in its folder" same_files "$target" my-program.fxp
 check "uninstall.sh removes the renderer's link" bash -c "[ ! -e '$home/.local/bin/gatewright-render' ]"
 check "uninstall.sh removes the LV2 bundle from ~/.lv2" bash -c "[ ! -e '$home/.lv2/gatewright.lv2' ]"
+check "uninstall.sh removes the CLAP file from ~/.clap" bash -c "[ ! -e '$home/.clap/Gatewright.clap' ]"
 rm -f "$target/my-program.fxp"
 check "install.sh installs into ~/.vst/gatewright by default" env HOME="$home" "$package/install.sh"
 check "the default installation has the plug-ins, the renderer and the guide" \
@@ -606,6 +618,7 @@ check "the default installation has the plug-ins, the renderer and the guide" \
 # A file of the user's under the link's name stays, and stays after uninstall.sh.
 users_renderer_stays() {
   local said
+  # The whole output first: grep -q would end the pipe early and install.sh die of SIGPIPE.
   rm -f "$home/.local/bin/gatewright-render" && echo "my own script" >"$home/.local/bin/gatewright-render" &&
     said=$(env HOME="$home" "$package/install.sh" "$work/other") &&
     grep -q "is a file of yours; it stays" <<<"$said" &&

@@ -5,7 +5,8 @@
 # KIND:FILE... where renderer names the built gatewright-render the package installs, and
 # KIND says where the built FILE goes: win64 (the setup's 64-bit folder), win32 (its
 # 32-bit folder), linux (the package's /usr/lib/vst/gatewright) or lv2 (a bundle for the
-# package's /usr/lib/lv2).
+# package's /usr/lib/lv2), clap-win64 (the setup's %COMMONPROGRAMFILES%\CLAP) or clap-linux
+# (the package's /usr/lib/clap).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source packaging/plugin-list.sh
@@ -27,12 +28,14 @@ bash packaging/make-guide.sh README.md "$work/guide.html"
 setup_args=()
 for dll in "${win64_plugins[@]}"; do setup_args+=(--dll64 "$dll"); done
 for dll in "${win32_plugins[@]}"; do setup_args+=(--dll32 "$dll"); done
+for clap in "${clap_win64[@]}"; do setup_args+=(--clap "$clap"); done
 bash packaging/windows/make-setup.sh --version "$version" --bank "$bank" \
   --guide "$work/guide.html" --out "$out/Gatewright-$version-windows-setup.exe" "${setup_args[@]}"
 
 deb_args=()
 for so in "${linux_plugins[@]}"; do deb_args+=(--plugin "$so"); done
 for bundle in "${lv2_bundles[@]}"; do deb_args+=(--lv2 "$bundle"); done
+for clap in "${clap_linux[@]}"; do deb_args+=(--clap "$clap"); done
 bash packaging/debian/make-deb.sh --version "$version" --bank "$bank" --guide "$work/guide.html" \
   --renderer "$renderer" --out "$out/gatewright_${version}_amd64.deb" \
   "${deb_args[@]}"

@@ -1,8 +1,9 @@
 # Sourced by the installer scripts: read_plugin_list KIND:FILE... fills the arrays
 # win64_plugins, win32_plugins and linux_plugins with the built files of each kind, and
-# lv2_bundles with the LV2 bundles (kind lv2, a folder).
+# lv2_bundles with the LV2 bundles (kind lv2, a folder), clap_win64 and clap_linux with the
+# CLAP files (kinds clap-win64, clap-linux).
 read_plugin_list() {
-  win64_plugins=() win32_plugins=() linux_plugins=() lv2_bundles=()
+  win64_plugins=() win32_plugins=() linux_plugins=() lv2_bundles=() clap_win64=() clap_linux=()
   local entry
   for entry in "$@"; do
     case "$entry" in
@@ -10,8 +11,10 @@ read_plugin_list() {
       win32:*) win32_plugins+=("${entry#*:}") ;;
       linux:*) linux_plugins+=("${entry#*:}") ;;
       lv2:*) lv2_bundles+=("${entry#*:}") ;;
+      clap-win64:*) clap_win64+=("${entry#*:}") ;;
+      clap-linux:*) clap_linux+=("${entry#*:}") ;;
       *)
-        echo "unknown plug-in entry $entry (KIND:FILE, KIND win64, win32, linux or lv2)" >&2
+        echo "unknown plug-in entry $entry (KIND:FILE, KIND win64, win32, linux, lv2, clap-win64 or clap-linux)" >&2
         return 1
         ;;
     esac

@@ -22,7 +22,7 @@ while read -r _ stem windows_name _; do
   windows_plugins+=("$stem $windows_name")
 done < <(bash scripts/editions.sh)
 cmake --build "$native" -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
-  gatewright-info gatewright_dsp gatewright_ui lv2_turtle
+  gatewright-info gatewright_dsp gatewright_ui lv2_turtle gatewright-clap
 # Each Windows architecture: its build folder, its toolchain and its folder in the zip; every
 # architecture folder holds the plug-ins of windows_plugins (CMake target, then DLL name).
 windows_builds=("release-win32 mingw-i686 32-bit" "release-win64 mingw-x86_64 64-bit")
@@ -34,6 +34,8 @@ for entry in "${windows_builds[@]}"; do
     -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" >/dev/null
   cmake --build "build/$build" -j "$jobs" --target "${plugin_targets[@]}" gatewright-info
 done
+# The CLAP file holds both editions, for 64-bit hosts only.
+cmake --build build/release-win64 -j "$jobs" --target gatewright-clap
 
 bank=resources/factory/BLM-Gatewright-default.fxb
 out=build/release
@@ -48,6 +50,8 @@ for entry in "${windows_builds[@]}"; do
   done
   cp "$bank" "$out/win/Gatewright/$folder/"
 done
+mkdir -p "$out/win/Gatewright/CLAP"
+cp build/release-win64/Gatewright.clap "$out/win/Gatewright/CLAP/"
 cp resources/release/Gatewright.reg "$out/win/Gatewright/"
 # Windows line ends, for Notepad.
 sed 's/\r*$/\r/' resources/release/INSTALL-windows.txt >"$out/win/Gatewright/INSTALL.txt"
@@ -55,6 +59,7 @@ sed 's/\r*$/\r/' resources/release/INSTALL-windows.txt >"$out/win/Gatewright/INS
 
 for plugin in "${linux_plugins[@]}"; do cp "$native/$plugin.so" "$out/linux/Gatewright/"; done
 cp -R "$native/gatewright.lv2" "$out/linux/Gatewright/"
+cp "$native/Gatewright.clap" "$out/linux/Gatewright/"
 cp "$native/gatewright-render" "$bank" packaging/linux/install.sh packaging/linux/uninstall.sh \
   "$out/linux/Gatewright/"
 cp resources/release/INSTALL-linux.txt "$out/linux/Gatewright/INSTALL.txt"
@@ -73,6 +78,7 @@ for entry in "${windows_builds[@]}"; do
 done
 for plugin in "${linux_plugins[@]}"; do installed_plugins+=("linux:$native/$plugin.so"); done
 installed_plugins+=("lv2:$native/gatewright.lv2")
+installed_plugins+=("clap-win64:build/release-win64/Gatewright.clap" "clap-linux:$native/Gatewright.clap")
 bash packaging/make-installers.sh "$version" "$out" "renderer:$native/gatewright-render" \
   "${installed_plugins[@]}"
 

@@ -3,13 +3,14 @@
 # and their factory bank in /usr/lib/vst/gatewright, gatewright-render in /usr/bin with its
 # man page, the user's guide and the copyright file in /usr/share/doc/gatewright. Depends is
 # computed from the binaries by dpkg-shlibdeps.
-# The LV2 bundles given go into /usr/lib/lv2, where LV2 hosts look.
+# The LV2 bundles given go into /usr/lib/lv2, where LV2 hosts look; the CLAP file into
+# /usr/lib/clap.
 # Usage: make-deb.sh --version V --bank FXB --guide HTML --renderer EXE --out PACKAGE.deb
-#          --plugin SO [--plugin SO]... [--lv2 BUNDLE]...
+#          --plugin SO [--plugin SO]... [--lv2 BUNDLE]... [--clap FILE]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 version="" bank="" guide="" renderer="" out=""
-plugins=() bundles=()
+plugins=() bundles=() claps=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --version) version=$2 ;;
@@ -19,6 +20,7 @@ while [ $# -gt 0 ]; do
     --out) out=$2 ;;
     --plugin) plugins+=("$2") ;;
     --lv2) bundles+=("$2") ;;
+    --clap) claps+=("$2") ;;
     *) echo "make-deb: unknown argument $1" >&2; exit 1 ;;
   esac
   shift 2
@@ -54,6 +56,13 @@ for bundle in "${bundles[@]}"; do
       "$target/$(basename "$so")"
     binaries+=("${target#"$work/"}/$(basename "$so")")
   done
+done
+for clap in "${claps[@]}"; do
+  install -d -m 755 "$root/usr/lib/clap"
+  install -m 644 "$clap" "$root/usr/lib/clap/"
+  strip --strip-unneeded --remove-section=.comment --remove-section=.note \
+    "$root/usr/lib/clap/$(basename "$clap")"
+  binaries+=("root/usr/lib/clap/$(basename "$clap")")
 done
 install -m 755 "$renderer" "$root/usr/bin/gatewright-render"
 strip --remove-section=.comment --remove-section=.note "$root/usr/bin/gatewright-render"

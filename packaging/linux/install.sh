@@ -4,7 +4,7 @@
 # renderer gatewright-render, the user's guide and uninstall.sh (which removes exactly these
 # again), and links gatewright-render into ~/.local/bin, so that it runs by its name and
 # finds the plug-ins beside itself. The LV2 bundle goes where LV2 hosts look in a home:
-# ~/.lv2/gatewright.lv2.
+# ~/.lv2/gatewright.lv2, the CLAP file where CLAP hosts look in a home: ~/.clap.
 # Usage: ./install.sh [FOLDER]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +23,7 @@ fi
 manifest=.gatewright-files
 link_record=.gatewright-link
 lv2_record=.gatewright-lv2
+clap_record=.gatewright-clap
 
 # Every file is checked before anything is copied.
 for file in "$here"/*.so "$here/BLM-Gatewright-default.fxb" "$here/gatewright-render" \
@@ -63,6 +64,16 @@ if [ -d "$here/gatewright.lv2" ] && [ -n "${HOME:-}" ]; then
   # The bundle and its files, for uninstall.sh.
   { printf '%s\n' "$lv2/gatewright.lv2"; (cd "$lv2/gatewright.lv2" && ls -1); } >"$dest/$lv2_record"
   echo "The LV2 plug-ins are in $lv2/gatewright.lv2."
+fi
+
+# The CLAP file: copied beside its place and renamed into it.
+if [ -f "$here/Gatewright.clap" ] && [ -n "${HOME:-}" ]; then
+  clap=$HOME/.clap
+  mkdir -p "$clap"
+  cp "$here/Gatewright.clap" "$clap/.Gatewright.clap.new"
+  mv -f "$clap/.Gatewright.clap.new" "$clap/Gatewright.clap"
+  printf '%s\n' "$clap/Gatewright.clap" >"$dest/$clap_record"
+  echo "The CLAP plug-ins are in $clap/Gatewright.clap."
 fi
 
 # The renderer by its name: a link in ~/.local/bin, never in place of a file of the user's.

@@ -13,6 +13,7 @@ dest=$(cd "$dest" 2>/dev/null && pwd) || { echo "uninstall.sh: no folder $1" >&2
 manifest=.gatewright-files
 link_record=.gatewright-link
 lv2_record=.gatewright-lv2
+clap_record=.gatewright-clap
 if [ ! -f "$dest/$manifest" ]; then
   echo "uninstall.sh: no Gatewright installation in $dest (no $manifest)" >&2
   exit 1
@@ -37,6 +38,14 @@ if [ -f "$dest/$lv2_record" ]; then
   done
   rmdir "$bundle" 2>/dev/null || true
   rm -f "$dest/$lv2_record"
+fi
+# The CLAP file install.sh put in ~/.clap, then that folder if nothing else is in it.
+if [ -f "$dest/$clap_record" ]; then
+  clap=$(head -n 1 "$dest/$clap_record")
+  case "$clap" in
+    */Gatewright.clap) rm -f "$clap"; rmdir "$(dirname "$clap")" 2>/dev/null || true ;;
+  esac
+  rm -f "$dest/$clap_record"
 fi
 while IFS= read -r name; do
   case "$name" in

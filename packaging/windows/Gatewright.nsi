@@ -645,6 +645,11 @@ Section "Gatewright"
     SetOutPath $INSTDIR
     !insertmacro InstallFiles64
     File "${BANK}"
+!ifdef CLAP
+    ; Both editions in one file, where 64-bit CLAP hosts look.
+    SetOutPath "$COMMONFILES64\CLAP"
+    File "/oname=Gatewright.clap" "${CLAP}"
+!endif
   ${EndIf}
   SetOutPath $INSTDIR
   File "/oname=${GUIDE_NAME}" "${GUIDE}"
@@ -705,6 +710,12 @@ Section "Uninstall"
   Delete "$Vst32Dir\${BANK_NAME}"
   Delete "$INSTDIR\${GUIDE_NAME}"
   Delete "$INSTDIR\uninstall.exe"
+!ifdef CLAP
+  ${If} ${RunningX64}
+    Delete "$COMMONFILES64\CLAP\Gatewright.clap"
+    RMDir "$COMMONFILES64\CLAP"
+  ${EndIf}
+!endif
   ; Only when empty: a user's own files keep their folder; so do the folders setup made
   ; (such as VSTPlugins) when something else is in them.
   RMDir $Vst32Dir

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Windows setup program with NSIS from Gatewright.nsi beside this script.
 # Usage: make-setup.sh --version V --bank FXB --guide HTML --out SETUP.exe
-#          [--dll64 DLL]... [--dll32 DLL]... [--icon ICO] [--wizard BMP]
+#          [--dll64 DLL]... [--dll32 DLL]... [--icon ICO] [--wizard BMP] [--clap FILE]
 # Each --dll64 goes into the 64-bit folder, each --dll32 into the 32-bit folder, under its
 # own file name; the uninstaller removes exactly those. The icon and the pages' picture are
-# the product's own (resources/release, drawn by gatewright-setup-art) unless given.
+# the product's own (resources/release, drawn by gatewright-setup-art) unless given. The
+# --clap file goes into the 64-bit Common Files folder's CLAP folder, where CLAP hosts look.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-version="" bank="" guide="" out=""
+version="" bank="" guide="" out="" clap=""
 icon=$here/../../resources/release/setup.ico
 wizard=$here/../../resources/release/setup-wizard.bmp
 dlls64=() dlls32=()
@@ -21,6 +22,7 @@ while [ $# -gt 0 ]; do
     --dll32) dlls32+=("$2") ;;
     --icon) icon=$2 ;;
     --wizard) wizard=$2 ;;
+    --clap) clap=$2 ;;
     *) echo "make-setup: unknown argument $1" >&2; exit 1 ;;
   esac
   shift 2
@@ -70,11 +72,11 @@ formats() {
 {
   install_macros 64 "${dlls64[@]}"
   install_macros 32 "${dlls32[@]}"
-  echo "!define FORMATS \"$(formats "${dlls64[@]}" "${dlls32[@]}")\""
+  echo "!define FORMATS \"$(formats "${dlls64[@]}" "${dlls32[@]}" ${clap:+"$clap"})\""
 } >"$work/files.nsh"
 
 mkdir -p "$(dirname "$out")"
 makensis -V2 -WX -INPUTCHARSET UTF8 \
   "-DVERSION=$version" "-DOUTFILE=$(realpath -m "$out")" "-DBANK=$(realpath "$bank")" \
   "-DGUIDE=$(realpath "$guide")" "-DICON=$(realpath "$icon")" "-DWIZARD=$(realpath "$wizard")" \
-  "-DFILES=$work/files.nsh" "$here/Gatewright.nsi"
+  "-DFILES=$work/files.nsh" ${clap:+"-DCLAP=$(realpath "$clap")"} "$here/Gatewright.nsi"
