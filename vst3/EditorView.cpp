@@ -1,7 +1,9 @@
 #include "vst3/EditorView.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "editor/EditorPreferences.h"
 #include "editor/GateEditor.h"
 #include "vst3/Controller.h"
 
@@ -22,6 +24,14 @@ constexpr const char* kOwnPlatformType = vst3::kPlatformTypeX11EmbedWindowID;
 EditorView::EditorView(Controller& controller)
     : controller_(controller), editor_(std::make_unique<GateEditor>(controller.model())) {
   controller_.addRef();
+  // The VST 3 editions are new: every scale and look, from the user's default; a change of
+  // size the editor makes itself (the user's choice in the about panel) goes to the frame.
+  editor_->offerScalesAndLooks(loadUserPreferences(defaultPreferences(false)));
+  editor_->setResizeRequest([this](int width, int height) {
+    if (!frame_) return false;
+    vst3::ViewRect size{0, 0, width, height};
+    return frame_->resizeView(this, &size) == vst3::kResultTrue;
+  });
 }
 
 EditorView::~EditorView() {
@@ -150,8 +160,9 @@ vst3::tresult EditorView::setFrame(vst3::IPlugFrame* frame) {
 }
 
 vst3::tresult EditorView::setContentScaleFactor(float factor) {
-  if (!(factor > 0.0f)) return vst3::kResultFalse;
-  scale_ = factor;
+  if (!(factor > 0.0f) || !std::isfinite(factor)) return vst3::kResultFalse;
+  // The window takes the scale at its next idle and then asks the frame for its new size.
+  editor_->setHostScale(factor);
   return vst3::kResultTrue;
 }
 

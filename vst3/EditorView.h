@@ -48,7 +48,8 @@ class EditorView final : public vst3::IPlugView,
   vst3::tresult VST3CALL canResize() override { return vst3::kResultFalse; }
   vst3::tresult VST3CALL checkSizeConstraint(vst3::ViewRect* rect) override;
 
-  // IPlugViewContentScaleSupport: taken; the editor draws at its own size for now.
+  // IPlugViewContentScaleSupport: the host's scale, drawn at the nearest offered scale (a
+  // factor that is not a finite positive number is refused).
   vst3::tresult VST3CALL setContentScaleFactor(float factor) override;
 
   // The run loop's or the thread's timer: the editor's idle and the controller's.
@@ -64,7 +65,6 @@ class EditorView final : public vst3::IPlugView,
   TimerRelay* relay_ = nullptr;  // while attached, when the frame offers a run loop
   platform::IdleTimer timer_;
   bool attached_ = false;
-  float scale_ = 1.0f;
 };
 
 }  // namespace vst3plugin

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
+#include <string>
 #include <thread>
 
 #include "host/ParentWindow.h"
@@ -166,6 +168,61 @@ TEST(Vst3View, AttachesRemovesAndReattachesWhileAudioRuns) {
     EXPECT_EQ(loop->timers(), 0u);
     EXPECT_GT(audio.blocks(), 10);
   }
+}
+
+// The host's content scale: a good factor sizes the view at the nearest offered scale, before
+// and while it is attached (then the view asks its frame for the new size once the window
+// has it); nonsense is refused. The user's settings come from an empty folder of the test's.
+TEST(Vst3View, ContentScaleSizesTheViewAndAsksTheFrame) {
+  if (!hasDisplay()) GTEST_SKIP() << "no display";
+  const std::string settings = ::testing::TempDir() + "vst3-view-settings";
+#if defined(_WIN32)
+  _putenv_s("APPDATA", settings.c_str());
+#else
+  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+#endif
+  host::Vst3Options options;
+  options.controllerFollowsBlocks = false;
+  auto instance = makeVst3(Edition::stereo, options);
+  vst3::IPlugView* view = instance->controller()->createView("editor");
+  ASSERT_NE(view, nullptr);
+  void* support = nullptr;
+  ASSERT_EQ(view->queryInterface(vst3::IPlugViewContentScaleSupport::iid.bytes, &support),
+            vst3::kResultOk);
+  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(support);
+  for (float nonsense : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity()})
+    EXPECT_EQ(scaling->setContentScaleFactor(nonsense), vst3::kResultFalse) << nonsense;
+  ASSERT_EQ(scaling->setContentScaleFactor(2.0f), vst3::kResultTrue);
+  vst3::ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
+  EXPECT_EQ(size.right - size.left, 1200);
+  EXPECT_EQ(size.bottom - size.top, 396);
+
+  std::string error;
+  auto window = host::ParentWindow::open(1200, 396, error);
+  ASSERT_NE(window, nullptr) << error;
+  host::Ref<host::RunLoop> loop(new host::RunLoop());
+#if defined(_WIN32)
+  host::Ref<host::PlugFrame> frame(new host::PlugFrame(nullptr));
+#else
+  host::Ref<host::PlugFrame> frame(new host::PlugFrame(loop.get()));
+#endif
+  ASSERT_EQ(view->setFrame(frame.get()), vst3::kResultOk);
+  ASSERT_EQ(view->attached(window->handle(), kOwnType), vst3::kResultOk);
+  serveFor(*window, *loop.get(), *instance, 100);
+  EXPECT_TRUE(frame->resizes().empty());
+  ASSERT_EQ(scaling->setContentScaleFactor(1.5f), vst3::kResultTrue);
+  for (int wait = 0; wait < 50 && frame->resizes().empty(); ++wait)
+    serveFor(*window, *loop.get(), *instance, 20);
+  ASSERT_EQ(frame->resizes().size(), 1u);
+  EXPECT_EQ(frame->resizes()[0].right - frame->resizes()[0].left, 900);
+  EXPECT_EQ(frame->resizes()[0].bottom - frame->resizes()[0].top, 297);
+  ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
+  EXPECT_EQ(size.right - size.left, 900);
+  scaling->release();
+  view->removed();
+  view->release();
 }
 
 }  // namespace
