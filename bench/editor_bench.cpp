@@ -84,9 +84,7 @@ class OffScreenEditor {
 };
 
 // Benchmarks that take an argument run the stereo edition's editor at that scale.
-int scaleOf(const benchmark::State& state) {
-  return state.range(0);
-}
+int scaleOf(const benchmark::State& state) { return state.range(0); }
 
 void idleNothingChanged(benchmark::State& state) {
   OffScreenEditor rig(scaleOf(state));
@@ -163,8 +161,8 @@ void closeEditor(benchmark::State& state) {
 // figure that counts is the CPU time per pass.
 void dragStepSlider(benchmark::State& state) {
   OffScreenEditor rig(scaleOf(state));
-  const kit::Rect r = kit::Scale(scaleOf(state) == 0 ? 100 : scaleOf(state))
-                          .rect(gw::layout::stepSliderRect(5));
+  const kit::Rect r =
+      kit::Scale(scaleOf(state) == 0 ? 100 : scaleOf(state)).rect(gw::layout::stepSliderRect(5));
   std::vector<platform::PointerState> passes;
   for (int y = r.top; y < r.bottom; ++y)
     passes.push_back({r.left + 8, y, platform::kLeftButton, 0});
