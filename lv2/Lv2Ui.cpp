@@ -4,8 +4,8 @@
 // step display work as in the other formats. Edits of the ported values also go to the
 // host's ports (the UI's write function), so the host records their automation and its
 // ports agree with the instance.
-#include <lv2/core/lv2.h>
 #include <lv2/atom/atom.h>
+#include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
@@ -42,8 +42,8 @@ double hostScaleFactor(const LV2_Feature* const* features) {
   const LV2_URID scaleFactor = map->map(map->handle, LV2_UI__scaleFactor);
   const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
   for (; option->key != 0; ++option)
-    if (option->key == scaleFactor && option->type == atomFloat &&
-        option->size == sizeof(float) && option->value != nullptr)
+    if (option->key == scaleFactor && option->type == atomFloat && option->size == sizeof(float) &&
+        option->value != nullptr)
       return *static_cast<const float*>(option->value);
   return 0.0;
 }
@@ -176,9 +176,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,
   // Without the instance the editor has nothing to show; the host shows its own controls.
   if (!parent || !instance || !widget) return nullptr;
   try {
-    auto* editor =
-        new (std::nothrow) Lv2Editor(*static_cast<EditorLink*>(instance), write, controller,
-                                     hostScaleFactor(features));
+    auto* editor = new (std::nothrow) Lv2Editor(*static_cast<EditorLink*>(instance), write,
+                                                controller, hostScaleFactor(features));
     if (!editor) return nullptr;
     if (!editor->open(parent, resize, widget)) {
       delete editor;

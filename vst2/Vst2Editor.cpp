@@ -74,8 +74,7 @@ vst::intptr Vst2Editor::setKnobDragMode(vst::int32 mode) {
 }
 
 std::unique_ptr<vst::EditorBase> createGateEditor(GateEffect& effect) {
-  auto glue =
-      std::make_unique<Vst2Editor>(effect.core(), effect.core().edition().showsValueTexts);
+  auto glue = std::make_unique<Vst2Editor>(effect.core(), effect.core().edition().showsValueTexts);
   // The specified mono plug-in keeps its one window; every other edition offers the scales
   // and looks, starting from the user's default in the settings file.
   if (effect.core().edition().uniqueId != kMonoEdition.uniqueId) {
