@@ -425,6 +425,22 @@ TEST_F(RenderTool, WavOutputsKeepSpeakersAndCompleteHeaders) {
                              SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT};
     EXPECT_TRUE(std::equal(map, map + 6, speakers));
     sf_close(f);
+    // Formats libsndfile writes with speakers keep them too, and give them back.
+    for (const char* name : {"out51.caf", "out51.rf64"}) {
+      ASSERT_EQ(runTool("--quiet " + path("in51.wav") + " " + path(name)).code, 0) << name;
+      SNDFILE* other = sf_open(path(name).c_str(), SFM_READ, &info);
+      ASSERT_NE(other, nullptr) << name << ": " << sf_strerror(nullptr);
+      int otherMap[6] = {};
+      ASSERT_EQ(sf_command(other, SFC_GET_CHANNEL_MAP_INFO, otherMap, sizeof otherMap), SF_TRUE)
+          << name;
+      EXPECT_TRUE(std::equal(otherMap, otherMap + 6, speakers)) << name;
+      sf_close(other);
+    }
+    ASSERT_EQ(runTool("--quiet " + path("out51.caf") + " " + path("back51.wav")).code, 0);
+    std::unique_ptr<render::AudioSource> back;
+    ASSERT_EQ(render::openAudioSource(path("back51.wav"), back, format, error),
+              render::AudioError::none);
+    EXPECT_EQ(back->channelMask(), 0x3Fu);
     SNDFILE* g = sf_open(path("float.wav").c_str(), SFM_READ, &info);
     ASSERT_NE(g, nullptr) << sf_strerror(nullptr);
     EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_FLOAT);

@@ -162,6 +162,56 @@ std::string containerOf(int format) {
   }
 }
 
+// The speakers of a WAV channel mask, bit by bit, as libsndfile names them.
+constexpr int kSpeakerOfMaskBit[] = {SF_CHANNEL_MAP_LEFT,
+                                     SF_CHANNEL_MAP_RIGHT,
+                                     SF_CHANNEL_MAP_CENTER,
+                                     SF_CHANNEL_MAP_LFE,
+                                     SF_CHANNEL_MAP_REAR_LEFT,
+                                     SF_CHANNEL_MAP_REAR_RIGHT,
+                                     SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER,
+                                     SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER,
+                                     SF_CHANNEL_MAP_REAR_CENTER,
+                                     SF_CHANNEL_MAP_SIDE_LEFT,
+                                     SF_CHANNEL_MAP_SIDE_RIGHT,
+                                     SF_CHANNEL_MAP_TOP_CENTER,
+                                     SF_CHANNEL_MAP_TOP_FRONT_LEFT,
+                                     SF_CHANNEL_MAP_TOP_FRONT_CENTER,
+                                     SF_CHANNEL_MAP_TOP_FRONT_RIGHT,
+                                     SF_CHANNEL_MAP_TOP_REAR_LEFT,
+                                     SF_CHANNEL_MAP_TOP_REAR_CENTER,
+                                     SF_CHANNEL_MAP_TOP_REAR_RIGHT};
+constexpr int kMaskBits = static_cast<int>(sizeof kSpeakerOfMaskBit / sizeof kSpeakerOfMaskBit[0]);
+
+// The file's channel map as a mask; 0 when it states none or one a mask cannot say (a
+// speaker twice, or the channels in another order than the mask's bits).
+std::uint32_t maskOfChannelMap(SNDFILE* file, int channels) {
+  std::vector<int> map(static_cast<std::size_t>(channels));
+  if (sf_command(file, SFC_GET_CHANNEL_MAP_INFO, map.data(),
+                 static_cast<int>(map.size() * sizeof(int))) != SF_TRUE)
+    return 0;
+  std::uint32_t mask = 0;
+  int lastBit = -1;
+  for (int speaker : map) {
+    int bit = 0;
+    while (bit < kMaskBits && kSpeakerOfMaskBit[bit] != speaker) ++bit;
+    if (bit == kMaskBits || bit <= lastBit) return 0;
+    mask |= std::uint32_t{1} << bit;
+    lastBit = bit;
+  }
+  return mask;
+}
+
+// Gives a file being written the speakers of `mask`, where its format can hold them.
+void setChannelMap(SNDFILE* file, int channels, std::uint32_t mask) {
+  std::vector<int> map;
+  for (int bit = 0; bit < kMaskBits; ++bit)
+    if (mask & (std::uint32_t{1} << bit)) map.push_back(kSpeakerOfMaskBit[bit]);
+  if (mask == 0 || static_cast<int>(map.size()) != channels) return;
+  sf_command(file, SFC_SET_CHANNEL_MAP_INFO, map.data(),
+             static_cast<int>(map.size() * sizeof(int)));
+}
+
 // Whether an MP3 file states its length: only a Xing, Info or VBRI header in its first
 // frame does. Without one the decoder's frame count is an estimate from the file's size
 // (tags and cover pictures included), so a stream that ends before it has not ended early.
@@ -213,6 +263,7 @@ class SndfileSource final : public AudioSource {
     if (format.encoding == Encoding::other) format.encoding = Encoding::pcm24;
     sampleRate_ = info.samplerate;
     channels_ = info.channels;
+    if (channels_ > 0) channelMask_ = maskOfChannelMap(file_, channels_);
     // libsndfile answers SF_COUNT_MAX when it cannot tell (a truncated Ogg file): such a
     // count, like any beyond 2^40 frames (290 days at 44.1 kHz), is no length at all.
     if (info.frames < 0 || info.frames > kMostPlausibleFrames) {
@@ -274,6 +325,7 @@ class SndfileSink final : public AudioSink {
       return AudioError::unwritable;
     }
     sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    setChannelMap(file_, channels, format.channelMask);
     if (format.container == "ogg") {
       double quality = kVorbisQuality;
       sf_command(file_, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
@@ -451,9 +503,8 @@ FormatChoice chooseOutputFormat(const std::string& path, const std::string& form
     error = output.container + " files cannot hold " + encodingName(output.encoding);
     return FormatChoice::unsupported;
   }
-  // Our WAV writer keeps the speakers of the channels; the other formats are written by
-  // libsndfile without them.
-  output.channelMask = output.container == "wav" ? input.channelMask : 0;
+  // The speakers of the channels go with them; formats that cannot hold them drop them.
+  output.channelMask = input.channelMask;
   if (!takesRate(c, sampleRate)) {
     char hz[32];
     std::snprintf(hz, sizeof hz, "%.0f Hz", sampleRate);
