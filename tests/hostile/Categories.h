@@ -18,5 +18,6 @@ Category realtimeCategory();        // 9
 Category lv2Category();  // 10: the LV2 plug-ins (Linux)
 #endif
 Category vst3Category();  // 11: the VST 3 bundle
+Category clapCategory();  // 12: the CLAP file
 
 }  // namespace hostile

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   categories.push_back(hostile::lv2Category());
 #endif
   categories.push_back(hostile::vst3Category());
+  categories.push_back(hostile::clapCategory());
   hostile::Suite suite(std::move(categories));
   if (category != 0) {
     if (!seedGiven) {
