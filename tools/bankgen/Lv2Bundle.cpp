@@ -228,7 +228,8 @@ std::string sharedDescription() {
       << iri(gw::lv2::kUiUri) << "\n    a ui:X11UI ;\n"
       << "    lv2:binary " << iri(gw::lv2::kUiBinary) << " ;\n"
       << "    lv2:requiredFeature ui:parent , ui:idleInterface , " << iri(kInstanceAccess)
-      << " ;\n    lv2:optionalFeature ui:resize ;\n"
+      << " ;\n    lv2:optionalFeature ui:resize , opts:options , urid:map ;\n"
+      << "    opts:supportedOption ui:scaleFactor ;\n"
       << "    lv2:extensionData ui:idleInterface .\n";
   return out.str();
 }
