@@ -170,6 +170,8 @@ void ClapGate::log(clap_log_severity severity, const char* message) const {
   }
 }
 
+// In debug builds, where the host offers thread-check, the main-thread calls assert that they
+// come on the main thread.
 bool ClapGate::onMainThreadCheck() const {
   return !hostThreads_ || hostThreads_->is_main_thread(host_);
 }
@@ -261,6 +263,7 @@ clap_process_status ClapGate::process(const clap_process_t& p) {
 }
 
 void ClapGate::flush(const clap_input_events_t* in, const clap_output_events_t* out) {
+  assert(active_ || onMainThreadCheck());  // the audio thread's only while active
   const std::uint32_t size = in && in->size ? in->size(in) : 0;
   for (std::uint32_t i = 0; i < size; ++i) applyHostValue(in->get(in, i));
   pushEdits(out);
@@ -345,6 +348,7 @@ bool ClapGate::parameterValue(clap_id id, double& value) {
 }
 
 bool ClapGate::saveState(const clap_ostream_t* stream) {
+  assert(onMainThreadCheck());
   if (!stream || !stream->write) return false;
   const std::uint8_t* data = nullptr;
   const std::size_t size = core_.saveState(StateKind::bank, &data);
@@ -361,6 +365,7 @@ bool ClapGate::saveState(const clap_ostream_t* stream) {
 // anything changes; a stream longer than a bank chunk, one that fails, or bytes the core
 // refuses (damaged, foreign, the other edition's) change nothing.
 bool ClapGate::loadState(const clap_istream_t* stream) {
+  assert(onMainThreadCheck());
   if (!stream || !stream->read) return false;
   std::vector<std::uint8_t> bytes(kBankChunkSize + 1);
   std::size_t have = 0;
@@ -378,6 +383,7 @@ bool ClapGate::loadState(const clap_istream_t* stream) {
 }
 
 bool ClapGate::loadPreset(std::uint32_t kind, const char* location, const char* key) {
+  assert(onMainThreadCheck());
   char* end = nullptr;
   const long program = key ? std::strtol(key, &end, 10) : -1;
   const bool ok = kind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN && key && end != key &&
