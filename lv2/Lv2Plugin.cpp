@@ -59,6 +59,7 @@ Lv2Plugin* Lv2Plugin::create(const Edition& edition, double sampleRate,
 Lv2Plugin::Lv2Plugin(const Edition& edition, double sampleRate, const LV2_URID_Map& map,
                      const LV2_Log_Log* log)
     : core_(*this, edition), log_(log), sampleRate_(sampleRate) {
+  controls_.fill(&unconnected_);
   mapTimeUrids(map, urids_);
   bankKey_ = map.map(map.handle, kBankKey);
   programKey_ = map.map(map.handle, kProgramKey);
@@ -73,8 +74,10 @@ Lv2Plugin::Lv2Plugin(const Edition& edition, double sampleRate, const LV2_URID_M
   core_.detectByteOrder();
   if (!core_.loadFactoryBank()) message("the built-in factory bank is damaged");
   core_.setProgram(0);
-  for (int port = 0; port < kControlPortCount; ++port)
-    previous_[static_cast<std::size_t>(port)] = core_.getParameter(parameterOfPort(port));
+  for (int port = 0; port < kControlPortCount; ++port) {
+    const float value = core_.getParameter(parameterOfPort(port));
+    std::memcpy(&previousBits_[static_cast<std::size_t>(port)], &value, sizeof value);
+  }
 }
 
 Lv2Plugin::~Lv2Plugin() { core_.setParameterListener(nullptr); }
@@ -90,7 +93,8 @@ void Lv2Plugin::message(const char* text) {
 void Lv2Plugin::connectPort(std::uint32_t port, void* data) {
   const int channels = core_.edition().channels;
   if (port < static_cast<std::uint32_t>(kControlPortCount)) {
-    controls_[port] = static_cast<const float*>(data);
+    // An unconnected port reads a value of its own that never changes.
+    controls_[port] = data ? static_cast<const float*>(data) : &unconnected_;
   } else if (port == static_cast<std::uint32_t>(kTimePort)) {
     time_ = static_cast<const LV2_Atom_Sequence*>(data);
   } else {
@@ -146,16 +150,20 @@ void Lv2Plugin::run(std::uint32_t sampleCount) {
   // Read first: the exchange, a locked instruction, only after a restore.
   const bool adopt = adoptPorts_.load(std::memory_order_acquire) &&
                      adoptPorts_.exchange(false, std::memory_order_acq_rel);
+#pragma GCC unroll 8
   for (int port = 0; port < kControlPortCount; ++port) {
     const float* value = controls_[static_cast<std::size_t>(port)];
-    if (!value) continue;
-    float& previous = previous_[static_cast<std::size_t>(port)];
+    // Most runs change nothing: the bits alone are compared first.
+    std::uint32_t bits;
+    std::memcpy(&bits, value, sizeof bits);
+    std::uint32_t& previous = previousBits_[static_cast<std::size_t>(port)];
+    if (bits == previous) continue;
+    previous = bits;
     // A value the plug-in already has (an edit of its editor, which wrote the port too) is
     // not applied again.
     const int index = parameterOfPort(port);
-    if (!adopt && !sameBits(*value, previous) && !sameBits(*value, core_.getParameter(index)))
+    if (!adopt && !sameBits(*value, core_.getParameter(index)))
       changes[count++] = ParameterChange{0, index, *value};
-    previous = *value;
   }
 
   readPositions(time_, urids_, positions_);

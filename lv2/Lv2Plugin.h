@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 #include "core/CoreHost.h"
 #include "core/GateCore.h"
@@ -84,13 +85,14 @@ class Lv2Plugin final : public EditorLink, private CoreHost, private ParameterLi
   TimeUrids urids_;
   std::uint32_t bankKey_ = 0, programKey_ = 0, chunkType_ = 0, intType_ = 0, longType_ = 0;
 
-  std::array<const float*, kControlPortCount> controls_{};
+  std::array<const float*, kControlPortCount> controls_{};       // all connected (see connectPort)
+  float unconnected_ = std::numeric_limits<float>::quiet_NaN();  // NaN: never applied
   const LV2_Atom_Sequence* time_ = nullptr;
   std::array<const float*, 2> inputs_{};
   std::array<float*, 2> outputs_{};
 
-  // Each control port's value at the previous run.
-  std::array<float, kControlPortCount> previous_{};
+  // Each control port's value at the previous run, as bits.
+  std::array<std::uint32_t, kControlPortCount> previousBits_{};
   std::atomic<bool> adoptPorts_{false};
   TransportFollower transport_;
   PositionList positions_;
