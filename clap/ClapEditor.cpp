@@ -1,6 +1,9 @@
 #include "clap/ClapEditor.h"
 
+#include <cmath>
 #include <cstring>
+
+#include "editor/EditorPreferences.h"
 
 namespace gw {
 namespace {
@@ -9,9 +12,24 @@ constexpr std::uint32_t kIdleMs = 30;
 
 ClapEditor::ClapEditor(EditedEffect& effect, const clap_host_t* host)
     : host_(host), editor_(effect, true) {
-  if (host && host->get_extension)
+  if (host && host->get_extension) {
     hostTimers_ = static_cast<const clap_host_timer_support_t*>(
         host->get_extension(host, CLAP_EXT_TIMER_SUPPORT));
+    hostGui_ = static_cast<const clap_host_gui_t*>(host->get_extension(host, CLAP_EXT_GUI));
+  }
+  // The CLAP editions are new: they offer every scale and look, from the user's default.
+  editor_.offerScalesAndLooks(loadUserPreferences(defaultPreferences(false)));
+  editor_.setResizeRequest([this](int width, int height) {
+    return hostGui_ && width > 0 && height > 0 &&
+           hostGui_->request_resize(host_, static_cast<std::uint32_t>(width),
+                                    static_cast<std::uint32_t>(height));
+  });
+}
+
+bool ClapEditor::setScale(double factor) {
+  if (!(std::isfinite(factor) && factor > 0.0)) return false;
+  editor_.setHostScale(factor);
+  return true;
 }
 
 ClapEditor::~ClapEditor() { destroy(); }

@@ -130,8 +130,9 @@ bool CLAP_ABI guiCreate(const clap_plugin_t* p, const char* api, bool floating) 
   return gate(p).editor().create(api, floating);
 }
 void CLAP_ABI guiDestroy(const clap_plugin_t* p) { gate(p).editor().destroy(); }
-// The editor does not scale yet: the host is told so.
-bool CLAP_ABI guiScale(const clap_plugin_t*, double) { return false; }
+bool CLAP_ABI guiScale(const clap_plugin_t* p, double scale) {
+  return gate(p).editor().setScale(scale);
+}
 bool CLAP_ABI guiSize(const clap_plugin_t* p, uint32_t* width, uint32_t* height) {
   return width && height && gate(p).editor().size(*width, *height);
 }

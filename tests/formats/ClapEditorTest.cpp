@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,7 +68,11 @@ class ParentWindow {
   static constexpr const char* kApi = CLAP_WINDOW_API_X11;
   ParentWindow() {
     if (!std::getenv("DISPLAY")) return;
-    display_ = XOpenDisplay(nullptr);
+    // Xvfb now and then refuses a connection made right after others closed: a few tries.
+    for (int attempt = 0; attempt < 20 && !display_; ++attempt) {
+      display_ = XOpenDisplay(nullptr);
+      if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     if (!display_) return;
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 800, 600, 0, 0, 0);
     XMapWindow(display_, window_);
@@ -103,6 +108,14 @@ class ClapEditorTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (!parent.ok()) GTEST_SKIP() << "no display";
+#if !defined(_WIN32)
+    // A settings folder of the test's own: no user's choice of scale or look.
+    static const std::string settings = [] {
+      char folder[] = "/tmp/gatewright-clap-settings-XXXXXX";
+      return std::string(mkdtemp(folder) ? folder : "");
+    }();
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+#endif
     std::string error;
     module = host::PluginModule::open(host::executableFolder() + "/Gatewright.clap", error);
     ASSERT_NE(module, nullptr) << error;
@@ -153,7 +166,13 @@ TEST_P(ClapEditorTest, AnswersAsAnEmbeddedEditorOfTheVst2EditorsSize) {
   EXPECT_EQ(aw, w);
   EXPECT_EQ(ah, h);
   EXPECT_FALSE(gui->set_size(p, w + 1, h));
-  EXPECT_FALSE(gui->set_scale(p, 2.0)) << "the editor does not scale yet";
+  // The host's scale: the size follows it (no user's choice in the test's settings).
+  EXPECT_FALSE(gui->set_scale(p, 0.0));
+  EXPECT_FALSE(gui->set_scale(p, std::nan("")));
+  ASSERT_TRUE(gui->set_scale(p, 2.0));
+  ASSERT_TRUE(gui->get_size(p, &w, &h));
+  EXPECT_EQ(static_cast<int>(w), 2 * vw);
+  EXPECT_EQ(static_cast<int>(h), 2 * vh);
   gui->destroy(p);
 }
 
