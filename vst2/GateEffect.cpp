@@ -180,9 +180,11 @@ void GateEffect::processBlock(float** inputs, float** outputs, vst::int32 sample
     buffers.inputs[c] = inputs && c < channels ? inputs[c] : nullptr;
     buffers.outputs[c] = outputs ? outputs[c] : nullptr;
   }
-  const TimeRecord time = readHostTime(capabilities_, *this, sampleRate());
-  core_.processPiece(buffers, sampleFrames, time, replacing);
+  updateTimeInfo();
+  core_.processPiece(buffers, sampleFrames, blockTime_, replacing);
 }
+
+void GateEffect::updateTimeInfo() { blockTime_ = readHostTime(capabilities_, *this, sampleRate()); }
 
 bool GateEffect::fetchTime(HostTime& time) {
   const auto* info = reinterpret_cast<const vst::VstTimeInfo*>(

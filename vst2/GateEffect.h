@@ -57,6 +57,9 @@ class GateEffect : public vst::EffectBase,
 
   // Own operations, in this order; each hands over to the core.
   virtual void resetFilterState();
+  // The host's time for the next block: the time queries of every block, as the core's
+  // time record (audio thread).
+  virtual void updateTimeInfo();
   virtual std::int32_t getCurrentStep() const;
   virtual void switchOffPatternButtons();
   virtual void selectPattern(int parameterIndex);  // 22..31
@@ -103,6 +106,7 @@ class GateEffect : public vst::EffectBase,
 
   GateCore core_;
   HostCapabilities capabilities_;
+  TimeRecord blockTime_;  // updateTimeInfo's record, used by the block it was made for
 };
 
 }  // namespace gw
