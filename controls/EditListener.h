@@ -1,6 +1,6 @@
 // What the controls tell the editor: user edits, the passes of their mouse-tracking loops,
-// and the beginning and end of a drag of a tag (which the editor hands to the host as
-// audioMasterBeginEdit and audioMasterEndEdit).
+// and the beginning and end of a drag of a tag (which the editor hands on to the host as the
+// start and end of a gesture).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The chunk a host saves in its song (effGetChunk) and hands back (effSetChunk): every
-// program whole, and which one was current.
+// The chunk a host saves in its song and hands back (the state of every format; VST 2's
+// chunks): every program whole, and which one was current.
 //
 // A bank chunk is a bank file image exactly as the default-bank loader reads it (big-endian,
 // the factory bank's header: 'CcnK', 'FxBk', version 1, the effect's unique ID, 30 records of

@@ -11,7 +11,7 @@ namespace gw {
 class CoreHost {
  public:
   // The user changed a parameter (an edit in the editor, or a pattern command): the value
-  // is already written; the host is to record it (VST 2: audioMasterAutomate).
+  // is already written; the host is to record it (VST 2: its automation callback).
   virtual void parameterEdited(std::int32_t index, float value) = 0;
   // A drag of a parameter begins and ends.
   virtual void editBegins(std::int32_t index) = 0;

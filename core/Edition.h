@@ -35,12 +35,12 @@ struct Edition {
   // 2 processes each input into its output as the mono plug-in processes its first.
   int channels;
 
-  // VST 2: the unique ID; effGetEffectName and effGetProductString (null answers 0 with
-  // nothing written, as the mono plug-in does); whether every automation lane is named
-  // (effGetParamName) and effGetProgramNameIndexed answered; and whether effGetParamDisplay
-  // and the panel's FACTOR display show the value texts of model/ParameterFacts.h (the
-  // multiplier that plays) rather than the mono plug-in's decimal text and truncated FACTOR.
-  // The later formats always show the value texts.
+  // VST 2: the unique ID; the effect and product name (null: the query answers 0 with
+  // nothing written, as the mono plug-in does); whether every automation lane is named and
+  // the programs' names are answered by index; and whether the parameter display and the
+  // panel's FACTOR display show the value texts of model/ParameterFacts.h (the multiplier
+  // that plays) rather than the mono plug-in's decimal text and truncated FACTOR. The later
+  // formats always show the value texts.
   std::int32_t uniqueId;
   const char* name;
   bool namesEveryLane;

@@ -2,7 +2,7 @@
 # Checks the layers of the plug-in's folders (CONTRIBUTING.md, "The tree"): every
 # `#include "folder/..."` of a product folder names a folder that the table below allows it,
 # no product folder but platform/ includes an operating system's header, and the
-# format-neutral folders name no VST 2 type, constant or key code. Lists every offence and
+# format-neutral folders name no VST 2 type, constant or key code (in comments neither). Lists every offence and
 # exits 1 if there is one. Run by the test command and by ctest (test "layers").
 #   check-layers.sh [ROOT]   (default: the tree this script is in)
 set -uo pipefail
@@ -68,7 +68,7 @@ for folder in "${neutral[@]}"; do
   while IFS= read -r file; do
     while IFS= read -r hit; do
       offend "$file:${hit%%:*} names VST 2: ${hit#*:}"
-    done < <(grep -nE "$vst_names" "$file" | grep -vE '^[0-9]+:\s*//')
+    done < <(grep -nE "$vst_names" "$file")
   done < <(sources_of "$folder")
 done
 
