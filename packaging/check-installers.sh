@@ -210,6 +210,19 @@ check "the default folders hold exactly the built files" \
 check "both registry views point at folders holding the bank" \
   registry_points_at "$default64" "$default32"
 check "Add/Remove Programs lists Gatewright" add_remove_entry "$default64"
+# vst3_installed yes|no: the 64-bit VST 3 bundle in Common Files\VST3 holds exactly its
+# built files (yes), or is gone (no).
+vst3_installed() {
+  local bundle
+  bundle=$(unix 'C:\Program Files\Common Files\VST3\Gatewright.vst3')
+  if [ "$1" = no ]; then [ ! -e "$bundle" ]; return; fi
+  for built in "${vst3win_bundles[@]}"; do
+    diff -r "$built" "$bundle" >/dev/null || return 1
+  done
+  [ ${#vst3win_bundles[@]} -gt 0 ]
+}
+[ ${#vst3win_bundles[@]} -eq 0 ] ||
+  check "the VST 3 bundle is in Common Files\VST3, as built" vst3_installed yes
 check "each installed DLL loads its factory bank without a message box" \
   installed_dlls_load "$default64" "$default32"
 # carries_own_icon EXE: the product's icon (its 48-pixel image, as drawn) is in the program.
@@ -248,6 +261,8 @@ check "the uninstaller leaves only the user's files" only_users_files_left "$def
 [ ${#clap_win64[@]} -eq 0 ] ||
   check "the uninstaller removes the CLAP file and its emptied folder" \
     bash -c "[ ! -e '$clap_folder' ]"
+[ ${#vst3win_bundles[@]} -eq 0 ] ||
+  check "the uninstaller removes the VST 3 bundle" vst3_installed no
 rm -rf "$(unix "${default64%\\*}")" "$(unix "${default32%\\*}")"
 
 check "a silent install into folders given on the command line succeeds" \
@@ -487,6 +502,10 @@ deb_contents() {
           (cd "$bundle" && ls -1) | sed "s|^|usr/lib/lv2/$(basename "$bundle")/|"
         done
         for clap in "${clap_linux[@]}"; do echo "usr/lib/clap/$(basename "$clap")"; done
+        for bundle in "${vst3_bundles[@]}"; do
+          (cd "$bundle" && find . -type f | sed 's|^\./||') |
+            sed "s|^|usr/lib/vst3/$(basename "$bundle")/|"
+        done
         printf '%s\n' usr/bin/gatewright-render usr/share/man/man1/gatewright-render.1.gz \
           usr/share/doc/gatewright/copyright usr/share/doc/gatewright/changelog.gz \
           usr/share/doc/gatewright/guide.html; } | sort)

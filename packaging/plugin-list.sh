@@ -1,9 +1,11 @@
 # Sourced by the installer scripts: read_plugin_list KIND:FILE... fills the arrays
 # win64_plugins, win32_plugins and linux_plugins with the built files of each kind, and
 # lv2_bundles with the LV2 bundles (kind lv2, a folder), clap_win64 and clap_linux with the
-# CLAP files (kinds clap-win64, clap-linux).
+# CLAP files (kinds clap-win64, clap-linux), vst3_bundles with the Linux VST 3 bundle (kind
+# vst3) and vst3win_bundles with the 64-bit Windows one (kind vst3win64).
 read_plugin_list() {
   win64_plugins=() win32_plugins=() linux_plugins=() lv2_bundles=() clap_win64=() clap_linux=()
+  vst3_bundles=() vst3win_bundles=()
   local entry
   for entry in "$@"; do
     case "$entry" in
@@ -13,8 +15,10 @@ read_plugin_list() {
       lv2:*) lv2_bundles+=("${entry#*:}") ;;
       clap-win64:*) clap_win64+=("${entry#*:}") ;;
       clap-linux:*) clap_linux+=("${entry#*:}") ;;
+      vst3:*) vst3_bundles+=("${entry#*:}") ;;
+      vst3win64:*) vst3win_bundles+=("${entry#*:}") ;;
       *)
-        echo "unknown plug-in entry $entry (KIND:FILE, KIND win64, win32, linux, lv2, clap-win64 or clap-linux)" >&2
+        echo "unknown plug-in entry $entry (KIND:FILE, KIND win64, win32, linux, lv2, clap-win64, clap-linux, vst3 or vst3win64)" >&2
         return 1
         ;;
     esac

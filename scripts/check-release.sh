@@ -41,15 +41,19 @@ same_files() {  # same_files FOLDER NAME...
   [ "$(cd "$folder" && ls -1 | sort)" = "$(printf '%s\n' "$@" | sort)" ]
 }
 check "the zip holds the 32-bit and 64-bit folders, the .reg file and the install text" \
-  same_files "$win" 32-bit 64-bit CLAP Gatewright.reg INSTALL.txt
+  same_files "$win" 32-bit 64-bit CLAP Gatewright.vst3 Gatewright.reg INSTALL.txt
 check "the zip's CLAP folder holds Gatewright.clap, exporting clap_entry" \
   bash -c "[ \"\$(ls '$win/CLAP')\" = Gatewright.clap ] && x86_64-w64-mingw32-objdump -p '$win/CLAP/Gatewright.clap' | grep -qw clap_entry"
 check "the tarball holds the .so files, the bank, the renderer, the guide, texts and scripts" \
   same_files "$lin" "${linux_plugins[@]/%/.so}" BLM-Gatewright-default.fxb \
   gatewright-render gatewright-guide.html INSTALL.txt install.sh uninstall.sh gatewright.lv2 \
-  Gatewright.clap
+  Gatewright.clap Gatewright.vst3
 check "the tarball's Gatewright.clap exports clap_entry" \
   bash -c "nm -D --defined-only '$lin/Gatewright.clap' | grep -qw clap_entry"
+check "the zip's VST 3 bundle holds the 64-bit module and moduleinfo.json" \
+  bash -c "[ \"\$(cd '$win/Gatewright.vst3' && find . -type f | sort)\" = \"\$(printf '%s\n' ./Contents/Resources/moduleinfo.json ./Contents/x86_64-win/Gatewright.vst3)\" ]"
+check "the tarball's VST 3 bundle holds the Linux module and moduleinfo.json" \
+  bash -c "[ \"\$(cd '$lin/Gatewright.vst3' && find . -type f | sort)\" = \"\$(printf '%s\n' ./Contents/Resources/moduleinfo.json ./Contents/x86_64-linux/Gatewright.so)\" ]"
 check "the tarball's LV2 bundle holds its Turtle files and both libraries" \
   same_files "$lin/gatewright.lv2" manifest.ttl gatewright.ttl gatewright-stereo.ttl shared.ttl \
   presets.ttl gatewright_dsp.so gatewright_ui.so

@@ -23,6 +23,7 @@ while read -r _ stem windows_name _; do
 done < <(bash scripts/editions.sh)
 cmake --build "$native" -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
   gatewright-info gatewright_dsp gatewright_ui lv2_turtle gatewright-clap
+  gatewright-vst3 gatewright-vst3-moduleinfo
 # Each Windows architecture: its build folder, its toolchain and its folder in the zip; every
 # architecture folder holds the plug-ins of windows_plugins (CMake target, then DLL name).
 windows_builds=("release-win32 mingw-i686 32-bit" "release-win64 mingw-x86_64 64-bit")
@@ -35,7 +36,7 @@ for entry in "${windows_builds[@]}"; do
   cmake --build "build/$build" -j "$jobs" --target "${plugin_targets[@]}" gatewright-info
 done
 # The CLAP file holds both editions, for 64-bit hosts only.
-cmake --build build/release-win64 -j "$jobs" --target gatewright-clap
+cmake --build build/release-win64 -j "$jobs" --target gatewright-clap gatewright-vst3
 
 bank=resources/factory/BLM-Gatewright-default.fxb
 out=build/release
@@ -52,6 +53,12 @@ for entry in "${windows_builds[@]}"; do
 done
 mkdir -p "$out/win/Gatewright/CLAP"
 cp build/release-win64/Gatewright.clap "$out/win/Gatewright/CLAP/"
+vst3win=build/release-win64/bundle/Gatewright.vst3
+rm -rf "$vst3win"
+mkdir -p "$vst3win/Contents/x86_64-win" "$vst3win/Contents/Resources"
+cp build/release-win64/Gatewright.vst3/Contents/x86_64-win/Gatewright.vst3 "$vst3win/Contents/x86_64-win/"
+cp "$native/Gatewright.vst3/Contents/Resources/moduleinfo.json" "$vst3win/Contents/Resources/"
+cp -R "$vst3win" "$out/win/Gatewright/"
 cp resources/release/Gatewright.reg "$out/win/Gatewright/"
 # Windows line ends, for Notepad.
 sed 's/\r*$/\r/' resources/release/INSTALL-windows.txt >"$out/win/Gatewright/INSTALL.txt"
@@ -60,6 +67,7 @@ sed 's/\r*$/\r/' resources/release/INSTALL-windows.txt >"$out/win/Gatewright/INS
 for plugin in "${linux_plugins[@]}"; do cp "$native/$plugin.so" "$out/linux/Gatewright/"; done
 cp -R "$native/gatewright.lv2" "$out/linux/Gatewright/"
 cp "$native/Gatewright.clap" "$out/linux/Gatewright/"
+cp -R "$native/Gatewright.vst3" "$out/linux/Gatewright/"
 cp "$native/gatewright-render" "$bank" packaging/linux/install.sh packaging/linux/uninstall.sh \
   "$out/linux/Gatewright/"
 cp resources/release/INSTALL-linux.txt "$out/linux/Gatewright/INSTALL.txt"
@@ -79,6 +87,7 @@ done
 for plugin in "${linux_plugins[@]}"; do installed_plugins+=("linux:$native/$plugin.so"); done
 installed_plugins+=("lv2:$native/gatewright.lv2")
 installed_plugins+=("clap-win64:build/release-win64/Gatewright.clap" "clap-linux:$native/Gatewright.clap")
+installed_plugins+=("vst3:$native/Gatewright.vst3" "vst3win64:$vst3win")
 bash packaging/make-installers.sh "$version" "$out" "renderer:$native/gatewright-render" \
   "${installed_plugins[@]}"
 

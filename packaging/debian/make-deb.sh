@@ -4,13 +4,13 @@
 # man page, the user's guide and the copyright file in /usr/share/doc/gatewright. Depends is
 # computed from the binaries by dpkg-shlibdeps.
 # The LV2 bundles given go into /usr/lib/lv2, where LV2 hosts look; the CLAP file into
-# /usr/lib/clap.
+# /usr/lib/clap, the VST 3 bundle into /usr/lib/vst3.
 # Usage: make-deb.sh --version V --bank FXB --guide HTML --renderer EXE --out PACKAGE.deb
-#          --plugin SO [--plugin SO]... [--lv2 BUNDLE]... [--clap FILE]
+#          --plugin SO [--plugin SO]... [--lv2 BUNDLE]... [--clap FILE] [--vst3 BUNDLE]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 version="" bank="" guide="" renderer="" out=""
-plugins=() bundles=() claps=()
+plugins=() bundles=() claps=() vst3=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --version) version=$2 ;;
@@ -21,6 +21,7 @@ while [ $# -gt 0 ]; do
     --plugin) plugins+=("$2") ;;
     --lv2) bundles+=("$2") ;;
     --clap) claps+=("$2") ;;
+    --vst3) vst3+=("$2") ;;
     *) echo "make-deb: unknown argument $1" >&2; exit 1 ;;
   esac
   shift 2
@@ -63,6 +64,19 @@ for clap in "${claps[@]}"; do
   strip --strip-unneeded --remove-section=.comment --remove-section=.note \
     "$root/usr/lib/clap/$(basename "$clap")"
   binaries+=("root/usr/lib/clap/$(basename "$clap")")
+done
+for bundle in "${vst3[@]}"; do
+  target=$root/usr/lib/vst3/$(basename "$bundle")
+  (cd "$bundle" && find . -type d) | while IFS= read -r folder; do
+    install -d -m 755 "$target/$folder"
+  done
+  (cd "$bundle" && find . -type f) | while IFS= read -r file; do
+    install -m 644 "$bundle/$file" "$target/$file"
+  done
+  for so in "$target"/Contents/*-linux/*.so; do
+    strip --strip-unneeded --remove-section=.comment --remove-section=.note "$so"
+    binaries+=("${so#"$work/"}")
+  done
 done
 install -m 755 "$renderer" "$root/usr/bin/gatewright-render"
 strip --remove-section=.comment --remove-section=.note "$root/usr/bin/gatewright-render"

@@ -4,7 +4,8 @@
 # renderer gatewright-render, the user's guide and uninstall.sh (which removes exactly these
 # again), and links gatewright-render into ~/.local/bin, so that it runs by its name and
 # finds the plug-ins beside itself. The LV2 bundle goes where LV2 hosts look in a home:
-# ~/.lv2/gatewright.lv2, the CLAP file where CLAP hosts look in a home: ~/.clap.
+# ~/.lv2/gatewright.lv2, the CLAP file where CLAP hosts look in a home: ~/.clap, and the VST 3 bundle
+# where VST 3 hosts look: ~/.vst3/Gatewright.vst3.
 # Usage: ./install.sh [FOLDER]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,6 +25,7 @@ manifest=.gatewright-files
 link_record=.gatewright-link
 lv2_record=.gatewright-lv2
 clap_record=.gatewright-clap
+vst3_record=.gatewright-vst3
 
 # Every file is checked before anything is copied.
 for file in "$here"/*.so "$here/BLM-Gatewright-default.fxb" "$here/gatewright-render" \
@@ -74,6 +76,19 @@ if [ -f "$here/Gatewright.clap" ] && [ -n "${HOME:-}" ]; then
   mv -f "$clap/.Gatewright.clap.new" "$clap/Gatewright.clap"
   printf '%s\n' "$clap/Gatewright.clap" >"$dest/$clap_record"
   echo "The CLAP plug-ins are in $clap/Gatewright.clap."
+fi
+
+# The VST 3 bundle, whole, the same way; its files (paths inside it) for uninstall.sh.
+if [ -d "$here/Gatewright.vst3" ] && [ -n "${HOME:-}" ]; then
+  vst3=$HOME/.vst3
+  mkdir -p "$vst3"
+  rm -rf "$vst3/.Gatewright.vst3.new"
+  cp -R "$here/Gatewright.vst3" "$vst3/.Gatewright.vst3.new"
+  rm -rf "$vst3/Gatewright.vst3"
+  mv "$vst3/.Gatewright.vst3.new" "$vst3/Gatewright.vst3"
+  { printf '%s\n' "$vst3/Gatewright.vst3"; (cd "$vst3/Gatewright.vst3" && find . -type f); } \
+    >"$dest/$vst3_record"
+  echo "The VST 3 plug-ins are in $vst3/Gatewright.vst3."
 fi
 
 # The renderer by its name: a link in ~/.local/bin, never in place of a file of the user's.

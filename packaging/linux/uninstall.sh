@@ -14,6 +14,7 @@ manifest=.gatewright-files
 link_record=.gatewright-link
 lv2_record=.gatewright-lv2
 clap_record=.gatewright-clap
+vst3_record=.gatewright-vst3
 if [ ! -f "$dest/$manifest" ]; then
   echo "uninstall.sh: no Gatewright installation in $dest (no $manifest)" >&2
   exit 1
@@ -46,6 +47,20 @@ if [ -f "$dest/$clap_record" ]; then
     */Gatewright.clap) rm -f "$clap"; rmdir "$(dirname "$clap")" 2>/dev/null || true ;;
   esac
   rm -f "$dest/$clap_record"
+fi
+# The VST 3 bundle install.sh put in ~/.vst3: its files, then its folders that are empty.
+if [ -f "$dest/$vst3_record" ]; then
+  bundle=$(head -n 1 "$dest/$vst3_record")
+  tail -n +2 "$dest/$vst3_record" | while IFS= read -r name; do
+    case "$name" in
+      ./*..* | ./*/.*) ;;
+      ./?*) rm -f "$bundle/${name#./}" ;;
+    esac
+  done
+  for folder in Contents/Resources Contents/x86_64-linux Contents ""; do
+    rmdir "$bundle/$folder" 2>/dev/null || true
+  done
+  rm -f "$dest/$vst3_record"
 fi
 while IFS= read -r name; do
   case "$name" in

@@ -651,6 +651,10 @@ Section "Gatewright"
     File "/oname=Gatewright.clap" "${CLAP}"
 !endif
   ${EndIf}
+  ; The VST 3 bundle (64-bit) where VST 3 hosts look: Common Files\VST3.
+  ${If} ${RunningX64}
+    !insertmacro InstallVst3
+  ${EndIf}
   SetOutPath $INSTDIR
   File "/oname=${GUIDE_NAME}" "${GUIDE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -705,6 +709,9 @@ FunctionEnd
 
 Section "Uninstall"
   !insertmacro RemoveFiles64 $INSTDIR
+  ${If} ${RunningX64}
+    !insertmacro RemoveVst3
+  ${EndIf}
   !insertmacro RemoveFiles32 $Vst32Dir
   Delete "$INSTDIR\${BANK_NAME}"
   Delete "$Vst32Dir\${BANK_NAME}"

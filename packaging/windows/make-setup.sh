@@ -2,16 +2,18 @@
 # Builds the Windows setup program with NSIS from Gatewright.nsi beside this script.
 # Usage: make-setup.sh --version V --bank FXB --guide HTML --out SETUP.exe
 #          [--dll64 DLL]... [--dll32 DLL]... [--icon ICO] [--wizard BMP] [--clap FILE]
+#          [--vst3 BUNDLE]
 # Each --dll64 goes into the 64-bit folder, each --dll32 into the 32-bit folder, under its
 # own file name; the uninstaller removes exactly those. The icon and the pages' picture are
 # the product's own (resources/release, drawn by gatewright-setup-art) unless given. The
-# --clap file goes into the 64-bit Common Files folder's CLAP folder, where CLAP hosts look.
+# --clap file goes into the 64-bit Common Files folder's CLAP folder, where CLAP hosts look;
+# the 64-bit --vst3 bundle into its VST3 folder (64-bit Windows only).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 version="" bank="" guide="" out="" clap=""
 icon=$here/../../resources/release/setup.ico
 wizard=$here/../../resources/release/setup-wizard.bmp
-dlls64=() dlls32=()
+dlls64=() dlls32=() vst3=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --version) version=$2 ;;
@@ -23,6 +25,7 @@ while [ $# -gt 0 ]; do
     --icon) icon=$2 ;;
     --wizard) wizard=$2 ;;
     --clap) clap=$2 ;;
+    --vst3) vst3=$2 ;;
     *) echo "make-setup: unknown argument $1" >&2; exit 1 ;;
   esac
   shift 2
@@ -69,10 +72,40 @@ formats() {
   done
   printf '%s\n' "${seen[@]}" | awk '!done[$0]++' | paste -sd, | sed 's/,/, /g'
 }
+# vst3_macros [BUNDLE]: the bundle's folders and files under $COMMONFILES64\VST3, and their
+# removal (files, then the folders deepest first, each only when empty).
+vst3_macros() {
+  local bundle=${1:-} name folder file
+  echo "!macro InstallVst3"
+  if [ -n "$bundle" ]; then
+    name=$(basename "$bundle")
+    while IFS= read -r folder; do
+      folder=${folder#.}
+      echo "  SetOutPath \"\$COMMONFILES64\\VST3\\$name${folder//\//\\}\""
+      while IFS= read -r file; do
+        echo "  File \"$(realpath "$bundle$folder/$file")\""
+      done < <(cd "$bundle$folder" && find . -maxdepth 1 -type f -printf '%f\n' | sort)
+    done < <(cd "$bundle" && find . -type d | sort)
+  fi
+  echo "!macroend"
+  echo "!macro RemoveVst3"
+  if [ -n "$bundle" ]; then
+    while IFS= read -r file; do
+      file=${file#./}
+      echo "  Delete \"\$COMMONFILES64\\VST3\\$name\\${file//\//\\}\""
+    done < <(cd "$bundle" && find . -type f | sort)
+    while IFS= read -r folder; do
+      folder=${folder#.}
+      echo "  RMDir \"\$COMMONFILES64\\VST3\\$name${folder//\//\\}\""
+    done < <(cd "$bundle" && find . -type d | sort -r)
+  fi
+  echo "!macroend"
+}
 {
   install_macros 64 "${dlls64[@]}"
   install_macros 32 "${dlls32[@]}"
-  echo "!define FORMATS \"$(formats "${dlls64[@]}" "${dlls32[@]}" ${clap:+"$clap"})\""
+  echo "!define FORMATS \"$(formats "${dlls64[@]}" "${dlls32[@]}" ${clap:+"$clap"} ${vst3:+"$vst3"})\""
+  vst3_macros "$vst3"
 } >"$work/files.nsh"
 
 mkdir -p "$(dirname "$out")"
