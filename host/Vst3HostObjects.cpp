@@ -176,6 +176,11 @@ vst3::uint32 HostMessage::release() { return releaseOf(this, refs_); }
 // --- HostApplication ----------------------------------------------------------------------
 
 vst3::tresult HostApplication::queryInterface(const vst3::TUID iid, void** obj) {
+  if (runLoop_ && obj && vst3::IRunLoop::iid.equals(iid)) {
+    runLoop_->addRef();
+    *obj = runLoop_;
+    return vst3::kResultOk;
+  }
   return answerQuery<HostApplication, vst3::IHostApplication, vst3::IPlugInterfaceSupport>(
       this, iid, obj);
 }

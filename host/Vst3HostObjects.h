@@ -158,12 +158,16 @@ class HostApplication final : public vst3::IHostApplication, public vst3::IPlugI
 
   // The object as the plug-in's context argument.
   vst3::FUnknown* unknown() { return static_cast<vst3::IHostApplication*>(this); }
+  // Offers `loop` (kept by the caller) to a plug-in that queries the context for a run loop,
+  // as Linux hosts may; null offers none.
+  void offerRunLoop(vst3::IRunLoop* loop) { runLoop_ = loop; }
   // Messages made so far (the plug-in asks for one per private message).
   int messagesMade() const { return messagesMade_.load(); }
 
  private:
   RefCount refs_;
   std::atomic<int> messagesMade_{0};
+  vst3::IRunLoop* runLoop_ = nullptr;
 };
 
 // One parameter's points in a process call. Its room is made before processing.

@@ -73,6 +73,7 @@ std::unique_ptr<Vst3Instance> Vst3Instance::create(const Vst3Module& module, con
                                                    const Vst3Options& options, std::string& error) {
   std::unique_ptr<Vst3Instance> instance(new Vst3Instance());
   instance->options_ = options;
+  instance->application_->offerRunLoop(options.runLoop);
   if (!instance->setUp(module, cid, error)) return nullptr;
   return instance;
 }

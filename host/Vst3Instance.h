@@ -32,6 +32,8 @@ struct Vst3Options {
   // loop on one thread); false leaves that to idle(), for a test that processes on a thread
   // of its own while the controller lives on the test's thread.
   bool controllerFollowsBlocks = true;
+  // A run loop the host application offers the plug-in (kept alive by the caller), or none.
+  vst3::IRunLoop* runLoop = nullptr;
 };
 
 class Vst3Instance final : public FormatInstance {

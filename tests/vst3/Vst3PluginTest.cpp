@@ -191,6 +191,45 @@ TEST(Vst3Programs, ListHoldsTheThirtyProgramsAndAChoiceLoadsOne) {
   }
 }
 
+int restarts(host::Vst3Instance& instance) {
+  int n = 0;
+  for (const host::HandlerCall& call : instance.handler().calls())
+    n += call.kind == host::HandlerCall::restartComponent &&
+         (call.flags & vst3::kParamValuesChanged) != 0;
+  return n;
+}
+
+TEST(Vst3Programs, ValuesChangedInsideAreReportedFromTheNextIdleOnly) {
+  host::Ref<host::RunLoop> loop(new host::RunLoop());
+  host::Vst3Options options;
+  options.runLoop = loop.get();
+  auto instance = makeVst3(Edition::mono, options);
+  ASSERT_EQ(loop->timers(), 1u);  // the controller's idle, on the host's run loop
+  vst3::IEditController* c = instance->controller();
+  struct Case {
+    const char* what;
+    vst3::ParamID id;
+    double value;
+    bool restart;
+  } cases[] = {
+      {"a program chosen", instance->programParameter(), 5 / 29.0, true},
+      {"the same program again", instance->programParameter(), 5 / 29.0, false},
+      {"a pattern chosen (its live steps)", 7, 4 / 9.0, true},
+      {"a plain value", 5, 0.25, false},
+  };
+  for (const Case& k : cases) {
+    const int before = restarts(*instance);
+    ASSERT_EQ(c->setParamNormalized(k.id, k.value), vst3::kResultOk) << k.what;
+    EXPECT_EQ(restarts(*instance), before) << k.what << ": asked inside the parameter call";
+    loop->serve(120);
+    EXPECT_EQ(restarts(*instance), before + (k.restart ? 1 : 0)) << k.what;
+  }
+  // The controller's values followed: the program's, and the pattern's steps.
+  EXPECT_EQ(instance->parameter(7), static_cast<double>(4.0f / 9.0f));
+  instance.reset();
+  EXPECT_EQ(loop->timers(), 0u);  // the controller's timer left with it
+}
+
 TEST(Vst3State, RoundTripsThroughAnotherInstance) {
   for (Edition edition : kEditions) {
     auto first = makeVst3(edition);
