@@ -22,7 +22,7 @@ while read -r _ stem windows_name _; do
   windows_plugins+=("$stem $windows_name")
 done < <(bash scripts/editions.sh)
 cmake --build "$native" -j "$jobs" --target "${linux_plugins[@]}" gatewright-render \
-  gatewright-info gatewright_dsp gatewright_ui lv2_turtle gatewright-clap
+  gatewright-info gatewright_dsp gatewright_ui lv2_turtle gatewright-clap \
   gatewright-vst3 gatewright-vst3-moduleinfo
 # Each Windows architecture: its build folder, its toolchain and its folder in the zip; every
 # architecture folder holds the plug-ins of windows_plugins (CMake target, then DLL name).
