@@ -1,6 +1,9 @@
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <thread>
 
 #include "host/ParentWindow.h"
 
@@ -60,7 +63,13 @@ class X11ParentWindow final : public ParentWindow {
 }  // namespace
 
 std::unique_ptr<ParentWindow> ParentWindow::open(int width, int height, std::string& error) {
-  Display* display = XOpenDisplay(nullptr);
+  // A busy server may turn a connection away for a moment (tests open many at once).
+  Display* display = nullptr;
+  for (int attempt = 0; attempt < 40 && !display; ++attempt) {
+    display = XOpenDisplay(nullptr);
+    if (!display && std::getenv("DISPLAY") == nullptr) break;
+    if (!display) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   if (!display) {
     error = "no X display (DISPLAY is not set or the server is not reachable)";
     return nullptr;
