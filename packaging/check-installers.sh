@@ -68,19 +68,21 @@ mkdir -p "$work/setup"
 cp "$setup" "$work/setup/"
 setup=$work/setup/$(basename "$setup")
 setup_log=$work/setup/$(basename "$setup" .exe).log
+# A Unix path as the prefix's Z: drive (the whole file system) names it, without asking Wine.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # run_setup 'ARGUMENTS': the setup program with its arguments exactly as typed in a console,
 # from a .bat file as a user's script runs it (NSIS wants /D= unquoted even with spaces,
 # which Wine's own quoting of arguments would add).
 run_setup() {
-  printf '@"%s" %s\r\n@exit /b %%errorlevel%%\r\n' "$(winepath -w "$setup")" "$1" >"$work/setup.bat"
-  wine_quiet cmd /c "$(winepath -w "$work/setup.bat")"
+  printf '@"%s" %s\r\n@exit /b %%errorlevel%%\r\n' "$(windows_path "$setup")" "$1" >"$work/setup.bat"
+  wine_quiet cmd /c "$(windows_path "$work/setup.bat")"
 }
 # run_setup_through_cmd 'ARGUMENTS': the same line given to cmd /c "...", as scripts and
 # other shells pass it.
 run_setup_through_cmd() {
-  printf '@cmd /c ""%s" %s"\r\n@exit /b %%errorlevel%%\r\n' "$(winepath -w "$setup")" "$1" \
+  printf '@cmd /c ""%s" %s"\r\n@exit /b %%errorlevel%%\r\n' "$(windows_path "$setup")" "$1" \
     >"$work/setup.bat"
-  wine_quiet cmd /c "$(winepath -w "$work/setup.bat")"
+  wine_quiet cmd /c "$(windows_path "$work/setup.bat")"
 }
 reg_value() {  # reg_value KEY VALUE VIEW: the value's data, or failure
   wine reg query "$1" /v "$2" "/reg:$3" </dev/null 2>/dev/null |
