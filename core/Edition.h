@@ -104,4 +104,7 @@ constexpr const Edition* editionByKey(const char* key) {
   return nullptr;
 }
 
+// Whether `key` names a row (for compile-time checks of a build's edition key).
+constexpr bool isEditionKey(const char* key) { return editionByKey(key) != nullptr; }
+
 }  // namespace gw

@@ -16,9 +16,8 @@ namespace gw {
 namespace {
 
 // The edition this module is: gw_add_plugin defines its key.
-constexpr const Edition* kModuleEditionRow = editionByKey(GW_EDITION_KEY);
-static_assert(kModuleEditionRow != nullptr, "GW_EDITION_KEY names no row of core/Edition.h");
-constexpr const Edition& kModuleEdition = *kModuleEditionRow;
+static_assert(isEditionKey(GW_EDITION_KEY), "GW_EDITION_KEY names no row of core/Edition.h");
+constexpr const Edition& kModuleEdition = *editionByKey(GW_EDITION_KEY);
 
 // Asks the host's version (0 means no host) and builds one effect with its editor.
 vst::AEffect* createPluginInstance(vst::audioMasterCallback host,
