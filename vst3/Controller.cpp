@@ -94,10 +94,16 @@ vst3::tresult Controller::initialize(vst3::FUnknown* context) {
     relay_ = TimerRelay::start(runLoop, *this, kIdleMilliseconds);
     runLoop->release();
   }
+  // Windows hosts offer no run loop: the UI thread's own timer serves the idle there.
+  if (!relay_)
+    idleTimer_.start(
+        static_cast<std::uint32_t>(kIdleMilliseconds),
+        [](void* controller) { static_cast<Controller*>(controller)->idle(); }, this);
   return vst3::kResultOk;
 }
 
 vst3::tresult Controller::terminate() {
+  idleTimer_.stop();
   if (relay_) relay_->stop();
   relay_ = nullptr;
   if (handler_) handler_->release();

@@ -16,6 +16,7 @@
 #include "core/Edition.h"
 #include "core/GateCore.h"
 #include "model/EditedEffect.h"
+#include "platform/IdleTimer.h"
 #include "vst3/ComSupport.h"
 #include "vst3/Messages.h"
 #include "vst3/ParameterList.h"
@@ -172,6 +173,7 @@ class Controller final : public vst3::IEditController,
   bool bypassed_ = false;
   vst3::FUnknown* hostContext_ = nullptr;
   TimerRelay* relay_ = nullptr;  // on the context's run loop, when it offers one
+  platform::IdleTimer idleTimer_;  // else the thread's timer, where the platform has one
   vst3::IComponentHandler* handler_ = nullptr;
   vst3::IConnectionPoint* peer_ = nullptr;
   // While the host's value is written into the core, the core's reports are not edits.

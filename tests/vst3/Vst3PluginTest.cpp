@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "core/Edition.h"
 #include "tests/vst3/Vst3Rig.h"
 #include "vst3/Vst3Text.h"
@@ -199,12 +203,32 @@ int restarts(host::Vst3Instance& instance) {
   return n;
 }
 
+// The host's UI thread for `milliseconds`: the run loop it offers, and on Windows (where the
+// plug-in has a timer of its own) the thread's messages.
+void serveUiThread(host::RunLoop& loop, int milliseconds) {
+#if defined(_WIN32)
+  const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(5);
+  }
+  (void)loop;
+#else
+  loop.serve(milliseconds);
+#endif
+}
+
 TEST(Vst3Programs, ValuesChangedInsideAreReportedFromTheNextIdleOnly) {
   host::Ref<host::RunLoop> loop(new host::RunLoop());
   host::Vst3Options options;
-  options.runLoop = loop.get();
+#if !defined(_WIN32)
+  options.runLoop = loop.get();  // Linux hosts offer one; Windows hosts do not
+#endif
   auto instance = makeVst3(Edition::mono, options);
+#if !defined(_WIN32)
   ASSERT_EQ(loop->timers(), 1u);  // the controller's idle, on the host's run loop
+#endif
   vst3::IEditController* c = instance->controller();
   struct Case {
     const char* what;
@@ -221,7 +245,7 @@ TEST(Vst3Programs, ValuesChangedInsideAreReportedFromTheNextIdleOnly) {
     const int before = restarts(*instance);
     ASSERT_EQ(c->setParamNormalized(k.id, k.value), vst3::kResultOk) << k.what;
     EXPECT_EQ(restarts(*instance), before) << k.what << ": asked inside the parameter call";
-    loop->serve(120);
+    serveUiThread(*loop.get(), 150);
     EXPECT_EQ(restarts(*instance), before + (k.restart ? 1 : 0)) << k.what;
   }
   // The controller's values followed: the program's, and the pattern's steps.
