@@ -172,7 +172,7 @@ class Controller final : public vst3::IEditController,
   ControllerModel model_;
   bool bypassed_ = false;
   vst3::FUnknown* hostContext_ = nullptr;
-  TimerRelay* relay_ = nullptr;  // on the context's run loop, when it offers one
+  TimerRelay* relay_ = nullptr;    // on the context's run loop, when it offers one
   platform::IdleTimer idleTimer_;  // else the thread's timer, where the platform has one
   vst3::IComponentHandler* handler_ = nullptr;
   vst3::IConnectionPoint* peer_ = nullptr;
