@@ -1,5 +1,6 @@
 #include "platform/Inflate.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -22,11 +23,29 @@ class BitReader {
     held_ -= count;
     return true;
   }
+  // Makes at least `count` bits ready where the input still has them.
+  void fill(int count) {
+    while (held_ < count && position_ < size_) {
+      buffer_ |= static_cast<std::uint32_t>(data_[position_++]) << held_;
+      held_ += 8;
+    }
+  }
+  // The next `count` bits without taking them (zeros past the input's end), and how many of
+  // them are real.
+  std::uint32_t peek(int count) const { return buffer_ & ((1u << count) - 1u); }
+  int held() const { return held_; }
+  void consume(int count) {
+    buffer_ >>= count;
+    held_ -= count;
+  }
+  // Drops the rest of the byte being read; bytes read ahead go back to the input.
   void alignToByte() {
+    position_ -= static_cast<std::size_t>(held_ / 8);
     buffer_ = 0;
     held_ = 0;
   }
-  std::size_t position() const { return position_; }
+  // The first byte none of whose bits were taken (bytes read ahead are given back).
+  std::size_t position() const { return position_ - static_cast<std::size_t>(held_ / 8); }
   void skip(std::size_t n) { position_ += n; }
   std::size_t remaining() const { return size_ - position_; }
   const std::uint8_t* at() const { return data_ + position_; }
@@ -40,11 +59,15 @@ class BitReader {
 };
 
 constexpr int kMaxCodeLength = 15;
+constexpr int kFastBits = 9;
 
-// A canonical Huffman code: how many codes have each length, and the symbols in code order.
+// A canonical Huffman code: how many codes have each length, and the symbols in code order;
+// and, for the codes of up to kFastBits bits, a table indexed by the next bits of the stream
+// that gives symbol and length at once (most symbols of the artwork are that short).
 struct Huffman {
   std::array<std::uint16_t, kMaxCodeLength + 1> counts{};
   std::array<std::uint16_t, 320> symbols{};
+  std::array<std::uint16_t, 1u << kFastBits> fast{};  // length << 9 | symbol; 0: not here
 
   // False for a set of lengths that oversubscribes the code space. An incomplete code is
   // allowed (a single distance code is), and a code that is never completed fails to decode.
@@ -61,11 +84,31 @@ struct Huffman {
     for (int len = 1; len <= kMaxCodeLength; ++len) offsets[len + 1] = offsets[len] + counts[len];
     for (int i = 0; i < n; ++i)
       if (lengths[i] != 0) symbols[offsets[lengths[i]]++] = static_cast<std::uint16_t>(i);
+    // The codes in canonical order, each written into the table under its bits as they come
+    // off the stream (first bit lowest), for every value of the bits after it.
+    fast.fill(0);
+    int code = 0, index = 0;
+    for (int len = 1; len <= kFastBits; ++len) {
+      for (int k = 0; k < counts[len]; ++k, ++code, ++index) {
+        int reversed = 0;
+        for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1) << (len - 1 - b);
+        for (int rest = 0; rest < (1 << (kFastBits - len)); ++rest)
+          fast[static_cast<std::size_t>(reversed | rest << len)] =
+              static_cast<std::uint16_t>(len << 9 | symbols[static_cast<std::size_t>(index)]);
+      }
+      code <<= 1;
+    }
     return true;
   }
 
   // The next symbol, or -1 for input that is cut or no code.
   int decode(BitReader& in) const {
+    in.fill(kFastBits);
+    const std::uint16_t entry = fast[in.peek(kFastBits)];
+    if (entry != 0 && (entry >> 9) <= in.held()) {
+      in.consume(entry >> 9);
+      return entry & 0x1ff;
+    }
     int code = 0, first = 0, index = 0;
     for (int len = 1; len <= kMaxCodeLength; ++len) {
       std::uint32_t bit;
@@ -92,10 +135,12 @@ constexpr std::uint16_t kDistanceBase[30] = {
 constexpr std::uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
+// Writes into `out`, sized to the expected length beforehand; `written()` bytes are real.
 class Inflater {
  public:
   Inflater(BitReader& in, std::vector<std::uint8_t>& out, std::size_t limit)
       : in_(in), out_(out), limit_(limit) {}
+  std::size_t written() const { return written_; }
 
   bool run() {
     for (;;) {
@@ -118,8 +163,9 @@ class Inflater {
     const unsigned length = p[0] | p[1] << 8, complement = p[2] | p[3] << 8;
     if ((length ^ 0xffffu) != complement) return false;
     in_.skip(4);
-    if (in_.remaining() < length || out_.size() + length > limit_) return false;
-    out_.insert(out_.end(), in_.at(), in_.at() + length);
+    if (in_.remaining() < length || written_ + length > limit_) return false;
+    std::copy(in_.at(), in_.at() + length, out_.begin() + static_cast<std::ptrdiff_t>(written_));
+    written_ += length;
     in_.skip(length);
     return true;
   }
@@ -181,12 +227,13 @@ class Inflater {
   }
 
   bool codes() {
+    std::uint8_t* out = out_.data();
     for (;;) {
       const int symbol = literals_.decode(in_);
       if (symbol < 0) return false;
       if (symbol < 256) {
-        if (out_.size() >= limit_) return false;
-        out_.push_back(static_cast<std::uint8_t>(symbol));
+        if (written_ >= limit_) return false;
+        out[written_++] = static_cast<std::uint8_t>(symbol);
         continue;
       }
       if (symbol == 256) return true;
@@ -199,9 +246,12 @@ class Inflater {
       if (d < 0 || d >= 30) return false;
       if (!in_.bits(kDistanceExtra[d], extra)) return false;
       const std::size_t distance = kDistanceBase[d] + extra;
-      if (distance > out_.size() || out_.size() + length > limit_) return false;
-      const std::size_t from = out_.size() - distance;
-      for (std::size_t i = 0; i < length; ++i) out_.push_back(out_[from + i]);
+      if (distance > written_ || written_ + length > limit_) return false;
+      // Byte by byte: a match may overlap the bytes it writes (a run).
+      const std::uint8_t* from = out + written_ - distance;
+      std::uint8_t* to = out + written_;
+      for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
+      written_ += length;
     }
   }
 
@@ -209,13 +259,21 @@ class Inflater {
   std::vector<std::uint8_t>& out_;
   std::size_t limit_;
   Huffman literals_, distances_;
+  std::size_t written_ = 0;
 };
 
+// The sums are reduced every 5552 bytes, the most that cannot overflow 32 bits.
 std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
   std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : data) {
-    a = (a + byte) % 65521u;
-    b = (b + a) % 65521u;
+  std::size_t at = 0;
+  while (at < data.size()) {
+    const std::size_t end = std::min(data.size(), at + 5552);
+    for (; at < end; ++at) {
+      a += data[at];
+      b += a;
+    }
+    a %= 65521u;
+    b %= 65521u;
   }
   return b << 16 | a;
 }
@@ -233,9 +291,10 @@ bool inflateZlib(const std::uint8_t* data, std::size_t size, std::size_t expecte
   // DEFLATE makes at most 258 bytes of 2 bits (a length and a distance code), so an output
   // more than 1032 times its input cannot be: refused before any memory is taken for it.
   if (expectedSize / 1032 > size) return false;
-  out.reserve(expectedSize);
+  out.assign(expectedSize, 0);
   BitReader in(data + 2, size - 2);
-  if (!Inflater(in, out, expectedSize).run() || out.size() != expectedSize) return false;
+  Inflater inflater(in, out, expectedSize);
+  if (!inflater.run() || inflater.written() != expectedSize) return false;
   const std::size_t end = 2 + in.position();
   if (size - end < 4) return false;
   const std::uint32_t stored = static_cast<std::uint32_t>(data[end]) << 24 |

@@ -37,27 +37,38 @@ int paeth(int a, int b, int c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// Undoes the row filters in place; false for an unknown filter type.
+// Undoes the row filters in place; false for an unknown filter type. One loop per filter,
+// so the choice is made once a row.
 bool unfilter(std::vector<std::uint8_t>& rows, std::size_t width, std::size_t height) {
   constexpr std::size_t bpp = 3;
-  const std::size_t stride = 1 + width * bpp;
+  const std::size_t stride = 1 + width * bpp, n = width * bpp;
+  const std::vector<std::uint8_t> zeros(n, 0);  // the row above the first
   for (std::size_t y = 0; y < height; ++y) {
     std::uint8_t* row = rows.data() + y * stride + 1;
     const std::uint8_t* up = y > 0 ? rows.data() + (y - 1) * stride + 1 : nullptr;
-    const std::uint8_t type = row[-1];
-    for (std::size_t i = 0; i < width * bpp; ++i) {
-      const int a = i >= bpp ? row[i - bpp] : 0, b = up ? up[i] : 0;
-      const int c = (up && i >= bpp) ? up[i - bpp] : 0;
-      int predicted;
-      switch (type) {
-        case 0: predicted = 0; break;
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: predicted = paeth(a, b, c); break;
-        default: return false;
-      }
-      row[i] = static_cast<std::uint8_t>(row[i] + predicted);
+    if (up == nullptr) up = zeros.data();
+    switch (row[-1]) {
+      case 0: break;
+      case 1:
+        for (std::size_t i = bpp; i < n; ++i)
+          row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        break;
+      case 2:
+        for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + up[i]);
+        break;
+      case 3:
+        for (std::size_t i = 0; i < bpp && i < n; ++i)
+          row[i] = static_cast<std::uint8_t>(row[i] + up[i] / 2);
+        for (std::size_t i = bpp; i < n; ++i)
+          row[i] = static_cast<std::uint8_t>(row[i] + (row[i - bpp] + up[i]) / 2);
+        break;
+      case 4:
+        for (std::size_t i = 0; i < bpp && i < n; ++i)
+          row[i] = static_cast<std::uint8_t>(row[i] + up[i]);  // paeth(0, b, 0) is b
+        for (std::size_t i = bpp; i < n; ++i)
+          row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - bpp], up[i], up[i - bpp]));
+        break;
+      default: return false;
     }
   }
   return true;
