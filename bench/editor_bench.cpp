@@ -360,10 +360,13 @@ BENCHMARK(openEditor)
     ->Arg(0)
     ->Arg(100)
     ->Arg(200);
+// Every closing is followed by an opening that is not counted: a fixed number of rounds, so
+// the run's length does not grow with the cost of opening at 200 %.
 BENCHMARK(closeEditor)
     ->Name("Editor/close")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
     ->Arg(0)
     ->Arg(100)
     ->Arg(200);
