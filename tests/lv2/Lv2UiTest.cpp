@@ -5,8 +5,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <algorithm>
 #include <atomic>
@@ -37,8 +40,10 @@ class UiHost {
  public:
   // `applyWrites`: the UI's port writes go to the instance's ports at once, as a host hands
   // them on between runs (only where no audio thread runs meanwhile).
-  explicit UiHost(host::Lv2Instance& lv2, bool instanceAccess = true, bool applyWrites = true)
-      : lv2_(lv2), applyWrites_(applyWrites) {
+  // `scaleFactor` above 0: the host's ui:scaleFactor among the options it gives.
+  explicit UiHost(host::Lv2Instance& lv2, bool instanceAccess = true, bool applyWrites = true,
+                  float scaleFactor = 0.0f)
+      : lv2_(lv2), applyWrites_(applyWrites), scaleFactor_(scaleFactor) {
     display_ = XOpenDisplay(nullptr);
     if (!display_) {
       problem_ = "no display";
@@ -72,6 +77,20 @@ class UiHost {
     resizeFeature_ = {LV2_UI__resize, &resize_};
     features_ = {&parentFeature_, &idleFeature_, &resizeFeature_};
     if (instanceAccess) features_.push_back(&instanceFeature_);
+    if (scaleFactor_ > 0.0f) {
+      LV2_URID_Map* map = lv2.uridMap();
+      options_[0] = {LV2_OPTIONS_INSTANCE,
+                     0,
+                     map->map(map->handle, LV2_UI__scaleFactor),
+                     sizeof(float),
+                     map->map(map->handle, LV2_ATOM__Float),
+                     &scaleFactor_};
+      options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+      mapFeature_ = {LV2_URID__map, map};
+      optionsFeature_ = {LV2_OPTIONS__options, options_};
+      features_.push_back(&mapFeature_);
+      features_.push_back(&optionsFeature_);
+    }
     features_.push_back(nullptr);
   }
   ~UiHost() {
@@ -150,6 +169,9 @@ class UiHost {
   const LV2UI_Idle_Interface* idle_ = nullptr;
   LV2UI_Resize resize_{};
   LV2_Feature parentFeature_{}, instanceFeature_{}, idleFeature_{}, resizeFeature_{};
+  float scaleFactor_;
+  LV2_Options_Option options_[2]{};
+  LV2_Feature mapFeature_{}, optionsFeature_{};
   std::vector<const LV2_Feature*> features_;
   std::pair<int, int> resized_{0, 0};
   std::vector<PortWrite> writes_;
@@ -189,6 +211,19 @@ TEST_F(Lv2UiTest, OpensInTheHostsWindowAtTheEditorsSize) {
     return !shown.empty() &&
            std::any_of(shown.begin(), shown.end(), [&](std::uint32_t p) { return p != shown[0]; });
   }));
+}
+
+// The host's ui:scaleFactor option: the editor opens at the nearest offered scale and tells
+// the host its size. The user's settings come from an empty folder of the test's own.
+TEST_F(Lv2UiTest, HostScaleFactorOpensTheEditorAtThatScale) {
+  setenv("XDG_CONFIG_HOME", (::testing::TempDir() + "lv2-ui-settings").c_str(), 1);
+  UiHost ui(*lv2, true, true, 2.0f);
+  ASSERT_TRUE(ui.loaded()) << ui.problem();
+  ASSERT_TRUE(ui.open());
+  EXPECT_EQ(ui.resized(), std::make_pair(1200, 396));
+  UiHost odd(*lv2, true, true, 1.3f);
+  ASSERT_TRUE(odd.open());
+  EXPECT_EQ(odd.resized(), std::make_pair(750, 248));
 }
 
 TEST_F(Lv2UiTest, WithoutInstanceAccessThereIsNoEditor) {
