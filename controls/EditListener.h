@@ -19,6 +19,8 @@ class EditListener {
   virtual void idleWhileTracking() = 0;
   virtual void beginEdit(std::int32_t tag) = 0;
   virtual void endEdit(std::int32_t tag) = 0;
+  // The frame's window heard that the system's scale may have changed. Nothing by default.
+  virtual void systemScaleChanged() {}
 };
 
 }  // namespace kit

@@ -89,6 +89,9 @@ class KitFrame : private platform::ChildWindowEvents {
   int keyPressed(const platform::KeyEvent& key, bool down) override {
     return down ? keyDown(key) : keyUp(key);
   }
+  void systemScaleChanged() override {
+    if (editor_ != nullptr) editor_->systemScaleChanged();
+  }
 
   void present(const Rect& area);
   void drawFocus();

@@ -103,6 +103,15 @@ bool GateEditor::setHostScale(double factor) {
   return true;
 }
 
+void GateEditor::systemScaleChanged() {
+  if (!offersScales_ || !isOpen()) return;
+  systemAsked_ = false;
+  const int wanted = wantedPercent();
+  if (wanted == scale_.percent()) return;
+  targetPercent_.store(wanted, std::memory_order_relaxed);
+  rebuildPending_ = true;
+}
+
 void GateEditor::setPreferences(const EditorPreferences& preferences) {
   if (!offersScales_) return;
   preferences_ = preferences;

@@ -136,6 +136,9 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   void idleWhileTracking() override;
   void beginEdit(std::int32_t tag) override;
   void endEdit(std::int32_t tag) override;
+  // The window's system scale may have changed: asked again, and where it counts (Auto, no
+  // host scale) the window takes the new one at its next idle.
+  void systemScaleChanged() override;
 
   // Marks column `step` (0..15) as the one being played and gives the two columns before it
   // their own bar back. Other steps are ignored.

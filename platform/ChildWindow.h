@@ -75,6 +75,9 @@ class ChildWindowEvents {
   // A key the window received (only the headless window delivers keys; real windows get
   // theirs from the host through the editor). Answers 1 when taken, else -1.
   virtual int keyPressed(const KeyEvent& key, bool down) = 0;
+  // The system's scale for the window may have changed (Windows: the DPI-change message a
+  // child window receives after its parent's). Nothing by default.
+  virtual void systemScaleChanged() {}
 };
 
 class ChildWindow {

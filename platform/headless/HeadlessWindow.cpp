@@ -56,6 +56,11 @@ void HeadlessWindow::present(const PixelView& view, const PixelArea& area) {
   }
 }
 
+void HeadlessWindow::changeSystemScale(double factor) {
+  if (host_ != nullptr) host_->setSystemScaleFactor(factor);
+  events_.systemScaleChanged();
+}
+
 PointerState HeadlessWindow::pointerState() {
   if (nextPass_ < passes_.size()) {
     last_ = passes_[nextPass_++];

@@ -54,6 +54,8 @@ class HeadlessWindow : public ChildWindow {
   int key(const KeyEvent& key, bool down = true);
   // The window lost its contents (as after being uncovered).
   void expose();
+  // The host's window moved to a screen of this scale (as Windows tells a child window).
+  void changeSystemScale(double factor);
 
   // ChildWindow
   void present(const PixelView& view, const PixelArea& area) override;

@@ -104,6 +104,9 @@ class Win32ChildWindow : public ChildWindow {
     return {GET_X_LPARAM(position), GET_Y_LPARAM(position), buttons, modifiers};
   }
 
+  // WM_DPICHANGED_AFTERPARENT, sent from Windows 10 (1703) on; older systems never send it.
+  static constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {
       const auto* create = reinterpret_cast<const CREATESTRUCTA*>(l);
@@ -127,6 +130,11 @@ class Win32ChildWindow : public ChildWindow {
         SetCapture(window);
         self->events_.mousePressed(pressOf(w, l));
         ReleaseCapture();
+        return 0;
+      case kDpiChangedAfterParent:
+        // The host's window moved to a screen of another DPI (a child hears it after its
+        // parent): the owner asks the system's scale again.
+        self->events_.systemScaleChanged();
         return 0;
       default: return DefWindowProcA(window, message, w, l);
     }

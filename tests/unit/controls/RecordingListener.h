@@ -24,12 +24,14 @@ class RecordingListener : public kit::EditListener {
   void idleWhileTracking() override { ++idlePasses; }
   void beginEdit(std::int32_t tag) override { log.push_back("begin " + std::to_string(tag)); }
   void endEdit(std::int32_t tag) override { log.push_back("end " + std::to_string(tag)); }
+  void systemScaleChanged() override { ++systemScaleChanges; }
 
   std::vector<float> values() const;
 
   std::vector<Edit> edits;
   std::vector<std::string> log;  // "begin 7", "edit 7", "end 7" in order
   int idlePasses = 0;
+  int systemScaleChanges = 0;
 };
 
 }  // namespace kittest

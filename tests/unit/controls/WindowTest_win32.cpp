@@ -106,6 +106,18 @@ namespace {
 
 // The system's scale of a real window: Wine's default prefix runs at 96 dots per inch, 100 %,
 // whether GetDpiForWindow is there (the host's window) or not (no window: the screen's).
+// The DPI-change message a child window receives after its parent's reaches the frame's
+// editor, which asks the system's scale again.
+TEST(Win32Window, DpiChangeAfterTheParentReachesTheEditor) {
+  HostWindow host;
+  kittest::RecordingListener listener;
+  kit::KitFrame frame({0, 0, 48, 64}, host.window, &listener);
+  HWND child = GetWindow(host.window, GW_CHILD);
+  ASSERT_NE(child, nullptr);
+  SendMessageA(child, 0x02E3 /* WM_DPICHANGED_AFTERPARENT */, 0, 0);
+  EXPECT_EQ(listener.systemScaleChanges, 1);
+}
+
 TEST(Win32Window, SystemScaleOfTheHostWindowIsTheScreensDpi) {
   HostWindow host;
   EXPECT_DOUBLE_EQ(platform::systemScaleFactor(host.window), 1.0);

@@ -164,6 +164,25 @@ TEST(ScaledEditor, SystemScaleOfTheHostWindowWithoutAHostScale) {
   EXPECT_EQ(rig.editor().scalePercent(), 175);
 }
 
+// The system's scale changing under an open window (Windows tells the child window after its
+// parent): the window follows at its next idle, unless the host or the user chose a scale.
+TEST(ScaledEditor, SystemScaleChangeWhileOpenIsFollowedOnlyWithoutAChoice) {
+  EditorRig rig(gw::kStereoEdition);
+  choose(rig, gw::EditorPreferences::kAutoScale, Look::clear);
+  rig.open();
+  ASSERT_EQ(rig.window().width(), 600);
+  rig.window().changeSystemScale(2.0);
+  EXPECT_EQ(rig.window().width(), 600) << "not inside the message";
+  rig.editor().idle();
+  EXPECT_EQ(rig.window().width(), 1200);
+  rig.editor().setHostScale(1.25);
+  rig.editor().idle();
+  ASSERT_EQ(rig.window().width(), 750);
+  rig.window().changeSystemScale(1.5);
+  rig.editor().idle();
+  EXPECT_EQ(rig.window().width(), 750) << "the host's scale comes first";
+}
+
 // The vendor-specific scale message: the stereo edition takes it, the mono plug-in answers 0
 // and keeps its window.
 TEST(ScaledEditor, VendorScaleMessageStereoTakesItMonoDoesNot) {
