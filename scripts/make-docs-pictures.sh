@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
+# A fresh build folder leaves the tests out; one the test command made keeps them.
+tests_off=()
+[ -f build/native/CMakeCache.txt ] || tests_off=(-DGATEWRIGHT_TESTS=OFF)
+cmake -S . -B build/native -G Ninja "${tests_off[@]}" >/dev/null
 cmake --build build/native -j "$(nproc)" --target $(bash scripts/editions.sh | cut -d' ' -f2) \
   gatewright-render factory_bank
 render=build/native/gatewright-render

@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build/native -G Ninja -DGATEWRIGHT_TESTS=OFF >/dev/null
+# A fresh build folder leaves the tests out; one the test command made keeps them.
+tests_off=()
+[ -f build/native/CMakeCache.txt ] || tests_off=(-DGATEWRIGHT_TESTS=OFF)
+cmake -S . -B build/native -G Ninja "${tests_off[@]}" >/dev/null
 targets=(gatewright gatewright-render)
 # The factory bank goes beside the plug-in, where every new instance loads it; every
 # edition's plug-in beside the renderer, which renders the (stereo) demo through the stereo

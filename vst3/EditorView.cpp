@@ -22,7 +22,7 @@ constexpr const char* kOwnPlatformType = vst3::kPlatformTypeX11EmbedWindowID;
 }  // namespace
 
 EditorView::EditorView(Controller& controller)
-    : controller_(controller), editor_(std::make_unique<GateEditor>(controller.model())) {
+    : controller_(controller), editor_(std::make_unique<GateEditor>(controller.model(), true)) {
   controller_.addRef();
   // The VST 3 editions are new: every scale and look, from the user's default; a change of
   // size the editor makes itself (the user's choice in the about panel) goes to the frame.
