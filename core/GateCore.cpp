@@ -51,13 +51,6 @@ void GateCore::startFresh() {
 
 // --- parameters and programs ---------------------------------------------------------
 
-void GateCore::setParameter(std::int32_t index, float value) {
-  if (writeParameter(currentProgramRef(), index, value))
-    patternChanged_.store(true, std::memory_order_relaxed);
-  if (index >= 0 && index < kEditorParameterCount && listener_)
-    listener_->parameterChanged(index, value);
-}
-
 float GateCore::getParameter(std::int32_t index) {
   return readParameter(currentProgramRef(), index);
 }

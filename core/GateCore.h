@@ -52,7 +52,13 @@ class GateCore : public EditedEffect {
   // --- parameters and programs (any thread) ---
   // Writes the current program; indices outside 0..558 are ignored. Every index below 80
   // goes on to the listener.
-  void setParameter(std::int32_t index, float value);
+  // Inline: the bank loader and the adapters' parameter writes call it for every value.
+  void setParameter(std::int32_t index, float value) {
+    if (writeParameter(currentProgramRef(), index, value))
+      patternChanged_.store(true, std::memory_order_relaxed);
+    if (index >= 0 && index < kEditorParameterCount && listener_)
+      listener_->parameterChanged(index, value);
+  }
   float getParameter(std::int32_t index) override;
   std::int32_t currentProgram() const { return currentProgram_.load(std::memory_order_relaxed); }
   // A program change: 0..29 (others are ignored). The listener gets the program's sound
