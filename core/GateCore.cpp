@@ -163,7 +163,9 @@ void GateCore::processPiece(const BlockBuffers& buffers, std::int32_t frames,
   BlockBuffers own = buffers;
   for (int c = edition_.channels; c < kMaxChannels; ++c) own.inputs[c] = nullptr;
   engine_.processBlock(program.sound, program.livePattern, time, own, frames, replacing);
-  if (patternChanged_.exchange(false, std::memory_order_relaxed))
+  // Read first: the exchange, a locked instruction, only when a Pattern write is pending.
+  if (patternChanged_.load(std::memory_order_relaxed) &&
+      patternChanged_.exchange(false, std::memory_order_relaxed))
     selectPatternAndTell(kFirstPatternButton + program.patternIndex(), true);
 }
 

@@ -37,7 +37,9 @@ void GateEngine::processBlock(const SoundParameters& sound, const StepPattern& l
   clock_.beginBlock(clampUnit(sound.factor.load()), transport_.tempoBpm(), sampleRate_);
   std::int32_t position = clock_.cyclePosition();
   transport_.realign(clock_.cycleSamples(), position);
-  clock_.setCyclePosition(position);
+  // beginBlock has just made the step quotient for the clock's own position; a division
+  // per piece is saved when the transport keeps it.
+  if (position != clock_.cyclePosition()) clock_.setCyclePosition(position);
 
   // Release and Smooth are limited to 0..1 (NaN counts as 0), so both steps stay > 0.
   const float releaseStep = slewStepFor(sound.release.load());

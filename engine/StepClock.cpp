@@ -28,9 +28,19 @@ std::int32_t swingGroupFor(std::int32_t factorMultiplier) {
 }  // namespace
 
 void StepClock::beginBlock(float factor, float tempoBpm, float sampleRate) {
+  const std::int32_t multiplier = factorMultiplierFor(factor);
+  // Hosts that split blocks at parameter changes begin many short blocks with the same
+  // values: the block values made from them last time still hold (the countdown's reload
+  // too, as it changes only with them or with Shuffle, which keeps it up to date).
+  if (blockValuesSet_ && multiplier == factorMultiplier_ && tempoBpm == tempoBpm_ &&
+      sampleRate == sampleRate_) {
+    updateQuotient();
+    return;
+  }
+  blockValuesSet_ = true;
   tempoBpm_ = tempoBpm;
   sampleRate_ = sampleRate;
-  factorMultiplier_ = factorMultiplierFor(factor);
+  factorMultiplier_ = multiplier;
 
   float beat = 60.0f / tempoBpm * sampleRate;
   if (!(beat <= kMaxBeatSamples)) beat = kMaxBeatSamples;

@@ -2,6 +2,7 @@
 // wrap of a free-running position.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,28 @@ TEST_P(EngineStepClockBlockTest, ComputesTheBlockValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineCases, EngineStepClockBlockTest, ::testing::ValuesIn(kBlockCases));
+
+// The clock keeps its block values while factor, tempo and rate stay: after a block with
+// the previous case's values (which differ in one or more of them) it must still compute
+// each case's own, and keep them when the next block repeats them.
+TEST(EngineStepClockTest, ComputesTheBlockValuesAfterABlockWithOtherValues) {
+  constexpr std::size_t kCount = sizeof kBlockCases / sizeof kBlockCases[0];
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const BlockCase& before = kBlockCases[(i + kCount - 1) % kCount];
+    const BlockCase& c = kBlockCases[i];
+    SCOPED_TRACE(i);
+    StepClock clock;
+    clock.beginBlock(before.factor, before.tempo, before.rate);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      clock.beginBlock(c.factor, c.tempo, c.rate);
+      EXPECT_EQ(clock.factorMultiplier(), c.multiplier);
+      EXPECT_EQ(clock.beatSamples(), c.beat);
+      EXPECT_EQ(clock.cycleSamples(), c.cycle);
+      EXPECT_EQ(clock.stepSamples(), c.step);
+      EXPECT_EQ(clock.swingGroup(), c.group);
+    }
+  }
+}
 
 // The steps played for `samples` samples from `start`.
 std::vector<int> playedSteps(StepClock& clock, std::int32_t start, int samples,
