@@ -28,19 +28,21 @@ std::int32_t swingGroupFor(std::int32_t factorMultiplier) {
 }  // namespace
 
 void StepClock::beginBlock(float factor, float tempoBpm, float sampleRate) {
-  const std::int32_t multiplier = factorMultiplierFor(factor);
   // Hosts that split blocks at parameter changes begin many short blocks with the same
   // values: the block values made from them last time still hold (the countdown's reload
-  // too, as it changes only with them or with Shuffle, which keeps it up to date).
-  if (blockValuesSet_ && multiplier == factorMultiplier_ && tempoBpm == tempoBpm_ &&
+  // too, as it changes only with them or with Shuffle, which keeps it up to date). The
+  // quotient, kept by advance, is still that of the position; only a position due for its
+  // wrap needs it made again.
+  if (blockValuesSet_ && factor == blockFactor_ && tempoBpm == tempoBpm_ &&
       sampleRate == sampleRate_) {
-    updateQuotient();
+    if (position_ >= kWrapAt) updateQuotient();
     return;
   }
   blockValuesSet_ = true;
+  blockFactor_ = factor;
   tempoBpm_ = tempoBpm;
   sampleRate_ = sampleRate;
-  factorMultiplier_ = multiplier;
+  factorMultiplier_ = factorMultiplierFor(factor);
 
   float beat = 60.0f / tempoBpm * sampleRate;
   if (!(beat <= kMaxBeatSamples)) beat = kMaxBeatSamples;

@@ -96,6 +96,7 @@ class StepClock {
   std::int32_t wrapSpan_ = kSteps;  // a whole number of 16-step periods
   float sampleRate_ = 44100.0f;
   float tempoBpm_ = 126.0f;
+  float blockFactor_ = 0.0f;     // the Factor they were made from
   bool blockValuesSet_ = false;  // false until the first beginBlock made the values above
 
   // The countdown's reload value for the block's tempo and rate and the last Shuffle.
