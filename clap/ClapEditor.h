@@ -30,6 +30,9 @@ class ClapEditor final : public ParameterListener {
   bool size(std::uint32_t& width, std::uint32_t& height);
   // The host's scale (2.0 = 200 %); false for a factor that is no scale.
   bool setScale(double factor);
+  // The user's choice of scale and look for this instance, kept in the state.
+  const EditorPreferences& preferences() const { return editor_.preferences(); }
+  void setPreferences(const EditorPreferences& p) { editor_.setPreferences(p); }
   bool setParent(const clap_window_t* window);
   bool show() { return created_; }
   bool hide() { return created_; }

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "clap/ClapParams.h"
 #include "clap/ClapTime.h"
 #include "core/ChunkFormat.h"
+#include "editor/PreferencesSection.h"
 #include "platform/LoadEnvironment.h"
 #include "platform/RegularFile.h"
 
@@ -349,12 +351,16 @@ bool ClapGate::parameterValue(clap_id id, double& value) {
 
 bool ClapGate::saveState(const clap_ostream_t* stream) {
   assert(onMainThreadCheck());
-  if (!stream || !stream->write) return false;
+  if (!stream || !stream->write || !editor_) return false;
   const std::uint8_t* data = nullptr;
   const std::size_t size = core_.saveState(StateKind::bank, &data);
+  // The editor's settings follow the bank; an older build reads the bank and stops there.
+  std::vector<std::uint8_t> bytes(data, data + size);
+  const std::vector<std::uint8_t> section = writePreferencesSection(editor_->preferences());
+  bytes.insert(bytes.end(), section.begin(), section.end());
   std::size_t done = 0;
-  while (done < size) {
-    const std::int64_t n = stream->write(stream, data + done, size - done);
+  while (done < bytes.size()) {
+    const std::int64_t n = stream->write(stream, bytes.data() + done, bytes.size() - done);
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
@@ -362,12 +368,14 @@ bool ClapGate::saveState(const clap_ostream_t* stream) {
 }
 
 // The whole stream is read (in as many short reads as the host gives) and checked before
-// anything changes; a stream longer than a bank chunk, one that fails, or bytes the core
-// refuses (damaged, foreign, the other edition's) change nothing.
+// anything changes: the bank chunk, then the editor's settings section. A stream longer than
+// both, one that fails, bytes the core refuses (damaged, foreign, the other edition's) or a
+// partial or damaged section change nothing; a stream that ends with the bank (an older
+// build's) gives the editor the user's default settings.
 bool ClapGate::loadState(const clap_istream_t* stream) {
   assert(onMainThreadCheck());
-  if (!stream || !stream->read) return false;
-  std::vector<std::uint8_t> bytes(kBankChunkSize + 1);
+  if (!stream || !stream->read || !editor_) return false;
+  std::vector<std::uint8_t> bytes(kBankChunkSize + preferencesSectionLimit() + 1);
   std::size_t have = 0;
   for (;;) {
     if (have == bytes.size()) return false;  // longer than any state of ours
@@ -376,7 +384,13 @@ bool ClapGate::loadState(const clap_istream_t* stream) {
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
   }
-  if (!core_.loadState(StateKind::bank, bytes.data(), have)) return false;
+  if (have < kBankChunkSize) return false;
+  const std::optional<EditorPreferences> preferences =
+      readPreferencesSection(bytes.data() + kBankChunkSize, have - kBankChunkSize,
+                             loadUserPreferences(defaultPreferences(false)));
+  if (!preferences) return false;
+  if (!core_.loadState(StateKind::bank, bytes.data(), kBankChunkSize)) return false;
+  editor_->setPreferences(*preferences);
   hostWrotePattern_.store(true);
   if (hostParams_) hostParams_->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
   return true;

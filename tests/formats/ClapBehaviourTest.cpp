@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ChunkFormat.h"
 #include "host/ClapInstance.h"
 #include "host/ExecutablePath.h"
 #include "host/PluginModule.h"
@@ -146,6 +147,94 @@ TEST_P(ClapBehaviourTest, DamagedOrForeignStateIsRefusedWholeAndChangesNothing) 
     target.fx->setParameter(5, 0.875);
     const std::vector<std::uint8_t> before = target.fx->saveState();
     EXPECT_FALSE(target.fx->loadStateThrough(d.bytes, 4096, d.failAt)) << d.name;
+    EXPECT_EQ(target.fx->saveState(), before) << d.name;
+    EXPECT_EQ(target.fx->parameter(5), 0.875) << d.name;
+  }
+}
+
+// The editor's settings section after the bank: 'GwPf', the text's length, the text.
+std::vector<std::uint8_t> withSection(std::vector<std::uint8_t> bank, const std::string& text,
+                                      std::uint32_t tag = 0x47775066) {
+  bank.resize(gw::kBankChunkSize);
+  const std::uint32_t words[] = {tag, static_cast<std::uint32_t>(text.size())};
+  for (std::uint32_t w : words)
+    for (int i = 0; i < 4; ++i) bank.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  bank.insert(bank.end(), text.begin(), text.end());
+  return bank;
+}
+
+std::vector<std::uint8_t> sectionOf(const std::vector<std::uint8_t>& state) {
+  if (state.size() < gw::kBankChunkSize) return {};
+  return {state.begin() + static_cast<std::ptrdiff_t>(gw::kBankChunkSize), state.end()};
+}
+
+TEST_P(ClapBehaviourTest, EditorSettingsTravelInTheStateAfterTheBank) {
+  Clap a = openClap(GetParam());
+  ASSERT_TRUE(a.fx);
+  a.fx->setParameter(5, 0.25);
+  const std::vector<std::uint8_t> chosen =
+      withSection(a.fx->saveState(), "scale=150\nlook=classic\n");
+  ASSERT_TRUE(a.fx->loadState(chosen));
+  const std::vector<std::uint8_t> saved = a.fx->saveState();
+  EXPECT_EQ(saved, chosen) << "the instance keeps the restored choice";
+  Clap b = openClap(GetParam());
+  ASSERT_TRUE(b.fx);
+  ASSERT_TRUE(b.fx->loadStateThrough(saved, 5, -1));
+  EXPECT_EQ(b.fx->saveState(), saved);
+  EXPECT_EQ(b.fx->parameter(5), 0.25);
+}
+
+TEST_P(ClapBehaviourTest, AStreamEndingWithTheBankLoadsWithTheDefaultSettings) {
+  Clap fresh = openClap(GetParam());
+  Clap a = openClap(GetParam());
+  ASSERT_TRUE(fresh.fx && a.fx);
+  const std::vector<std::uint8_t> defaults = sectionOf(fresh.fx->saveState());
+  ASSERT_FALSE(defaults.empty()) << "a new build writes the section";
+  a.fx->setParameter(5, 0.25);
+  std::vector<std::uint8_t> older = a.fx->saveState();
+  older.resize(gw::kBankChunkSize);
+  ASSERT_TRUE(a.fx->loadState(withSection(older, "scale=200\nlook=classic\n")));
+  a.fx->setParameter(5, 0.75);
+  ASSERT_TRUE(a.fx->loadStateThrough(older, 4096, -1)) << "an older build's stream";
+  EXPECT_EQ(a.fx->parameter(5), 0.25);
+  EXPECT_EQ(sectionOf(a.fx->saveState()), defaults) << "the choice went back to the default";
+}
+
+TEST_P(ClapBehaviourTest, APartialOrDamagedSettingsSectionRefusesTheWholeLoad) {
+  Clap source = openClap(GetParam());
+  ASSERT_TRUE(source.fx);
+  source.fx->setParameter(5, 0.25);
+  const std::vector<std::uint8_t> good = withSection(source.fx->saveState(), "scale=125\n");
+  auto cut = [&](std::size_t drop) {
+    return std::vector<std::uint8_t>(good.begin(), good.end() - static_cast<std::ptrdiff_t>(drop));
+  };
+  std::vector<std::uint8_t> longer = good;
+  longer.push_back('\n');
+  std::vector<std::uint8_t> hugeLength = good;
+  hugeLength[gw::kBankChunkSize + 7] = 0x7f;
+  struct Damage {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Damage damages[] = {
+      {"one_byte_of_the_tag", cut(good.size() - gw::kBankChunkSize - 1)},
+      {"tag_without_length", cut(good.size() - gw::kBankChunkSize - 4)},
+      {"header_without_text", cut(10)},
+      {"text_one_byte_short", cut(1)},
+      {"one_byte_longer", longer},
+      {"length_past_the_limit", hugeLength},
+      {"wrong_tag", withSection(good, "scale=125\n", 0x47775067)},
+      {"scale_not_offered", withSection(good, "scale=130\n")},
+      {"unknown_key", withSection(good, "size=big\n")},
+      {"binary_text", withSection(good, std::string("look=\0clear", 11))},
+  };
+  for (const Damage& d : damages) {
+    Clap target = openClap(GetParam());
+    ASSERT_TRUE(target.fx);
+    target.fx->setParameter(5, 0.875);
+    ASSERT_TRUE(target.fx->loadState(withSection(target.fx->saveState(), "look=classic\n")));
+    const std::vector<std::uint8_t> before = target.fx->saveState();
+    EXPECT_FALSE(target.fx->loadStateThrough(d.bytes, 3, -1)) << d.name;
     EXPECT_EQ(target.fx->saveState(), before) << d.name;
     EXPECT_EQ(target.fx->parameter(5), 0.875) << d.name;
   }

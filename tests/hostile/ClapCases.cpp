@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ChunkFormat.h"
 #include "host/ClapInstance.h"
 #include "host/ClapModule.h"
 #include "host/ExecutablePath.h"
@@ -288,7 +289,9 @@ void brokenStateStreams(Random& random, CaseLog& log) {
     if (instance->loadStateThrough(good, 1 + random.below(4096), failAt))
       log.fail("a stream that fails at byte " + std::to_string(failAt) + " was taken");
     std::vector<std::uint8_t> cut(good.begin(), good.begin() + failAt);
-    if (instance->loadState(cut)) log.fail("a state cut at " + std::to_string(failAt) + " taken");
+    // A cut right after the bank is an older build's stream, which loads.
+    if (cut.size() != gw::kBankChunkSize && instance->loadState(cut))
+      log.fail("a state cut at " + std::to_string(failAt) + " taken");
     if (instance->saveState() != good) log.fail("a refused stream changed the state");
     if (!instance->loadStateThrough(good, 1 + random.below(16), -1))
       log.fail("the state in short reads was refused");
