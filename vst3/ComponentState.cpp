@@ -8,8 +8,8 @@ constexpr std::uint8_t kTailTag[4] = {'G', 'W', 'b', 'p'};
 
 }  // namespace
 
-bool readStream(vst3::IBStream* stream, std::vector<std::uint8_t>& bytes) {
-  bytes.resize(kStateSize + 1);
+bool readStream(vst3::IBStream* stream, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+  bytes.resize(limit);
   std::size_t filled = 0;
   if (!stream) return false;
   while (filled < bytes.size()) {

@@ -16,9 +16,11 @@ namespace vst3plugin {
 constexpr std::size_t kStateTailSize = 8;  // "GWbp", then the bypass as a little-endian word
 constexpr std::size_t kStateSize = kBankChunkSize + kStateTailSize;
 
-// Reads the stream from its position to its end into `bytes` (made to hold one byte more
-// than a state, so that a longer stream shows). False when a read fails.
-bool readStream(vst3::IBStream* stream, std::vector<std::uint8_t>& bytes);
+// Reads the stream from its position to its end into `bytes`, at most `limit` bytes (by
+// default one byte more than a state, so that a longer stream shows). False when a read
+// fails.
+bool readStream(vst3::IBStream* stream, std::vector<std::uint8_t>& bytes,
+                std::size_t limit = kStateSize + 1);
 // Writes all of `bytes`; false when the stream takes fewer.
 bool writeStream(vst3::IBStream* stream, const std::uint8_t* bytes, std::size_t size);
 

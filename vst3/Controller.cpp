@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
+#include "editor/PreferencesSection.h"
 #include "vst3/BundleBank.h"
 #include "vst3/ComponentState.h"
 #include "vst3/EditorView.h"
@@ -126,9 +128,33 @@ vst3::tresult Controller::setComponentState(vst3::IBStream* state) {
   return vst3::kResultOk;
 }
 
-// The controller keeps nothing of its own: its state is empty, and any is taken.
-vst3::tresult Controller::setState(vst3::IBStream*) { return vst3::kResultOk; }
-vst3::tresult Controller::getState(vst3::IBStream*) { return vst3::kResultOk; }
+EditorPreferences Controller::editorPreferences() const {
+  return view_ ? view_->preferences() : preferences_;
+}
+
+void Controller::viewGone(EditorView* view) {
+  if (view != view_) return;
+  preferences_ = view_->preferences();
+  view_ = nullptr;
+}
+
+// The controller state is the editor's settings section. An empty one (an older build's)
+// gives the user's default settings; a partial, damaged or longer one changes nothing.
+vst3::tresult Controller::setState(vst3::IBStream* state) {
+  std::vector<std::uint8_t> bytes;
+  if (!readStream(state, bytes, preferencesSectionLimit() + 1)) return vst3::kResultFalse;
+  const std::optional<EditorPreferences> preferences = readPreferencesSection(
+      bytes.data(), bytes.size(), loadUserPreferences(defaultPreferences(false)));
+  if (!preferences) return vst3::kResultFalse;
+  preferences_ = *preferences;
+  if (view_) view_->setPreferences(preferences_);
+  return vst3::kResultOk;
+}
+
+vst3::tresult Controller::getState(vst3::IBStream* state) {
+  const std::vector<std::uint8_t> section = writePreferencesSection(editorPreferences());
+  return writeStream(state, section.data(), section.size()) ? vst3::kResultOk : vst3::kResultFalse;
+}
 
 vst3::tresult Controller::getParameterInfo(vst3::int32 index, vst3::ParameterInfo& info) {
   const vst3::ParamID id = parameterIdAt(index);

@@ -15,6 +15,7 @@
 #include "core/CoreHost.h"
 #include "core/Edition.h"
 #include "core/GateCore.h"
+#include "editor/EditorPreferences.h"
 #include "model/EditedEffect.h"
 #include "platform/IdleTimer.h"
 #include "vst3/ComSupport.h"
@@ -27,6 +28,7 @@ namespace gw {
 namespace vst3plugin {
 
 class Controller;
+class EditorView;
 
 // The controller's core as the editor sees it: every pattern command also goes to the
 // processor.
@@ -149,6 +151,12 @@ class Controller final : public vst3::IEditController,
   // the current pattern again, which the host need not hear of).
   void setQuiet(bool quiet) { applyingHostValue_ = quiet; }
 
+  // The user's choice of scale and look for this instance, kept in the controller state: a
+  // view made later starts from it, and the newest view's editor holds it while it lives.
+  EditorPreferences editorPreferences() const;
+  void viewMade(EditorView* view) { view_ = view; }
+  void viewGone(EditorView* view);
+
  private:
   friend class ControllerModel;
 
@@ -171,6 +179,8 @@ class Controller final : public vst3::IEditController,
   GateCore core_;
   ControllerModel model_;
   bool bypassed_ = false;
+  EditorPreferences preferences_ = loadUserPreferences(defaultPreferences(false));
+  EditorView* view_ = nullptr;  // the newest view, while it lives
   vst3::FUnknown* hostContext_ = nullptr;
   TimerRelay* relay_ = nullptr;    // on the context's run loop, when it offers one
   platform::IdleTimer idleTimer_;  // else the thread's timer, where the platform has one

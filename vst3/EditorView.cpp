@@ -26,7 +26,8 @@ EditorView::EditorView(Controller& controller)
   controller_.addRef();
   // The VST 3 editions are new: every scale and look, from the user's default; a change of
   // size the editor makes itself (the user's choice in the about panel) goes to the frame.
-  editor_->offerScalesAndLooks(loadUserPreferences(defaultPreferences(false)));
+  editor_->offerScalesAndLooks(controller_.editorPreferences());
+  controller_.viewMade(this);
   editor_->setResizeRequest([this](int width, int height) {
     if (!frame_) return false;
     vst3::ViewRect size{0, 0, width, height};
@@ -36,9 +37,16 @@ EditorView::EditorView(Controller& controller)
 
 EditorView::~EditorView() {
   removed();
+  controller_.viewGone(this);
   setFrame(nullptr);
   editor_.reset();
   controller_.release();
+}
+
+const EditorPreferences& EditorView::preferences() const { return editor_->preferences(); }
+
+void EditorView::setPreferences(const EditorPreferences& preferences) {
+  editor_->setPreferences(preferences);
 }
 
 vst3::tresult EditorView::queryInterface(const vst3::TUID iid, void** obj) {

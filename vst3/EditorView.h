@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "editor/EditorPreferences.h"
 #include "platform/IdleTimer.h"
 #include "vst3/ComSupport.h"
 #include "vst3/TimerRelay.h"
@@ -54,6 +55,10 @@ class EditorView final : public vst3::IPlugView,
 
   // The run loop's or the thread's timer: the editor's idle and the controller's.
   void onTick() override;
+
+  // The user's choice of scale and look, as the editor holds it.
+  const EditorPreferences& preferences() const;
+  void setPreferences(const EditorPreferences& preferences);
 
  private:
   vst3::tresult keyEvent(bool down, vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers);

@@ -363,6 +363,90 @@ BypassRun runBypass(int on, int off, int blocks, std::int32_t frames) {
   return run;
 }
 
+// The controller state: 'GwPf', the text's length (little-endian), the editor's settings.
+std::vector<std::uint8_t> settingsSection(const std::string& text, std::uint32_t tag = 0x47775066) {
+  std::vector<std::uint8_t> bytes;
+  const std::uint32_t words[] = {tag, static_cast<std::uint32_t>(text.size())};
+  for (std::uint32_t w : words)
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  return bytes;
+}
+
+// The editor's width before it opens: its scale from the chosen settings.
+int viewWidth(vst3::IPlugView* view) {
+  vst3::ViewRect size{};
+  if (view->getSize(&size) != vst3::kResultOk) return -1;
+  return size.right - size.left;
+}
+
+TEST(Vst3ControllerState, KeepsTheEditorSettingsForAViewOpenOrMadeLater) {
+  for (Edition edition : kEditions) {
+    auto first = makeVst3(edition);
+    const std::vector<std::uint8_t> chosen = settingsSection("scale=200\nlook=classic\n");
+    ASSERT_TRUE(first->loadControllerState(chosen));
+    EXPECT_EQ(first->saveControllerState(), chosen);
+    vst3::IPlugView* later = first->controller()->createView("editor");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(viewWidth(later), 1200) << "a view made later takes the restored scale";
+    ASSERT_TRUE(first->loadControllerState(settingsSection("scale=150\nlook=classic\n")));
+    EXPECT_EQ(viewWidth(later), 900) << "a living view follows a restored state";
+    later->release();
+    const std::vector<std::uint8_t> saved = first->saveControllerState();
+    EXPECT_EQ(saved, settingsSection("scale=150\nlook=classic\n"))
+        << "the view's choice outlives the view";
+
+    auto second = makeVst3(edition);
+    ASSERT_TRUE(second->loadControllerState(saved));
+    EXPECT_EQ(second->saveControllerState(), saved);
+  }
+}
+
+TEST(Vst3ControllerState, AnOlderEmptyStateGivesTheDefaults) {
+  auto fresh = makeVst3(Edition::stereo);
+  const std::vector<std::uint8_t> defaults = fresh->saveControllerState();
+  ASSERT_FALSE(defaults.empty()) << "a new build writes the settings";
+  auto instance = makeVst3(Edition::stereo);
+  ASSERT_TRUE(instance->loadControllerState(settingsSection("scale=175\nlook=classic\n")));
+  EXPECT_TRUE(instance->loadControllerState({})) << "an older build's empty controller state";
+  EXPECT_EQ(instance->saveControllerState(), defaults);
+}
+
+TEST(Vst3ControllerState, APartialOrDamagedSectionIsRefusedAndChangesNothing) {
+  const std::vector<std::uint8_t> good = settingsSection("scale=125\n");
+  auto cut = [&](std::size_t keep) {
+    return std::vector<std::uint8_t>(good.begin(),
+                                     good.begin() + static_cast<std::ptrdiff_t>(keep));
+  };
+  std::vector<std::uint8_t> longer = good;
+  longer.push_back('\n');
+  std::vector<std::uint8_t> hugeLength = good;
+  hugeLength[7] = 0x7f;
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } damages[] = {
+      {"one_byte", cut(1)},
+      {"tag_only", cut(4)},
+      {"header_without_text", cut(8)},
+      {"text_one_byte_short", cut(good.size() - 1)},
+      {"one_byte_longer", longer},
+      {"length_past_the_limit", hugeLength},
+      {"wrong_tag", settingsSection("scale=125\n", 0x47775067)},
+      {"scale_not_offered", settingsSection("scale=130\n")},
+      {"unknown_key", settingsSection("size=big\n")},
+      {"binary_text", settingsSection(std::string("look=\0clear", 11))},
+      {"a_component_state", makeVst3(Edition::mono)->saveState()},
+  };
+  for (const auto& d : damages) {
+    auto instance = makeVst3(Edition::stereo);
+    ASSERT_TRUE(instance->loadControllerState(settingsSection("scale=175\nlook=classic\n")));
+    const std::vector<std::uint8_t> before = instance->saveControllerState();
+    EXPECT_FALSE(instance->loadControllerState(d.bytes)) << d.name;
+    EXPECT_EQ(instance->saveControllerState(), before) << d.name;
+  }
+}
+
 TEST(Vst3Bypass, CrossfadesToTheExactInputAndBack) {
   const std::int32_t frames = 256;
   const BypassRun run = runBypass(10, 30, 40, frames);
