@@ -150,10 +150,17 @@ void Lv2Plugin::run(std::uint32_t sampleCount) {
   // Read first: the exchange, a locked instruction, only after a restore.
   const bool adopt = adoptPorts_.load(std::memory_order_acquire) &&
                      adoptPorts_.exchange(false, std::memory_order_acq_rel);
+  // Most runs change nothing: one pass without branches tells whether any port's bits
+  // differ from the last run's, and only then are the ports gone through one by one.
+  std::uint32_t differing = 0;
 #pragma GCC unroll 8
   for (int port = 0; port < kControlPortCount; ++port) {
+    std::uint32_t bits;
+    std::memcpy(&bits, controls_[static_cast<std::size_t>(port)], sizeof bits);
+    differing |= bits ^ previousBits_[static_cast<std::size_t>(port)];
+  }
+  for (int port = 0; differing != 0 && port < kControlPortCount; ++port) {
     const float* value = controls_[static_cast<std::size_t>(port)];
-    // Most runs change nothing: the bits alone are compared first.
     std::uint32_t bits;
     std::memcpy(&bits, value, sizeof bits);
     std::uint32_t& previous = previousBits_[static_cast<std::size_t>(port)];
