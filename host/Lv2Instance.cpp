@@ -308,6 +308,7 @@ void Lv2Instance::start(double sampleRate, std::int32_t maxBlock) {
     // LV2 fixes the rate at instantiation: a new instance takes over the state of one that
     // was used (an untouched one has nothing to hand over).
     const std::vector<std::uint8_t> state = untouched_ ? std::vector<std::uint8_t>{} : saveState();
+    const std::optional<Lv2Property> settings = savedSettings_;
     lilv_instance_free(instance_);
     instance_ = nullptr;
     std::string error;
@@ -316,7 +317,7 @@ void Lv2Instance::start(double sampleRate, std::int32_t maxBlock) {
       std::abort();
     }
     if (!state.empty()) {
-      restoreStateOnly(state);
+      restoreStateOnly(state, settings ? &*settings : nullptr);
       // The host's ports as they stand hold for the new instance too (one not run yet
       // included), though the restore makes the next run take them without applying them.
       for (int port = 0; port < gw::lv2::kControlPortCount; ++port) {
@@ -549,13 +550,22 @@ struct StateBytes {
   std::uint32_t chunkType = 0;
   std::vector<std::uint8_t> bytes;
   bool stored = false;
+  // The editor settings property, stored or to be retrieved.
+  std::uint32_t settingsKey = 0;
+  std::uint32_t settingsType = 0;
+  std::optional<std::vector<std::uint8_t>> settings;
 };
 
 LV2_State_Status storeBytes(LV2_State_Handle handle, std::uint32_t key, const void* value,
-                            std::size_t size, std::uint32_t, std::uint32_t) {
+                            std::size_t size, std::uint32_t type, std::uint32_t) {
   auto* state = static_cast<StateBytes*>(handle);
-  if (key != state->key) return LV2_STATE_SUCCESS;
   const auto* bytes = static_cast<const std::uint8_t*>(value);
+  if (key == state->settingsKey && key != 0) {
+    state->settings.emplace(bytes, bytes + size);
+    state->settingsType = type;
+    return LV2_STATE_SUCCESS;
+  }
+  if (key != state->key) return LV2_STATE_SUCCESS;
   state->bytes.assign(bytes, bytes + size);
   state->stored = true;
   return LV2_STATE_SUCCESS;
@@ -564,6 +574,13 @@ LV2_State_Status storeBytes(LV2_State_Handle handle, std::uint32_t key, const vo
 const void* retrieveBytes(LV2_State_Handle handle, std::uint32_t key, std::size_t* size,
                           std::uint32_t* type, std::uint32_t* flags) {
   auto* state = static_cast<StateBytes*>(handle);
+  if (key == state->settingsKey && key != 0 && state->settings) {
+    *size = state->settings->size();
+    *type = state->settingsType;
+    *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+    static const std::uint8_t kNoBytes = 0;  // an empty value is there, not missing
+    return state->settings->empty() ? &kNoBytes : state->settings->data();
+  }
   if (key != state->key) return nullptr;
   *size = state->bytes.size();
   *type = state->chunkType;
@@ -579,9 +596,16 @@ std::vector<std::uint8_t> Lv2Instance::saveState() {
   if (!iface) return {};
   StateBytes state;
   state.key = world_->mapUri(gw::lv2::kBankKey);
+  state.settingsKey = world_->mapUri(gw::lv2::kEditorSettingsKey);
   const LV2_Feature* const* features = world_->features(setup_, sampleRate_, maxBlock_);
   iface->save(lilv_instance_get_handle(instance_), &storeBytes, &state,
               LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features);
+  savedSettings_.reset();
+  if (state.settings) {
+    const LV2_URID_Unmap* unmap = uridUnmap();
+    const char* typeUri = unmap ? unmap->unmap(unmap->handle, state.settingsType) : nullptr;
+    savedSettings_ = Lv2Property{typeUri ? typeUri : "", *state.settings};
+  }
   return state.bytes;
 }
 
@@ -592,7 +616,17 @@ void Lv2Instance::setParameterInside(std::int32_t index, float value) {
 }
 
 bool Lv2Instance::loadState(const std::vector<std::uint8_t>& bytes) {
-  if (!restoreStateOnly(bytes)) return false;
+  return loadStateWithSettings(bytes, nullptr);
+}
+
+bool Lv2Instance::loadStateWithSettings(const std::vector<std::uint8_t>& bytes,
+                                        const Lv2Property& settings) {
+  return loadStateWithSettings(bytes, &settings);
+}
+
+bool Lv2Instance::loadStateWithSettings(const std::vector<std::uint8_t>& bytes,
+                                        const Lv2Property* settings) {
+  if (!restoreStateOnly(bytes, settings)) return false;
   // A host restores the port values it saved with the state, which agree with it.
   const auto* access = static_cast<const gw::lv2::Access*>(accessExtension());
   if (access)
@@ -602,7 +636,8 @@ bool Lv2Instance::loadState(const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-bool Lv2Instance::restoreStateOnly(const std::vector<std::uint8_t>& bytes) {
+bool Lv2Instance::restoreStateOnly(const std::vector<std::uint8_t>& bytes,
+                                   const Lv2Property* settings) {
   untouched_ = false;
   const auto* iface = static_cast<const LV2_State_Interface*>(
       lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
@@ -611,6 +646,11 @@ bool Lv2Instance::restoreStateOnly(const std::vector<std::uint8_t>& bytes) {
   state.key = world_->mapUri(gw::lv2::kBankKey);
   state.chunkType = world_->mapUri(LV2_ATOM__Chunk);
   state.bytes = bytes;
+  if (settings) {
+    state.settingsKey = world_->mapUri(gw::lv2::kEditorSettingsKey);
+    state.settingsType = world_->mapUri(settings->typeUri.c_str());
+    state.settings = settings->bytes;
+  }
   const LV2_Feature* const* features = world_->features(setup_, sampleRate_, maxBlock_);
   if (iface->restore(lilv_instance_get_handle(instance_), &retrieveBytes, &state,
                      LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features) != LV2_STATE_SUCCESS)

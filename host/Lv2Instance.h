@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct Lv2Setup {
 };
 
 // One preset of the plug-in as the bundle describes it.
+// One state property of the plug-in: its type's URI and its bytes.
+struct Lv2Property {
+  std::string typeUri;
+  std::vector<std::uint8_t> bytes;
+};
+
 struct Lv2Preset {
   std::string uri;
   std::string label;
@@ -89,8 +96,14 @@ class Lv2Instance final : public FormatInstance {
 
   // A change made inside the plug-in past the host's ports, as its editor makes one.
   void setParameterInside(std::int32_t index, float value);
-  // The state interface's restore alone, leaving the host's ports as they are.
-  bool restoreStateOnly(const std::vector<std::uint8_t>& bytes);
+  // The state interface's restore alone, leaving the host's ports as they are; with
+  // `settings`, the state holds that editor settings property beside the bank.
+  bool restoreStateOnly(const std::vector<std::uint8_t>& bytes,
+                        const Lv2Property* settings = nullptr);
+  // A state of the bank and an editor settings property, as a host restores it.
+  bool loadStateWithSettings(const std::vector<std::uint8_t>& bytes, const Lv2Property& settings);
+  // The editor settings property the last saveState stored, if it stored one.
+  const std::optional<Lv2Property>& savedSettings() const { return savedSettings_; }
 
   // Below the instance interface, for the format's own tests.
   LilvInstance* lilvInstance() { return instance_; }
@@ -108,6 +121,7 @@ class Lv2Instance final : public FormatInstance {
            const void* sequence);
 
  private:
+  bool loadStateWithSettings(const std::vector<std::uint8_t>& bytes, const Lv2Property* settings);
   Lv2Instance() = default;
   bool instantiate(double sampleRate, std::int32_t maxBlock, std::string& error);
   void connectFixedPorts();
@@ -125,6 +139,7 @@ class Lv2Instance final : public FormatInstance {
   double sampleRate_ = 0.0;
   std::int32_t maxBlock_ = 0;
   bool active_ = false;
+  std::optional<Lv2Property> savedSettings_;
   bool untouched_ = true;  // nothing was run, set or restored in the instance yet
   std::array<float, gw::lv2::kControlPortCount> controls_{};
   // Mapped once, so that processing takes no lock of the map.

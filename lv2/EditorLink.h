@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "editor/EditorPreferences.h"
 #include "editor/PendingParameters.h"
 #include "model/EditedEffect.h"
 
@@ -17,6 +18,11 @@ class EditorLink {
   // Every change of the parameters the editor shows (0..79), from any thread, waiting for
   // the editor's idle.
   virtual PendingParameters& pendingParameters() = 0;
+  // The user's choice of scale and look kept in the instance's state (any thread): the
+  // editor takes it when the count of restores moved, and hands the user's changes back.
+  virtual EditorPreferences editorPreferences() const = 0;
+  virtual std::uint32_t editorPreferencesRestores() const = 0;
+  virtual void setEditorPreferences(const EditorPreferences& preferences) = 0;
 
  protected:
   ~EditorLink() = default;

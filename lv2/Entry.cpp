@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "lv2/Access.h"
@@ -41,8 +43,28 @@ LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_Sta
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
   if (!plugin->saveBank(&data, &size)) return LV2_STATE_ERR_UNKNOWN;
-  return store(state, plugin->bankKey(), data, size, plugin->chunkType(),
-               LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+  const LV2_State_Status bank = store(state, plugin->bankKey(), data, size, plugin->chunkType(),
+                                      LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+  if (bank != LV2_STATE_SUCCESS) return bank;
+  const std::string text = formatPreferences(plugin->editorPreferences());
+  return store(state, plugin->editorSettingsKey(), text.c_str(), text.size() + 1,
+               plugin->stringType(), LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+}
+
+// The editor's settings of a state: the defaults when it holds none (an older build's), none
+// when they are not a string of undamaged settings.
+std::optional<EditorPreferences> editorSettingsOf(Lv2Plugin& plugin,
+                                                  LV2_State_Retrieve_Function retrieve,
+                                                  LV2_State_Handle state) {
+  std::size_t size = 0;
+  std::uint32_t type = 0, flags = 0;
+  const void* value = retrieve(state, plugin.editorSettingsKey(), &size, &type, &flags);
+  const EditorPreferences defaults = loadUserPreferences(defaultPreferences(false));
+  if (!value) return defaults;
+  if (type != plugin.stringType() || size == 0) return std::nullopt;
+  const char* text = static_cast<const char*>(value);
+  if (text[size - 1] == '\0') --size;  // an atom:String's terminating zero
+  return parsePreferences(std::string(text, size), defaults);
 }
 
 // The bank wins over a program where both come; either is checked whole first.
@@ -51,12 +73,20 @@ LV2_State_Status restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve
   Lv2Plugin* plugin = pluginOf(handle);
   std::size_t size = 0;
   std::uint32_t type = 0, flags = 0;
+  const std::optional<EditorPreferences> settings = editorSettingsOf(*plugin, retrieve, state);
+  if (!settings) {
+    plugin->message("the saved editor settings are damaged; nothing was changed");
+    return LV2_STATE_ERR_UNKNOWN;
+  }
   if (const void* bank = retrieve(state, plugin->bankKey(), &size, &type, &flags)) {
     if (type != plugin->chunkType()) return LV2_STATE_ERR_BAD_TYPE;
     if (!plugin->restoreBank(static_cast<const std::uint8_t*>(bank), size)) {
       plugin->message("the saved state is damaged or of another plug-in; nothing was changed");
       return LV2_STATE_ERR_UNKNOWN;
     }
+    // A whole session: its settings, or the defaults for an older build's. A factory preset
+    // (a program only) keeps the choice of the editor's settings.
+    plugin->restoreEditorPreferences(*settings);
     return LV2_STATE_SUCCESS;
   }
   size = 0;

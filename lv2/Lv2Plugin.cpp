@@ -66,6 +66,9 @@ Lv2Plugin::Lv2Plugin(const Edition& edition, double sampleRate, const LV2_URID_M
   chunkType_ = map.map(map.handle, LV2_ATOM__Chunk);
   intType_ = map.map(map.handle, LV2_ATOM__Int);
   longType_ = map.map(map.handle, LV2_ATOM__Long);
+  editorSettingsKey_ = map.map(map.handle, kEditorSettingsKey);
+  stringType_ = map.map(map.handle, LV2_ATOM__String);
+  setEditorPreferences(loadUserPreferences(defaultPreferences(false)));
   if (log_) logError_ = map.map(map.handle, LV2_LOG__Error);
   core_.setParameterListener(this);
   // A new instance as the VST 2 plug-in starts, with the factory bank built in.
@@ -215,6 +218,25 @@ bool Lv2Plugin::restoreBank(const std::uint8_t* data, std::size_t size) {
   if (!core_.loadState(StateKind::bank, data, size)) return false;
   adoptPorts_.store(true, std::memory_order_release);
   return true;
+}
+
+EditorPreferences Lv2Plugin::editorPreferences() const {
+  const std::uint32_t packed = preferences_.load(std::memory_order_acquire);
+  EditorPreferences p;
+  p.scalePercent = static_cast<int>(packed & 0xffff);
+  p.look = static_cast<Look>(packed >> 16);
+  return p;
+}
+
+void Lv2Plugin::setEditorPreferences(const EditorPreferences& preferences) {
+  preferences_.store(static_cast<std::uint32_t>(preferences.scalePercent) |
+                         static_cast<std::uint32_t>(preferences.look) << 16,
+                     std::memory_order_release);
+}
+
+void Lv2Plugin::restoreEditorPreferences(const EditorPreferences& preferences) {
+  setEditorPreferences(preferences);
+  preferencesRestores_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool Lv2Plugin::loadFactoryProgram(int program) {

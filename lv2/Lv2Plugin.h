@@ -56,10 +56,19 @@ class Lv2Plugin final : public EditorLink, private CoreHost, private ParameterLi
   std::uint32_t chunkType() const { return chunkType_; }
   std::uint32_t intType() const { return intType_; }
   std::uint32_t longType() const { return longType_; }
+  std::uint32_t editorSettingsKey() const { return editorSettingsKey_; }
+  std::uint32_t stringType() const { return stringType_; }
+  // A restored choice of the editor's settings, for the editor open now or opened later.
+  void restoreEditorPreferences(const EditorPreferences& preferences);
 
   // EditorLink
   EditedEffect& effect() override { return core_; }
   PendingParameters& pendingParameters() override { return pending_; }
+  EditorPreferences editorPreferences() const override;
+  std::uint32_t editorPreferencesRestores() const override {
+    return preferencesRestores_.load(std::memory_order_acquire);
+  }
+  void setEditorPreferences(const EditorPreferences& preferences) override;
 
  private:
   Lv2Plugin(const Edition& edition, double sampleRate, const LV2_URID_Map& map,
@@ -84,6 +93,10 @@ class Lv2Plugin final : public EditorLink, private CoreHost, private ParameterLi
   double sampleRate_;
   TimeUrids urids_;
   std::uint32_t bankKey_ = 0, programKey_ = 0, chunkType_ = 0, intType_ = 0, longType_ = 0;
+  std::uint32_t editorSettingsKey_ = 0, stringType_ = 0;
+  // The editor's settings packed (scale percent, look << 16) for any thread.
+  std::atomic<std::uint32_t> preferences_{0};
+  std::atomic<std::uint32_t> preferencesRestores_{0};
 
   std::array<const float*, kControlPortCount> controls_{};       // all connected (see connectPort)
   float unconnected_ = std::numeric_limits<float>::quiet_NaN();  // NaN: never applied

@@ -123,8 +123,10 @@ class Lv2Editor {
   Lv2Editor(EditorLink& link, LV2UI_Write_Function write, LV2UI_Controller controller,
             double hostScale)
       : link_(link), effect_(link.effect(), write, controller), editor_(effect_, true) {
-    // The LV2 editions are new: they offer every scale and look, from the user's default.
-    editor_.offerScalesAndLooks(loadUserPreferences(defaultPreferences(false)));
+    // The LV2 editions are new: they offer every scale and look, from the instance's choice
+    // (the user's default until a state brings one).
+    restores_ = link.editorPreferencesRestores();
+    editor_.offerScalesAndLooks(link.editorPreferences());
     editor_.setHostScale(hostScale);
   }
   ~Lv2Editor() { editor_.close(); }
@@ -149,6 +151,14 @@ class Lv2Editor {
     float value = 0.0f;
     for (int index = 0; index < PendingParameters::kCount; ++index)
       if (pending.take(index, value)) editor_.setParameter(index, value);
+    // A restored state's choice comes to the editor; the user's choice goes to the state.
+    const std::uint32_t restores = link_.editorPreferencesRestores();
+    if (restores != restores_) {
+      restores_ = restores;
+      editor_.setPreferences(link_.editorPreferences());
+    } else if (editor_.preferences() != link_.editorPreferences()) {
+      link_.setEditorPreferences(editor_.preferences());
+    }
     editor_.idle();
     return 0;
   }
@@ -165,6 +175,7 @@ class Lv2Editor {
   EditorLink& link_;
   PortSyncedEffect effect_;
   GateEditor editor_;
+  std::uint32_t restores_ = 0;  // the link's count of restores the editor has taken
 };
 
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,

@@ -9,5 +9,7 @@ constexpr const char* kUiUri = "urn:brightloom:gatewright:ui";
 constexpr const char* kBankKey = "urn:brightloom:gatewright:bank";
 // State of a factory preset: the factory program (an atom:Int, 0..29) it makes current.
 constexpr const char* kProgramKey = "urn:brightloom:gatewright:program";
+// State: the editor's scale and look, as the settings' text (an atom:String).
+constexpr const char* kEditorSettingsKey = "urn:brightloom:gatewright:editor-settings";
 
 }  // namespace gw::lv2

@@ -238,6 +238,74 @@ TEST(Lv2State, AfterARestoreTheStateWinsOverTheHostsPorts) {
   EXPECT_FLOAT_EQ(static_cast<float>(b->parameter(7)), 4.0f / 9.0f);
 }
 
+// The editor settings property as a host keeps it: an atom:String with its zero.
+host::Lv2Property settingsText(const std::string& text, const char* type = LV2_ATOM__String) {
+  host::Lv2Property p{type, std::vector<std::uint8_t>(text.begin(), text.end())};
+  p.bytes.push_back(0);
+  return p;
+}
+
+std::string savedSettingsOf(host::Lv2Instance& lv2) {
+  lv2.saveState();
+  const auto& p = lv2.savedSettings();
+  if (!p || p->typeUri != LV2_ATOM__String || p->bytes.empty()) return "(none)";
+  return std::string(p->bytes.begin(), p->bytes.end() - 1);
+}
+
+TEST(Lv2State, EditorSettingsRoundTripAndAnOlderStateGivesTheDefaults) {
+  for (int channels : {1, 2}) {
+    auto fresh = lv2test::makeLv2(channels);
+    const std::string defaults = savedSettingsOf(*fresh);
+    ASSERT_NE(defaults, "(none)") << "a new build stores the settings";
+    auto a = lv2test::makeLv2(channels);
+    a->setParameter(5, 0.25f);
+    const std::vector<std::uint8_t> bank = a->saveState();
+    ASSERT_TRUE(a->loadStateWithSettings(bank, settingsText("scale=175\nlook=classic\n")));
+    EXPECT_EQ(savedSettingsOf(*a), "scale=175\nlook=classic\n");
+    auto b = lv2test::makeLv2(channels);
+    ASSERT_TRUE(b->loadStateWithSettings(b->saveState(), *a->savedSettings()));
+    EXPECT_EQ(savedSettingsOf(*b), "scale=175\nlook=classic\n");
+    b->start(48000.0, 256);
+    b->start(96000.0, 256);  // a new instance takes over the whole state
+    EXPECT_EQ(savedSettingsOf(*b), "scale=175\nlook=classic\n");
+    ASSERT_TRUE(a->loadState(bank)) << "an older build's state: the bank alone";
+    EXPECT_EQ(savedSettingsOf(*a), defaults);
+  }
+}
+
+TEST(Lv2State, DamagedEditorSettingsRefuseTheWholeState) {
+  auto source = lv2test::makeLv2(1);
+  source->setParameter(5, 0.25f);
+  const std::vector<std::uint8_t> bank = source->saveState();
+  host::Lv2Property noZero = settingsText("scale=125\n");
+  noZero.bytes.pop_back();
+  const struct {
+    const char* what;
+    host::Lv2Property settings;
+  } cases[] = {
+      {"empty", {LV2_ATOM__String, {}}},
+      {"a chunk, not a string", settingsText("scale=125\n", LV2_ATOM__Chunk)},
+      {"scale not offered", settingsText("scale=130\n")},
+      {"unknown key", settingsText("size=big\n")},
+      {"a zero inside", settingsText(std::string("look=\0clear", 11))},
+      {"cut inside a line", settingsText("scale=12")},
+      {"longer than the settings limit", settingsText(std::string(5000, '\n'))},
+  };
+  for (const auto& c : cases) {
+    auto lv2 = lv2test::makeLv2(1);
+    lv2->setParameter(5, 0.875f);
+    ASSERT_TRUE(lv2->loadStateWithSettings(lv2->saveState(), settingsText("look=classic\n")));
+    const std::vector<std::uint8_t> before = lv2->saveState();
+    const std::string settingsBefore = savedSettingsOf(*lv2);
+    EXPECT_FALSE(lv2->loadStateWithSettings(bank, c.settings)) << c.what;
+    EXPECT_EQ(lv2->saveState(), before) << c.what;
+    EXPECT_EQ(savedSettingsOf(*lv2), settingsBefore) << c.what;
+  }
+  auto lv2 = lv2test::makeLv2(1);
+  EXPECT_TRUE(lv2->loadStateWithSettings(bank, noZero)) << "a string without its zero";
+  EXPECT_EQ(savedSettingsOf(*lv2).substr(0, 10), "scale=125\n");
+}
+
 TEST(Lv2State, DamagedOrForeignStateIsRefusedAndChangesNothing) {
   auto mono = lv2test::makeLv2(1);
   auto stereo = lv2test::makeLv2(2);

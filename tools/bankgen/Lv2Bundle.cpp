@@ -225,6 +225,10 @@ std::string sharedDescription() {
       << "\n    a rdf:Property ;\n    rdfs:label \"Factory program\" ;\n"
       << "    rdfs:comment \"The factory program, 0 to 29, that a preset makes current with "
          "its factory values.\" .\n\n"
+      << iri(gw::lv2::kEditorSettingsKey)
+      << "\n    a rdf:Property ;\n    rdfs:label \"Editor settings\" ;\n"
+      << "    rdfs:comment \"The editor's scale and look chosen for this instance, as lines "
+         "of key=value.\" .\n\n"
       << iri(gw::lv2::kUiUri) << "\n    a ui:X11UI ;\n"
       << "    lv2:binary " << iri(gw::lv2::kUiBinary) << " ;\n"
       << "    lv2:requiredFeature ui:parent , ui:idleInterface , " << iri(kInstanceAccess)
