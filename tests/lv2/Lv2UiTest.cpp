@@ -226,6 +226,25 @@ TEST_F(Lv2UiTest, HostScaleFactorOpensTheEditorAtThatScale) {
   EXPECT_EQ(odd.resized(), std::make_pair(750, 248));
 }
 
+// The editor settings property of a state, an atom:String with its zero.
+host::Lv2Property settingsProperty(const std::string& text) {
+  host::Lv2Property p{LV2_ATOM__String, std::vector<std::uint8_t>(text.begin(), text.end())};
+  p.bytes.push_back(0);
+  return p;
+}
+
+TEST_F(Lv2UiTest, ARestoredChoiceOfScaleReachesTheEditorOpenedLaterOrOpen) {
+  setenv("XDG_CONFIG_HOME", (::testing::TempDir() + "lv2-ui-settings").c_str(), 1);
+  ASSERT_TRUE(lv2->loadStateWithSettings(lv2->saveState(), settingsProperty("scale=150\n")));
+  UiHost ui(*lv2, true, true, 2.0f);
+  ASSERT_TRUE(ui.loaded()) << ui.problem();
+  ASSERT_TRUE(ui.open());
+  EXPECT_EQ(ui.resized(), std::make_pair(900, 297)) << "the state's choice, not the host's";
+  ASSERT_TRUE(lv2->loadStateWithSettings(lv2->saveState(), settingsProperty("scale=auto\n")));
+  EXPECT_TRUE(ui.idleUntil([&] { return ui.resized() == std::make_pair(1200, 396); }))
+      << "the open editor follows the restored choice (auto: the host's 200 %)";
+}
+
 TEST_F(Lv2UiTest, WithoutInstanceAccessThereIsNoEditor) {
   UiHost ui(*lv2, false);
   ASSERT_TRUE(ui.loaded());
