@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ChunkFormat.h"
 #include "host/ClapInstance.h"
 #include "host/EditorWindow.h"
 #include "host/ExecutablePath.h"
@@ -173,6 +174,31 @@ TEST_P(ClapEditorTest, AnswersAsAnEmbeddedEditorOfTheVst2EditorsSize) {
   ASSERT_TRUE(gui->get_size(p, &w, &h));
   EXPECT_EQ(static_cast<int>(w), 2 * vw);
   EXPECT_EQ(static_cast<int>(h), 2 * vh);
+  gui->destroy(p);
+}
+
+// The state with the editor's settings section after the bank: 'GwPf', length, text.
+std::vector<std::uint8_t> stateWithSettings(std::vector<std::uint8_t> state,
+                                            const std::string& text) {
+  state.resize(gw::kBankChunkSize);
+  const std::uint32_t words[] = {0x47775066, static_cast<std::uint32_t>(text.size())};
+  for (std::uint32_t w : words)
+    for (int i = 0; i < 4; ++i) state.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  state.insert(state.end(), text.begin(), text.end());
+  return state;
+}
+
+TEST_P(ClapEditorTest, ARestoredChoiceOfScaleSizesTheEditorMadeLaterOrMade) {
+  const clap_plugin_t* p = clap->plugin();
+  ASSERT_TRUE(clap->loadState(stateWithSettings(clap->saveState(), "scale=150\n")));
+  ASSERT_TRUE(gui->create(p, ParentWindow::kApi, false));
+  ASSERT_TRUE(gui->set_scale(p, 2.0));
+  uint32_t w = 0, h = 0;
+  ASSERT_TRUE(gui->get_size(p, &w, &h));
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(900u, 297u)) << "the state's choice wins";
+  ASSERT_TRUE(clap->loadState(stateWithSettings(clap->saveState(), "scale=auto\n")));
+  ASSERT_TRUE(gui->get_size(p, &w, &h));
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(1200u, 396u)) << "auto: the host's scale";
   gui->destroy(p);
 }
 
