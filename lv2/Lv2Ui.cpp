@@ -126,7 +126,8 @@ class Lv2Editor {
     // The LV2 editions are new: they offer every scale and look, from the instance's choice
     // (the user's default until a state brings one).
     restores_ = link.editorPreferencesRestores();
-    editor_.offerScalesAndLooks(link.editorPreferences());
+    synced_ = link.editorPreferences();
+    editor_.offerScalesAndLooks(synced_);
     editor_.setHostScale(hostScale);
   }
   ~Lv2Editor() { editor_.close(); }
@@ -151,13 +152,17 @@ class Lv2Editor {
     float value = 0.0f;
     for (int index = 0; index < PendingParameters::kCount; ++index)
       if (pending.take(index, value)) editor_.setParameter(index, value);
-    // A restored state's choice comes to the editor; the user's choice goes to the state.
+    // A restored state's choice comes to the editor; a change the user made in the editor
+    // since the last idle goes to the state (only a change, so that a restore arriving
+    // meanwhile is not overwritten by what the editor showed before it).
     const std::uint32_t restores = link_.editorPreferencesRestores();
     if (restores != restores_) {
       restores_ = restores;
-      editor_.setPreferences(link_.editorPreferences());
-    } else if (editor_.preferences() != link_.editorPreferences()) {
-      link_.setEditorPreferences(editor_.preferences());
+      synced_ = link_.editorPreferences();
+      editor_.setPreferences(synced_);
+    } else if (editor_.preferences() != synced_) {
+      synced_ = editor_.preferences();
+      link_.setEditorPreferences(synced_);
     }
     editor_.idle();
     return 0;
@@ -176,6 +181,7 @@ class Lv2Editor {
   PortSyncedEffect effect_;
   GateEditor editor_;
   std::uint32_t restores_ = 0;  // the link's count of restores the editor has taken
+  EditorPreferences synced_;    // the choice the editor and the state last agreed on
 };
 
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,
