@@ -156,19 +156,6 @@ void GateCore::pastePattern() {
 
 // --- audio -------------------------------------------------------------------------------
 
-void GateCore::processPiece(const BlockBuffers& buffers, std::int32_t frames,
-                            const TimeRecord& time, bool replacing) {
-  GateProgram& program = currentProgramRef();
-  // Only the edition's own inputs are read (the mono plug-in never touches a second input).
-  BlockBuffers own = buffers;
-  for (int c = edition_.channels; c < kMaxChannels; ++c) own.inputs[c] = nullptr;
-  engine_.processBlock(program.sound, program.livePattern, time, own, frames, replacing);
-  // Read first: the exchange, a locked instruction, only when a Pattern write is pending.
-  if (patternChanged_.load(std::memory_order_relaxed) &&
-      patternChanged_.exchange(false, std::memory_order_relaxed))
-    selectPatternAndTell(kFirstPatternButton + program.patternIndex(), true);
-}
-
 // --- state -------------------------------------------------------------------------------
 
 std::uint8_t* GateCore::chunkBufferOfThisThread() {

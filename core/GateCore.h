@@ -103,8 +103,20 @@ class GateCore : public EditedEffect {
   // `buffers` as GateEngine::processBlock takes them (the edition's channels are read).
   // A pending Pattern write is carried out at the piece's end (selectPattern), and the host is
   // told through CoreHost::patternSelectedAtPieceEnd. Allocates, locks and waits for nothing.
+  // Inline: the VST 2 adapter's block is one piece, and a call more per block showed in the
+  // 32-sample rows of the plug-in benchmark.
   void processPiece(const BlockBuffers& buffers, std::int32_t frames, const TimeRecord& time,
-                    bool replacing);
+                    bool replacing) {
+    GateProgram& program = currentProgramRef();
+    // Only the edition's own inputs are read (the mono plug-in never touches a second input).
+    BlockBuffers own = buffers;
+    for (int c = edition_.channels; c < kMaxChannels; ++c) own.inputs[c] = nullptr;
+    engine_.processBlock(program.sound, program.livePattern, time, own, frames, replacing);
+    // Read first: the exchange, a locked instruction, only when a Pattern write is pending.
+    if (patternChanged_.load(std::memory_order_relaxed) &&
+        patternChanged_.exchange(false, std::memory_order_relaxed))
+      selectPatternAndTell(kFirstPatternButton + program.patternIndex(), true);
+  }
 
   // --- state ---
   // The chunk of `kind`, in a buffer of the calling thread, held by the core until the same
