@@ -148,6 +148,6 @@ const std::array<LV2_Descriptor, kLv2EditionCount> kDescriptors =
 }  // namespace
 }  // namespace gw::lv2
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(std::uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(std::uint32_t index) {
   return index < gw::lv2::kDescriptors.size() ? &gw::lv2::kDescriptors[index] : nullptr;
 }

@@ -229,6 +229,6 @@ const LV2UI_Descriptor kDescriptor = {kUiUri, &instantiate, &cleanup, &portEvent
 }  // namespace
 }  // namespace gw::lv2
 
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
   return index == 0 ? &gw::lv2::kDescriptor : nullptr;
 }

@@ -67,8 +67,7 @@ void ControllerModel::setEditorUpToDate(bool upToDate) {
 
 // --- the controller ------------------------------------------------------------------------
 
-Controller::Controller(const Edition& edition)
-    : edition_(edition), core_(*this, edition), model_(*this) {
+Controller::Controller(const Edition& edition) : core_(*this, edition), model_(*this) {
   applyingHostValue_ = true;
   core_.startFresh();
   core_.detectByteOrder();

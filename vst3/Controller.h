@@ -175,7 +175,6 @@ class Controller final : public vst3::IEditController,
   void sendValue(vst3::ParamID id, double value);
 
   vst3::RefCount refs_;
-  const Edition& edition_;
   GateCore core_;
   ControllerModel model_;
   bool bypassed_ = false;

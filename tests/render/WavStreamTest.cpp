@@ -198,7 +198,9 @@ TEST_F(WavStream, HeadersStateFormatAndSpeakers) {
     ASSERT_EQ(std::string(b.data() + 12, 4), "fmt ") << k.name;
     EXPECT_EQ(le32(b, 16), k.fmtBytes) << k.name;
     EXPECT_EQ(le16(20), k.tag) << k.name;
-    if (k.fmtBytes > 16) EXPECT_EQ(le16(36), k.fmtBytes - 18) << k.name << ": the extra size";
+    if (k.fmtBytes > 16) {
+      EXPECT_EQ(le16(36), k.fmtBytes - 18) << k.name << ": the extra size";
+    }
     if (k.fmtBytes == 40) {
       EXPECT_EQ(le32(b, 40), k.mask) << k.name;
       EXPECT_EQ(le16(44), k.encoding == render::Encoding::float32 ? 3 : 1) << k.name;
