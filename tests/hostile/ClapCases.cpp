@@ -17,24 +17,20 @@
 #include "host/ClapModule.h"
 #include "host/ExecutablePath.h"
 #include "tests/hostile/Categories.h"
-#include "tests/hostile/RealtimeProbe.h"
+#include "tests/hostile/FormatCases.h"
 #include "tests/hostile/Rig.h"
 
 namespace hostile {
 namespace {
 
-constexpr std::uint32_t kMaxFrames = 8192;
+constexpr auto kMaxFrames = static_cast<std::uint32_t>(kFormatMaxFrames);
 constexpr std::size_t kMaxEvents = 64;
-float input[2][kMaxFrames];
-float output[2][kMaxFrames];
 
 const host::ClapModule* clapFile(std::string& error) {
   static std::unique_ptr<host::ClapModule> module =
       host::ClapModule::open(host::executableFolder() + "/Gatewright.clap", error);
   return module.get();
 }
-
-int channels() { return editionUnderTest() == gwit::PluginEdition::kStereo ? 2 : 1; }
 
 std::unique_ptr<host::ClapInstance> makeInstance(CaseLog& log) {
   std::string error;
@@ -43,7 +39,7 @@ std::unique_ptr<host::ClapInstance> makeInstance(CaseLog& log) {
     log.fail("no CLAP file: " + error);
     return nullptr;
   }
-  const clap_plugin_descriptor_t* d = module->choose("", channels());
+  const clap_plugin_descriptor_t* d = module->choose("", editionChannels());
   auto instance = d ? host::ClapInstance::create(*module, *d, error) : nullptr;
   if (!instance) log.fail("no instance: " + error);
   return instance;
@@ -77,8 +73,8 @@ bool CLAP_ABI dropEvent(const clap_output_events_t*, const clap_event_header_t*)
 
 // A process call of `frames` with the ports' buffers, the outputs marked first.
 struct Call {
-  float* ins[2] = {input[0], input[1]};
-  float* outs[2] = {output[0], output[1]};
+  float* ins[2] = {formatInput[0], formatInput[1]};
+  float* outs[2] = {formatOutput[0], formatOutput[1]};
   clap_audio_buffer_t in{ins, nullptr, 0, 0, 0};
   clap_audio_buffer_t out{outs, nullptr, 0, 0, 0};
   clap_event_transport_t transport{};
@@ -87,7 +83,7 @@ struct Call {
   clap_process_t process{};
 
   explicit Call(std::uint32_t frames) {
-    in.channel_count = out.channel_count = static_cast<uint32_t>(channels());
+    in.channel_count = out.channel_count = static_cast<uint32_t>(editionChannels());
     transport.header = {sizeof transport, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
     transport.flags =
         CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_SECONDS_TIMELINE | CLAP_TRANSPORT_IS_PLAYING;
@@ -103,57 +99,16 @@ struct Call {
   }
 };
 
-void fillInput(Random& random, std::uint32_t frames) {
-  for (auto& channel : input)
-    for (std::uint32_t i = 0; i < frames && i < kMaxFrames; ++i)
-      channel[i] = random.unitFloat() * 2.0f - 1.0f;
-}
-
-void markOutput() {
-  for (auto& channel : output)
-    for (float& s : channel) s = 12345.0f;
-}
-
-// Every output sample of the edition's channels is finite and was written.
-bool outputWritten(std::uint32_t frames) {
-  for (int c = 0; c < channels(); ++c)
-    for (std::uint32_t i = 0; i < frames; ++i)
-      if (!std::isfinite(output[c][i]) || output[c][i] == 12345.0f) return false;
-  return true;
-}
-
-bool untouched(std::uint32_t frames) {
-  for (int c = 0; c < channels(); ++c)
-    for (std::uint32_t i = 0; i < frames; ++i)
-      if (output[c][i] != 12345.0f) return false;
-  return true;
-}
-
-// Every value parameter holds a value in 0..1, also read back from the saved state.
-void expectSaneState(host::ClapInstance& instance, CaseLog& log, const std::string& after) {
-  auto other = makeInstance(log);
-  if (!other) return;
-  if (!other->loadState(instance.saveState()))
-    return log.fail(after + ": the plug-in's own state is refused");
-  for (int index = 0; index < 559; ++index) {
-    if (index >= 9 && index < 32) continue;
-    const double v = other->parameter(index), w = instance.parameter(index);
-    if (!(v >= 0.0 && v <= 1.0) || v != w)
-      return log.fail(after + ": parameter " + std::to_string(index) + " holds " +
-                      std::to_string(w) + ", its state " + std::to_string(v));
-  }
-}
-
 void processWithoutStart(Random& random, CaseLog& log) {
   auto instance = makeInstance(log);
   if (!instance) return;
   const clap_plugin_t* p = instance->plugin();
   if (!p->activate(p, 44100.0, 1, 512)) return log.fail("activation at 44100 Hz refused");
-  fillInput(random, 512);
-  markOutput();
+  fillFormatInput(random, 512);
+  markFormatOutput();
   Call call(512);
   log.tried();
-  if (p->process(p, &call.process) == CLAP_PROCESS_ERROR || !outputWritten(512))
+  if (p->process(p, &call.process) == CLAP_PROCESS_ERROR || !formatOutputWritten(512))
     log.fail("a block without start_processing was not processed");
   // Out of order: stop without start, deactivate twice, destroy while processing.
   p->stop_processing(p);
@@ -182,11 +137,11 @@ void activationRates(Random& random, CaseLog& log) {
   const double rate = random.pick(good);
   if (!p->activate(p, rate, 1, 256)) return log.fail("activation at a real rate refused");
   p->start_processing(p);
-  fillInput(random, 256);
-  markOutput();
+  fillFormatInput(random, 256);
+  markFormatOutput();
   Call call(256);
   p->process(p, &call.process);
-  if (!outputWritten(256)) log.fail("a block at " + std::to_string(rate) + " Hz unwritten");
+  if (!formatOutputWritten(256)) log.fail("a block at " + std::to_string(rate) + " Hz unwritten");
   p->stop_processing(p);
   p->deactivate(p);
   log.tried();
@@ -199,10 +154,10 @@ void blocksAboveTheMaximum(Random& random, CaseLog& log) {
   const clap_plugin_t* p = instance->plugin();
   for (int round = 0; round < 4; ++round) {
     const auto frames = static_cast<std::uint32_t>(random.between(65, kMaxFrames));
-    fillInput(random, frames);
-    markOutput();
+    fillFormatInput(random, frames);
+    markFormatOutput();
     Call call(frames);
-    if (p->process(p, &call.process) == CLAP_PROCESS_ERROR || !outputWritten(frames))
+    if (p->process(p, &call.process) == CLAP_PROCESS_ERROR || !formatOutputWritten(frames))
       log.fail("a block of " + std::to_string(frames) + " after a maximum of 64 not processed");
     log.tried();
   }
@@ -214,8 +169,8 @@ void missingBuffers(Random& random, CaseLog& log) {
   instance->start(44100.0, 512);
   const clap_plugin_t* p = instance->plugin();
   for (int kind = 0; kind < 8; ++kind) {
-    fillInput(random, 256);
-    markOutput();
+    fillFormatInput(random, 256);
+    markFormatOutput();
     Call call(256);
     float* none[2] = {nullptr, nullptr};
     switch (kind) {
@@ -232,17 +187,18 @@ void missingBuffers(Random& random, CaseLog& log) {
     log.tried();
     if (status == CLAP_PROCESS_ERROR)
       log.fail("missing buffers (kind " + std::to_string(kind) + ") refused");
-    if (kind < 7 && !untouched(256))
+    if (kind < 7 && !formatOutputUntouched(256))
       log.fail("a block without its buffers wrote into them (kind " + std::to_string(kind) + ")");
-    if (kind == 7 && !outputWritten(256)) log.fail("a block without an event list unwritten");
+    if (kind == 7 && !formatOutputWritten(256)) log.fail("a block without an event list unwritten");
   }
   // More channels than the port: the port's are used.
   Call wide(128);
   wide.in.channel_count = wide.out.channel_count = 2;
-  markOutput();
-  if (p->process(p, &wide.process) == CLAP_PROCESS_ERROR || !outputWritten(128))
+  markFormatOutput();
+  if (p->process(p, &wide.process) == CLAP_PROCESS_ERROR || !formatOutputWritten(128))
     log.fail("a block with more channels than the port was not processed");
-  expectSaneState(*instance, log, "missing buffers");
+  expectSaneState(*instance, makeInstance(log).get(), StateCheck::sameAsLive, log,
+                  "missing buffers");
 }
 
 void hostileEvents(Random& random, CaseLog& log) {
@@ -250,31 +206,29 @@ void hostileEvents(Random& random, CaseLog& log) {
   if (!instance) return;
   instance->start(44100.0, 512);
   const clap_plugin_t* p = instance->plugin();
-  static const double kValues[] = {0.0, 1.0, 0.5, NAN, INFINITY, -INFINITY, -3.0, 7.0, 1e300};
-  static const clap_id kIds[] = {0,  3,  7,   8,   9,   21,   22,   31,         32,
-                                 79, 80, 558, 559, 999, 1000, 1001, 0x7FFFFFFF, 0xFFFFFFFF};
   static const std::uint32_t kTimes[] = {0, 1, 255, 256, 511, 512, 513, 100000, 0xFFFFFFFF};
   for (int round = 0; round < 40; ++round) {
     const auto frames = static_cast<std::uint32_t>(random.between(0, 512));
     Call call(frames);
     const int n = static_cast<int>(random.between(0, 24));
     for (int e = 0; e < n; ++e) {
-      call.events.add(random.pick(kTimes), random.pick(kIds), random.pick(kValues));
+      call.events.add(random.pick(kTimes), random.pick(kHostileIds), random.pick(kHostileValues));
       clap_event_header_t& h = call.events.events[call.events.count - 1].header;
       if (random.chance(0.1)) h.space_id = static_cast<uint16_t>(random.between(1, 65535));
       if (random.chance(0.1)) h.type = static_cast<uint16_t>(random.between(0, 20));
       if (random.chance(0.1)) h.size = static_cast<uint32_t>(random.below(64));
     }
     if (random.chance(0.2)) call.process.transport = nullptr;
-    fillInput(random, frames);
-    markOutput();
+    fillFormatInput(random, frames);
+    markFormatOutput();
     if (p->process(p, &call.process) == CLAP_PROCESS_ERROR)
       log.fail("a block with hostile events was refused");
-    else if (!outputWritten(frames))
+    else if (!formatOutputWritten(frames))
       log.fail("a block with hostile events left output unwritten or not finite");
     log.tried();
   }
-  expectSaneState(*instance, log, "hostile events");
+  expectSaneState(*instance, makeInstance(log).get(), StateCheck::sameAsLive, log,
+                  "hostile events");
 }
 
 void brokenStateStreams(Random& random, CaseLog& log) {
@@ -306,7 +260,7 @@ void destroyWithoutDeactivating(Random& random, CaseLog& log) {
   std::string error;
   const host::ClapModule* module = clapFile(error);
   if (!module) return log.fail("no CLAP file: " + error);
-  const clap_plugin_descriptor_t* d = module->choose("", channels());
+  const clap_plugin_descriptor_t* d = module->choose("", editionChannels());
   const clap_plugin_factory_t& f = module->factory();
   host::ClapInstance* host = nullptr;  // the plug-in's host record comes from an instance
   auto keeper = makeInstance(log);
@@ -318,7 +272,7 @@ void destroyWithoutDeactivating(Random& random, CaseLog& log) {
     if (!p->init(p)) log.fail("init refused");
     if (round > 0 && p->activate(p, 44100.0, 1, 512)) {
       if (round > 1) p->start_processing(p);
-      fillInput(random, 64);
+      fillFormatInput(random, 64);
       Call call(64);
       if (round > 2) p->process(p, &call.process);
     }
@@ -332,7 +286,6 @@ void destroyWithoutDeactivating(Random& random, CaseLog& log) {
 // The real-time probe: the plug-in's process called directly with prepared calls; the work
 // allocates nothing of its own.
 host::ClapInstance* probed = nullptr;
-vst::AEffect probeRecord{};
 Call* probeCall = nullptr;
 
 void realtimeWork(std::uint64_t seed) {
@@ -340,19 +293,16 @@ void realtimeWork(std::uint64_t seed) {
   static const std::uint32_t kBlocks[] = {0, 1, 7, 64, 511, 512, 4096, kMaxFrames};
   const clap_plugin_t* p = probed->plugin();
   Call& call = *probeCall;
-  for (int round = 0; round < 120; ++round) {
+  for (int round = 0; round < kRealtimeRounds; ++round) {
     const std::uint32_t frames = random.pick(kBlocks);
     call.process.frames_count = frames;
     call.events.count = 0;
-    call.events.add(0, 8, random.below(5) / 4.0);
-    call.events.add(random.below(frames + 1), static_cast<clap_id>(random.between(0, 6)),
-                    random.unit());
-    call.events.add(frames / 2, 7, random.below(10) / 9.0);
-    call.events.add(1, static_cast<clap_id>(random.between(32, 558)), random.unit());
+    for (const TimedChange& c : realtimeChanges(random, static_cast<std::int32_t>(frames)))
+      call.events.add(static_cast<std::uint32_t>(c.offset), c.id, c.value);
     call.transport.song_pos_seconds =
         static_cast<clap_sectime>(round) * 512 * CLAP_SECTIME_FACTOR / 44100;
     call.process.transport = random.chance(0.2) ? nullptr : &call.transport;
-    fillInput(random, frames);
+    fillFormatInput(random, frames);
     p->process(p, &call.process);
   }
 }
@@ -360,26 +310,17 @@ void realtimeWork(std::uint64_t seed) {
 void realtime(std::uint64_t seed, CaseLog& log) {
   static Call call(0);  // made before anything is counted
   probeCall = &call;
-  const ProbeResult result = probeRealtime(
-      [&log]() -> vst::AEffect* {
+  probeFormatProcessing(
+      [&log]() -> const void* {
         static std::unique_ptr<host::ClapInstance> keep;
         keep = makeInstance(log);
         if (!keep) return nullptr;
         keep->start(44100.0, kMaxFrames);
         probed = keep.get();
         // The probe finds the plug-in's module by a code address inside it.
-        probeRecord.dispatcher =
-            reinterpret_cast<vst::AEffectDispatcherProc>(probed->plugin()->process);
-        return &probeRecord;
+        return reinterpret_cast<const void*>(probed->plugin()->process);
       },
-      [seed](vst::AEffect*) { realtimeWork(seed); }, [](vst::AEffect*) {});
-  log.tried(120);
-  if (!result.available) return log.finding("real-time probe not in this build", result.detail);
-  if (!result.proven) return log.fail("the probe cannot be trusted: " + result.detail);
-  if (result.allocations || result.locks || result.systemCalls)
-    log.fail("while processing: " + std::to_string(result.allocations) + " allocations, " +
-             std::to_string(result.locks) + " locks, " + std::to_string(result.systemCalls) +
-             " system calls (" + result.detail + ")");
+      [seed] { realtimeWork(seed); }, log);
 }
 
 void runClap(std::uint64_t seed, const RunMode&, CaseLog& log) {

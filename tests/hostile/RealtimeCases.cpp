@@ -57,20 +57,16 @@ void audioWork(vst::AEffect* effect, std::uint64_t seed) {
 }
 
 void runRealtime(std::uint64_t seed, const RunMode&, CaseLog& log) {
+  vst::AEffect* effect = nullptr;  // the instance made last
   const ProbeResult result = probeRealtime(
-      [] { return createBareEffect(&quietHost); },
-      [seed](vst::AEffect* effect) { audioWork(effect, seed); },
-      [](vst::AEffect* effect) { effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f); });
+      [&effect]() -> const void* {
+        effect = createBareEffect(&quietHost);
+        return effect ? reinterpret_cast<const void*>(effect->dispatcher) : nullptr;
+      },
+      [&effect, seed] { audioWork(effect, seed); },
+      [&effect] { effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f); });
   log.tried(120);
-  if (!result.available) {
-    log.finding("real-time probe not in this build", result.detail);
-    return;
-  }
-  if (!result.proven) return log.fail("the probe cannot be trusted: " + result.detail);
-  if (result.allocations || result.locks || result.systemCalls)
-    log.fail("while processing: " + std::to_string(result.allocations) + " allocations, " +
-             std::to_string(result.locks) + " locks, " + std::to_string(result.systemCalls) +
-             " system calls (" + result.detail + ")");
+  logProbeResult(result, log);
 }
 
 }  // namespace

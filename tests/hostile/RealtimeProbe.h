@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vst/vst2.h"
+#include "tests/hostile/Suite.h"
 
 namespace hostile {
 
@@ -22,11 +22,15 @@ struct ProbeResult {
   std::string detail;    // what was called, or why nothing could be counted
 };
 
-// `create` makes an instance (its calls prove that the probe sees the plug-in's own);
-// `work` runs the audio calls to be counted and must itself allocate nothing;
-// `destroy` closes the instance afterwards.
-ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
-                          const std::function<void(vst::AEffect*)>& work,
-                          const std::function<void(vst::AEffect*)>& destroy);
+// `create` makes an instance and answers an address of code inside the plug-in's module,
+// or null when no instance was made (its calls prove that the probe sees the plug-in's own);
+// `work` runs the audio calls to be counted on the instance made last and must itself
+// allocate nothing; `destroy` closes that instance afterwards.
+ProbeResult probeRealtime(const std::function<const void*()>& create,
+                          const std::function<void()>& work, const std::function<void()>& destroy);
+
+// What a case concludes from the probe: a finding when the build has no probe, a failure
+// when the probe cannot be trusted or saw the audio path allocate, lock or call the system.
+void logProbeResult(const ProbeResult& result, CaseLog& log);
 
 }  // namespace hostile

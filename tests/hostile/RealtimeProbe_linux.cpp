@@ -71,9 +71,8 @@ bool trapSystemCalls() {
 
 }  // namespace
 
-ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
-                          const std::function<void(vst::AEffect*)>& work,
-                          const std::function<void(vst::AEffect*)>& destroy) {
+ProbeResult probeRealtime(const std::function<const void*()>& create,
+                          const std::function<void()>& work, const std::function<void()>& destroy) {
   ProbeResult result;
   void* shared =
       mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -88,13 +87,13 @@ ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
   const pid_t child = fork();
   if (child == 0) {
     realtime::startCounting();
-    vst::AEffect* effect = create();
+    const void* made = create();
     report->createAllocations = realtime::stopCounting().allocations;
-    if (!effect || !trapSystemCalls()) _exit(3);
+    if (!made || !trapSystemCalls()) _exit(3);
     realtime::startCounting();
     counting = 1;
     syscall(SYS_getppid);  // one call the trap must see
-    work(effect);
+    work();
     counting = 0;
     const realtime::Counts counts = realtime::stopCounting();
     report->allocations = counts.allocations;

@@ -151,13 +151,12 @@ Kind kindOf(const std::string& name) {
 
 }  // namespace
 
-ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
-                          const std::function<void(vst::AEffect*)>& work,
-                          const std::function<void(vst::AEffect*)>& destroy) {
+ProbeResult probeRealtime(const std::function<const void*()>& create,
+                          const std::function<void()>& work, const std::function<void()>& destroy) {
   ProbeResult result;
   // The instance is made once before hooking, so that the module is loaded; the hooks then
   // count a second creation (proof that they see the plug-in) and the work.
-  vst::AEffect* first = create();
+  const void* first = create();
   if (!first) {
     result.detail = "no effect";
     return result;
@@ -165,26 +164,26 @@ ProbeResult probeRealtime(const std::function<vst::AEffect*()>& create,
   HMODULE module = nullptr;
   GetModuleHandleExA(
       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCSTR>(first->dispatcher), &module);
-  destroy(first);
+      static_cast<LPCSTR>(first), &module);
+  destroy();
   if (!module || !hookImports(module)) {
     result.detail = "cannot redirect the plug-in's import table";
     return result;
   }
   result.available = true;
   const std::map<std::string, long> beforeCreate = countsNow();
-  vst::AEffect* effect = create();
+  const void* made = create();
   const std::map<std::string, long> beforeWork = countsNow();
   long creationCalls = 0;
   for (const auto& [name, n] : beforeWork) creationCalls += n - beforeCreate.at(name);
   result.proven = creationCalls > 0;
-  if (!effect) {
+  if (!made) {
     result.detail = "no effect";
     return result;
   }
-  work(effect);
+  work();
   const std::map<std::string, long> afterWork = countsNow();
-  destroy(effect);
+  destroy();
   for (const auto& [name, n] : afterWork) {
     const long calls = n - beforeWork.at(name);
     if (calls == 0 || isPure(name)) continue;

@@ -15,15 +15,13 @@
 #include "host/Vst3Instance.h"
 #include "host/Vst3Module.h"
 #include "tests/hostile/Categories.h"
-#include "tests/hostile/RealtimeProbe.h"
+#include "tests/hostile/FormatCases.h"
 #include "tests/hostile/Rig.h"
 
 namespace hostile {
 namespace {
 
-constexpr std::int32_t kMaxFrames = 8192;
-float input[2][kMaxFrames];
-float output[2][kMaxFrames];
+constexpr auto kMaxFrames = static_cast<std::int32_t>(kFormatMaxFrames);
 
 const host::Vst3Module* bundle(std::string& error) {
   static std::unique_ptr<host::Vst3Module> module =
@@ -48,20 +46,18 @@ std::unique_ptr<host::Vst3Instance> makeInstance(CaseLog& log, bool controllerFo
   return instance;
 }
 
-int channels() { return editionUnderTest() == gwit::PluginEdition::kStereo ? 2 : 1; }
-
 // A process call of `frames` with the buses as given; the outputs are first filled with a
 // marker so that what the plug-in wrote shows.
 struct Call {
   vst3::ProcessData data{};
   vst3::AudioBusBuffers in{};
   vst3::AudioBusBuffers out{};
-  float* ins[2] = {input[0], input[1]};
-  float* outs[2] = {output[0], output[1]};
+  float* ins[2] = {formatInput[0], formatInput[1]};
+  float* outs[2] = {formatOutput[0], formatOutput[1]};
   vst3::ProcessContext context{};
 
   explicit Call(std::int32_t frames) {
-    in.numChannels = out.numChannels = channels();
+    in.numChannels = out.numChannels = editionChannels();
     in.channelBuffers32 = ins;
     out.channelBuffers32 = outs;
     data.symbolicSampleSize = vst3::kSample32;
@@ -76,50 +72,15 @@ struct Call {
   }
 };
 
-void fillInput(Random& random, std::int32_t frames) {
-  for (int c = 0; c < 2; ++c)
-    for (std::int32_t i = 0; i < frames && i < kMaxFrames; ++i)
-      input[c][i] = random.unitFloat() * 2.0f - 1.0f;
-}
-
-void markOutput() {
-  for (auto& channel : output)
-    for (float& s : channel) s = 12345.0f;
-}
-
-// Every output sample of the edition's channels is finite and was written.
-bool outputWritten(std::int32_t frames) {
-  for (int c = 0; c < channels(); ++c)
-    for (std::int32_t i = 0; i < frames; ++i)
-      if (!std::isfinite(output[c][i]) || output[c][i] == 12345.0f) return false;
-  return true;
-}
-
-// Every value parameter holds a value in 0..1 (read back through another instance, from the
-// processor's state).
-void expectSaneState(host::Vst3Instance& instance, CaseLog& log, const std::string& after) {
-  auto other = makeInstance(log);
-  if (!other) return;
-  if (!other->loadState(instance.saveState()))
-    return log.fail(after + ": the processor's own state is refused");
-  for (int index = 0; index < 559; ++index) {
-    if (index >= 9 && index < 32) continue;
-    const double v = other->parameter(index);
-    if (!(v >= 0.0 && v <= 1.0))
-      return log.fail(after + ": parameter " + std::to_string(index) + " holds " +
-                      std::to_string(v));
-  }
-}
-
 void processBeforeSetup(Random& random, CaseLog& log) {
   auto instance = makeInstance(log);
   if (!instance) return;
-  fillInput(random, 512);
-  markOutput();
+  fillFormatInput(random, 512);
+  markFormatOutput();
   Call call(512);
   const vst3::tresult result = instance->processor()->process(call.data);
   log.tried();
-  if (result == vst3::kResultOk && !outputWritten(512))
+  if (result == vst3::kResultOk && !formatOutputWritten(512))
     log.fail("a block before setup and activation answered ok but left its output unwritten");
 }
 
@@ -130,12 +91,13 @@ void blocksAboveTheMaximum(Random& random, CaseLog& log) {
   for (bool bypassed : {false, true, false}) {
     instance->setParameter(static_cast<std::int32_t>(instance->bypassParameter()), bypassed);
     const std::int32_t frames = static_cast<std::int32_t>(random.between(65, kMaxFrames));
-    fillInput(random, frames);
-    markOutput();
+    fillFormatInput(random, frames);
+    markFormatOutput();
     Call call(frames);
-    if (instance->processor()->process(call.data) != vst3::kResultOk || !outputWritten(frames))
+    if (instance->processor()->process(call.data) != vst3::kResultOk ||
+        !formatOutputWritten(frames))
       log.fail("a block of " + std::to_string(frames) + " after a maximum of 64 was not processed");
-    if (bypassed && std::memcmp(output[0], input[0], sizeof(float) * frames) != 0)
+    if (bypassed && std::memcmp(formatOutput[0], formatInput[0], sizeof(float) * frames) != 0)
       log.fail("a bypassed block above the maximum is not the input");
     log.tried();
   }
@@ -146,8 +108,8 @@ void missingBuffers(Random& random, CaseLog& log) {
   if (!instance) return;
   instance->start(44100.0, 512);
   for (int kind = 0; kind < 6; ++kind) {
-    fillInput(random, 256);
-    markOutput();
+    fillFormatInput(random, 256);
+    markFormatOutput();
     Call call(256);
     float* none[2] = {nullptr, nullptr};
     switch (kind) {
@@ -165,19 +127,16 @@ void missingBuffers(Random& random, CaseLog& log) {
     log.tried();
     if (result != vst3::kResultOk)
       log.fail("missing buffers (kind " + std::to_string(kind) + ") refused");
-    if (kind < 4 && output[0][0] != 0.0f)
+    if (kind < 4 && formatOutput[0][0] != 0.0f)
       log.fail("an output without its input is not silent (kind " + std::to_string(kind) + ")");
   }
-  expectSaneState(*instance, log, "missing buffers");
+  expectSaneState(*instance, makeInstance(log).get(), StateCheck::inRange, log, "missing buffers");
 }
 
 void hostileQueues(Random& random, CaseLog& log) {
   auto instance = makeInstance(log);
   if (!instance) return;
   instance->start(44100.0, 512);
-  static const double kValues[] = {0.0, 1.0, 0.5, NAN, INFINITY, -INFINITY, -3.0, 7.0, 1e300};
-  static const vst3::ParamID kIds[] = {0,  3,  7,   8,   9,   21,   22,   31,         32,
-                                       79, 80, 558, 559, 999, 1000, 1001, 0x7FFFFFFF, 0xFFFFFFFF};
   static const std::int32_t kOffsets[] = {0,
                                           1,
                                           255,
@@ -194,22 +153,23 @@ void hostileQueues(Random& random, CaseLog& log) {
     changes.clear();
     const int queues = static_cast<int>(random.between(0, 8));
     for (int q = 0; q < queues; ++q) {
-      host::ParamValueQueue& queue = changes.queueOf(random.pick(kIds));
+      host::ParamValueQueue& queue = changes.queueOf(random.pick(kHostileIds));
       const int points = static_cast<int>(random.between(0, 6));
-      for (int p = 0; p < points; ++p) queue.append(random.pick(kOffsets), random.pick(kValues));
+      for (int p = 0; p < points; ++p)
+        queue.append(random.pick(kOffsets), random.pick(kHostileValues));
     }
     const std::int32_t frames = static_cast<std::int32_t>(random.between(0, 512));
-    fillInput(random, frames);
-    markOutput();
+    fillFormatInput(random, frames);
+    markFormatOutput();
     Call call(frames);
     call.data.inputParameterChanges = &changes;
     if (instance->processor()->process(call.data) != vst3::kResultOk)
       log.fail("a block with hostile queues was refused");
-    else if (!outputWritten(frames))
+    else if (!formatOutputWritten(frames))
       log.fail("a block with hostile queues left output unwritten or not finite");
     log.tried();
   }
-  expectSaneState(*instance, log, "hostile queues");
+  expectSaneState(*instance, makeInstance(log).get(), StateCheck::inRange, log, "hostile queues");
 }
 
 void sampleSizesAndArrangements(Random& random, CaseLog& log) {
@@ -221,13 +181,13 @@ void sampleSizesAndArrangements(Random& random, CaseLog& log) {
   vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, 512, 44100.0};
   if (p->setupProcessing(setup) == vst3::kResultOk) log.fail("a 64-bit setup was taken");
   instance->start(44100.0, 512);
-  markOutput();
+  markFormatOutput();
   Call call(128);
   call.data.symbolicSampleSize = vst3::kSample64;
   if (p->process(call.data) == vst3::kResultOk) log.fail("a 64-bit block answered ok");
-  if (output[0][0] != 12345.0f) log.fail("a refused 64-bit block wrote into the buffers");
+  if (!formatOutputUntouched(128)) log.fail("a refused 64-bit block wrote into the buffers");
   const vst3::SpeakerArrangement own =
-      channels() == 2 ? vst3::speaker::kStereo : vst3::speaker::kMono;
+      editionChannels() == 2 ? vst3::speaker::kStereo : vst3::speaker::kMono;
   for (int round = 0; round < 20; ++round) {
     vst3::SpeakerArrangement ins[3] = {random.next(), random.next(), random.next()};
     vst3::SpeakerArrangement outs[3] = {random.next(), random.next(), random.next()};
@@ -294,7 +254,6 @@ void viewsWithoutAPlace(Random&, CaseLog& log) {
 // The real-time probe: the plug-in's process called directly with prepared lists; the work
 // allocates nothing of its own.
 host::Vst3Instance* probed = nullptr;
-vst::AEffect probeRecord{};
 host::ParameterChanges probeChanges(32, 32);  // made before anything is counted
 
 void realtimeWork(std::uint64_t seed) {
@@ -303,18 +262,14 @@ void realtimeWork(std::uint64_t seed) {
   static const std::int32_t kBlocks[] = {0, 1, 7, 64, 511, 512, 4096, kMaxFrames};
   const vst3::ParamID bypass = probed->bypassParameter();
   const vst3::ParamID program = probed->programParameter();
-  for (int round = 0; round < 120; ++round) {
+  for (int round = 0; round < kRealtimeRounds; ++round) {
     changes.clear();
     const std::int32_t frames = random.pick(kBlocks);
-    changes.queueOf(8).append(0, random.below(5) / 4.0);
-    changes.queueOf(static_cast<vst3::ParamID>(random.between(0, 6)))
-        .append(static_cast<std::int32_t>(random.below(static_cast<std::uint32_t>(frames + 1))),
-                random.unit());
-    changes.queueOf(7).append(frames / 2, random.below(10) / 9.0);
-    changes.queueOf(static_cast<vst3::ParamID>(random.between(32, 558))).append(1, random.unit());
+    for (const TimedChange& c : realtimeChanges(random, frames))
+      changes.queueOf(c.id).append(c.offset, c.value);
     if (random.chance(0.1)) changes.queueOf(bypass).append(0, random.chance(0.5) ? 1.0 : 0.0);
     if (random.chance(0.05)) changes.queueOf(program).append(0, random.below(30) / 29.0);
-    fillInput(random, frames);
+    fillFormatInput(random, frames);
     Call call(frames);
     call.data.inputParameterChanges = &changes;
     call.context.projectTimeSamples = static_cast<vst3::TSamples>(round) * 512;
@@ -324,8 +279,8 @@ void realtimeWork(std::uint64_t seed) {
 }
 
 void realtime(std::uint64_t seed, CaseLog& log) {
-  const ProbeResult result = probeRealtime(
-      [&log]() -> vst::AEffect* {
+  probeFormatProcessing(
+      [&log]() -> const void* {
         static std::unique_ptr<host::Vst3Instance> keep;
         keep = makeInstance(log, false);
         if (!keep) return nullptr;
@@ -333,18 +288,9 @@ void realtime(std::uint64_t seed, CaseLog& log) {
         probed = keep.get();
         // The probe finds the plug-in's module by a code address inside it: the processor's
         // first interface function.
-        void** table = *reinterpret_cast<void***>(probed->processor());
-        probeRecord.dispatcher = reinterpret_cast<vst::AEffectDispatcherProc>(table[0]);
-        return &probeRecord;
+        return (*reinterpret_cast<void***>(probed->processor()))[0];
       },
-      [seed](vst::AEffect*) { realtimeWork(seed); }, [](vst::AEffect*) {});
-  log.tried(120);
-  if (!result.available) return log.finding("real-time probe not in this build", result.detail);
-  if (!result.proven) return log.fail("the probe cannot be trusted: " + result.detail);
-  if (result.allocations || result.locks || result.systemCalls)
-    log.fail("while processing: " + std::to_string(result.allocations) + " allocations, " +
-             std::to_string(result.locks) + " locks, " + std::to_string(result.systemCalls) +
-             " system calls (" + result.detail + ")");
+      [seed] { realtimeWork(seed); }, log);
 }
 
 void runVst3(std::uint64_t seed, const RunMode&, CaseLog& log) {
