@@ -19,6 +19,7 @@ ClapEditor::ClapEditor(EditedEffect& effect, const clap_host_t* host)
   }
   // The CLAP editions are new: they offer every scale and look, from the user's default.
   editor_.offerScalesAndLooks(loadUserPreferences(defaultPreferences(false)));
+  editor_.setWindowWatch([this](int descriptor) { watchDescriptor(descriptor); });
   editor_.setResizeRequest([this](int width, int height) {
     return hostGui_ && width > 0 && height > 0 &&
            hostGui_->request_resize(host_, static_cast<std::uint32_t>(width),
@@ -48,6 +49,11 @@ bool ClapEditor::isApiSupported(const char* api, bool floating) const {
 
 bool ClapEditor::create(const char* api, bool floating) {
   if (!isApiSupported(api, floating)) return false;
+#if !defined(_WIN32)
+  if (host_ && host_->get_extension)
+    hostFds_ = static_cast<const clap_host_posix_fd_support_t*>(
+        host_->get_extension(host_, CLAP_EXT_POSIX_FD_SUPPORT));
+#endif
   created_ = true;
   return true;
 }
@@ -95,6 +101,24 @@ void ClapEditor::stopIdle() {
 
 void ClapEditor::onTimer(clap_id id) {
   if (id == timer_ && editor_.isOpen()) editor_.idle();
+}
+
+void ClapEditor::watchDescriptor(int descriptor) {
+  if (watchedFd_ >= 0 && hostFds_ && hostFds_->unregister_fd)
+    hostFds_->unregister_fd(host_, watchedFd_);
+  watchedFd_ = -1;
+  if (descriptor >= 0 && hostFds_ && hostFds_->register_fd &&
+      hostFds_->register_fd(host_, descriptor, CLAP_POSIX_FD_READ))
+    watchedFd_ = descriptor;
+}
+
+void ClapEditor::onFd(int fd, clap_posix_fd_flags_t flags) {
+  if (fd < 0 || fd != watchedFd_) return;
+  if ((flags & CLAP_POSIX_FD_ERROR) != 0) {
+    watchDescriptor(-1);
+    return;
+  }
+  if ((flags & CLAP_POSIX_FD_READ) != 0) editor_.processWindowEvents();
 }
 
 void ClapEditor::ownTimer(void* self) {

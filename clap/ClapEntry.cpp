@@ -160,6 +160,13 @@ const clap_plugin_gui_t kGui{guiSupported, guiPreferred, guiCreate, guiDestroy, 
 void CLAP_ABI timerFired(const clap_plugin_t* p, clap_id id) { gate(p).editor().onTimer(id); }
 const clap_plugin_timer_support_t kTimers{timerFired};
 
+#if !defined(_WIN32)
+void CLAP_ABI fdReady(const clap_plugin_t* p, int fd, clap_posix_fd_flags_t flags) {
+  gate(p).editor().onFd(fd, flags);
+}
+const clap_plugin_posix_fd_support_t kFds{fdReady};
+#endif
+
 // --- the factory --------------------------------------------------------------------------
 uint32_t CLAP_ABI factoryCount(const clap_plugin_factory_t*) { return kPluginCount; }
 const clap_plugin_descriptor_t* CLAP_ABI factoryDescriptor(const clap_plugin_factory_t*,
@@ -205,6 +212,9 @@ const void* ClapGate::extension(const char* id) {
   if (!std::strcmp(id, CLAP_EXT_TAIL)) return &kTail;
   if (!std::strcmp(id, CLAP_EXT_GUI)) return &kGui;
   if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return &kTimers;
+#if !defined(_WIN32)
+  if (!std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT)) return &kFds;  // the editor's X connection
+#endif
   if (!std::strcmp(id, CLAP_EXT_PRESET_LOAD) || !std::strcmp(id, CLAP_EXT_PRESET_LOAD_COMPAT))
     return &kPresetLoad;
   return nullptr;

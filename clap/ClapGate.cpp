@@ -283,7 +283,13 @@ void ClapGate::pushEdits(const clap_output_events_t* out) {
 // --- what the core tells the host ------------------------------------------------------
 
 void ClapGate::parameterEdited(std::int32_t index, float value) {
-  // A pattern chosen in the editor reaches the host as a change of Pattern.
+  // A pattern chosen in the editor reaches the host as a change of Pattern; the one an
+  // opening window lights is the current one, no choice of the user's.
+  if (index >= kFirstPatternButton && index < kFirstPatternButton + 10 && editor_ &&
+      editor_->selectingOnOpen()) {
+    askForValuesRescan();  // the live pattern was refreshed from the stored one
+    return;
+  }
   if (index >= kFirstPatternButton && index < kFirstPatternButton + 10) {
     edits_.push({ClapEdit::begin, kPatternParameter, 0.0});
     edits_.push({ClapEdit::value, kPatternParameter, core_.getParameter(kPatternParameter)});

@@ -161,8 +161,11 @@ bool GateEditor::open(void* parent) {
   effect_.setShownStep(kNoStepShown);
   // Lights the current pattern's button and fills the step grid; the host hears one
   // automation, of that button.
+  selectingOnOpen_.store(true, std::memory_order_relaxed);
   effect_.selectPattern(kFirstPatternButton + effect_.getCurrentPattern());
+  selectingOnOpen_.store(false, std::memory_order_relaxed);
   applyEditView(drawsAtOnce());
+  if (windowWatch_) windowWatch_(frame_->window()->eventDescriptor());
   return true;
 }
 
@@ -172,6 +175,7 @@ void* GateEditor::windowHandle() const {
 
 void GateEditor::close() {
   if (!isOpen()) return;
+  if (windowWatch_ && frame_->window() != nullptr) windowWatch_(-1);
   frame_.reset();  // destroys the controls and the window
   controls_ = EditorControls{};
   releaseBitmaps();
@@ -440,6 +444,10 @@ void GateEditor::idle() {
   ++idleDepth_;
   idleBody();
   --idleDepth_;
+}
+
+void GateEditor::processWindowEvents() {
+  if (isOpen()) frame_->processWindowEvents();
 }
 
 void GateEditor::idleBody() {

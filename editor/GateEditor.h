@@ -104,6 +104,14 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   void setResizeRequest(std::function<bool(int width, int height)> request) {
     resizeRequest_ = std::move(request);
   }
+  // Told of every window the editor opens and closes, for a host that watches the window's
+  // event descriptor (platform::ChildWindow::eventDescriptor): with the new window's
+  // descriptor once it is open, and with -1 just before a window closes (while its
+  // descriptor is still open), also when a new scale or look rebuilds the window. -1 for a
+  // window that has none.
+  void setWindowWatch(std::function<void(int descriptor)> watch) {
+    windowWatch_ = std::move(watch);
+  }
   // The user's choice of scale and look, as a format keeps it in its state.
   const EditorPreferences& preferences() const { return preferences_; }
   void setPreferences(const EditorPreferences& preferences);
@@ -121,6 +129,10 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   void close();
   // The host's idle, on the thread that opened the window. Does nothing while closed.
   void idle();
+  // Handles the window's waiting events (clicks, paints) and nothing else of the idle: for
+  // a host that calls when the window's event descriptor is readable. Does nothing while
+  // closed; on the thread that opened the window.
+  void processWindowEvents();
   // A key from the host: 1 when a control took it, else -1 (also while closed).
   int keyDown(const platform::KeyEvent& key);
   int keyUp(const platform::KeyEvent& key);
@@ -145,6 +157,10 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   void showPlayingStep(int step);
 
   bool isOpen() const { return frame_ != nullptr; }
+  // True while open lights the current pattern's button through the effect's selectPattern
+  // (EditedEffect): a format whose host hears a pattern chosen in the editor as a gesture
+  // tells apart the window's own selection, which no user chose. Any thread.
+  bool selectingOnOpen() const { return selectingOnOpen_.load(std::memory_order_relaxed); }
   // The editor's own window inside the parent (platform::ChildWindow::nativeHandle), or null
   // while closed.
   void* windowHandle() const;
@@ -210,6 +226,7 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   bool inTracking_ = false;
   int idleDepth_ = 0;
   std::function<bool(int, int)> resizeRequest_;
+  std::function<void(int)> windowWatch_;
   kit::KitBitmap* backgroundBitmap_ = nullptr;
   std::array<kit::KitBitmap*, layout::kLoadedBitmapCount> bitmaps_{};
   std::unique_ptr<kit::KitFrame> frame_;
@@ -217,6 +234,7 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   std::array<bool, layout::kGridRows> invertLatches_{};
   TrackingIdleSchedule trackingIdle_;
 
+  std::atomic<bool> selectingOnOpen_{false};
   PendingParameters pending_;
   // The thread that opened the window last (platform::currentThreadToken); set before the
   // window exists; 0 before the first open.

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if !defined(_WIN32)
+#include <poll.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -30,7 +34,7 @@ struct ClapInstance::HostTables {
   static bool CLAP_ABI registerTimer(const clap_host_t* h, uint32_t period, clap_id* id);
   static bool CLAP_ABI unregisterTimer(const clap_host_t* h, clap_id id);
   static bool CLAP_ABI registerFd(const clap_host_t* h, int fd, clap_posix_fd_flags_t);
-  static bool CLAP_ABI modifyFd(const clap_host_t*, int, clap_posix_fd_flags_t) { return true; }
+  static bool CLAP_ABI modifyFd(const clap_host_t* h, int fd, clap_posix_fd_flags_t flags);
   static bool CLAP_ABI unregisterFd(const clap_host_t* h, int fd);
   static void CLAP_ABI hintsChanged(const clap_host_t*) {}
   static bool CLAP_ABI requestResize(const clap_host_t*, uint32_t, uint32_t) { return false; }
@@ -130,30 +134,47 @@ bool CLAP_ABI ClapInstance::HostTables::unregisterTimer(const clap_host_t* h, cl
   self.timers_.erase(it);
   return true;
 }
+// A descriptor is registered once, for some flags; a refusing host refuses every one.
 bool CLAP_ABI ClapInstance::HostTables::registerFd(const clap_host_t* h, int fd,
-                                                   clap_posix_fd_flags_t) {
+                                                   clap_posix_fd_flags_t flags) {
   ClapInstance& self = of(h);
   std::lock_guard<std::mutex> lock(self.mutex_);
-  self.fds_.push_back(fd);
+  if (self.fdSupport_.load() == FdSupport::refusing || fd < 0 || flags == 0) return false;
+  if (std::any_of(self.fds_.begin(), self.fds_.end(), [&](const auto& e) { return e.first == fd; }))
+    return false;
+  self.fds_.emplace_back(fd, flags);
   return true;
+}
+bool CLAP_ABI ClapInstance::HostTables::modifyFd(const clap_host_t* h, int fd,
+                                                 clap_posix_fd_flags_t flags) {
+  ClapInstance& self = of(h);
+  std::lock_guard<std::mutex> lock(self.mutex_);
+  for (auto& e : self.fds_) {
+    if (e.first != fd) continue;
+    e.second = flags;
+    return true;
+  }
+  return false;
 }
 bool CLAP_ABI ClapInstance::HostTables::unregisterFd(const clap_host_t* h, int fd) {
   ClapInstance& self = of(h);
   std::lock_guard<std::mutex> lock(self.mutex_);
-  auto it = std::find(self.fds_.begin(), self.fds_.end(), fd);
+  auto it = std::find_if(self.fds_.begin(), self.fds_.end(),
+                         [&](const auto& e) { return e.first == fd; });
   if (it == self.fds_.end()) return false;
   self.fds_.erase(it);
   return true;
 }
 
-const void* CLAP_ABI ClapInstance::hostExtension(const clap_host_t*, const char* id) {
+const void* CLAP_ABI ClapInstance::hostExtension(const clap_host_t* h, const char* id) {
   if (!id) return nullptr;
+  if (!std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT))
+    return of(h).fdSupport_.load() == FdSupport::absent ? nullptr : &HostTables::fds;
   if (!std::strcmp(id, CLAP_EXT_PARAMS)) return &HostTables::params;
   if (!std::strcmp(id, CLAP_EXT_STATE)) return &HostTables::state;
   if (!std::strcmp(id, CLAP_EXT_LOG)) return &HostTables::logger;
   if (!std::strcmp(id, CLAP_EXT_THREAD_CHECK)) return &HostTables::threadCheck;
   if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return &HostTables::timers;
-  if (!std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT)) return &HostTables::fds;
   if (!std::strcmp(id, CLAP_EXT_GUI)) return &HostTables::gui;
   return nullptr;
 }
@@ -474,7 +495,52 @@ void ClapInstance::fireTimers() {
 
 std::vector<int> ClapInstance::fileDescriptors() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return fds_;
+  std::vector<int> fds;
+  for (const auto& e : fds_) fds.push_back(e.first);
+  return fds;
+}
+
+clap_posix_fd_flags_t ClapInstance::fileDescriptorFlags(int fd) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& e : fds_)
+    if (e.first == fd) return e.second;
+  return 0;
+}
+
+void ClapInstance::callOnFd(int fd, clap_posix_fd_flags_t flags) {
+  if (const auto* fds = extension<clap_plugin_posix_fd_support_t>(CLAP_EXT_POSIX_FD_SUPPORT))
+    fds->on_fd(plugin_, fd, flags);
+}
+
+int ClapInstance::dispatchReadyFileDescriptors(int timeoutMs) {
+#if defined(_WIN32)
+  (void)timeoutMs;
+  return 0;
+#else
+  std::vector<pollfd> watched;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [fd, flags] : fds_) {
+      const short events = static_cast<short>(((flags & CLAP_POSIX_FD_READ) ? POLLIN : 0) |
+                                              ((flags & CLAP_POSIX_FD_WRITE) ? POLLOUT : 0));
+      watched.push_back({fd, events, 0});
+    }
+  }
+  if (watched.empty() || poll(watched.data(), watched.size(), timeoutMs) <= 0) return 0;
+  int calls = 0;
+  for (const pollfd& p : watched) {
+    clap_posix_fd_flags_t flags = 0;
+    if (p.revents & POLLIN) flags |= CLAP_POSIX_FD_READ;
+    if (p.revents & POLLOUT) flags |= CLAP_POSIX_FD_WRITE;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) flags |= CLAP_POSIX_FD_ERROR;
+    if (flags == 0) continue;
+    // The plug-in may have given the descriptor up while an earlier one was served.
+    if (fileDescriptorFlags(p.fd) == 0) continue;
+    callOnFd(p.fd, flags);
+    ++calls;
+  }
+  return calls;
+#endif
 }
 
 }  // namespace host

@@ -93,6 +93,19 @@ class ClapInstance final : public FormatInstance {
   std::vector<std::pair<clap_id, std::uint32_t>> timers() const;
   void fireTimers();
   std::vector<int> fileDescriptors() const;
+  // What the host answers a plug-in that asks for posix-fd-support (set before the plug-in
+  // asks): the extension, the extension with register_fd answering false, or no extension.
+  enum class FdSupport { offered, refusing, absent };
+  void setFdSupport(FdSupport support) { fdSupport_.store(support); }
+  // The flags a registered descriptor is watched for (0 when it is not registered).
+  clap_posix_fd_flags_t fileDescriptorFlags(int fd) const;
+  // One turn of a host's event loop over the registered descriptors (Linux): waits up to
+  // `timeoutMs` for any to be ready (poll) and calls on_fd on this thread for each that is,
+  // with READ, WRITE and ERROR (an error or hang-up) as poll saw them. Answers the number
+  // of calls; 0 on Windows.
+  int dispatchReadyFileDescriptors(int timeoutMs);
+  // Calls on_fd as a host would, whatever is registered.
+  void callOnFd(int fd, clap_posix_fd_flags_t flags);
   bool active() const { return active_; }
   bool processing() const { return processing_; }
   clap_process_status lastStatus() const { return lastStatus_; }
@@ -141,7 +154,8 @@ class ClapInstance final : public FormatInstance {
   std::vector<std::string> logLines_;
   std::vector<std::pair<clap_id, std::uint32_t>> timers_;
   clap_id nextTimer_ = 1;
-  std::vector<int> fds_;
+  std::vector<std::pair<int, clap_posix_fd_flags_t>> fds_;
+  std::atomic<FdSupport> fdSupport_{FdSupport::offered};
   std::atomic<bool> callbackRequested_{false};
   std::atomic<bool> flushRequested_{false};
 };

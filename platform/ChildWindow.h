@@ -94,6 +94,12 @@ class ChildWindow {
   // The window as its system knows it, for an adapter that must hand it to its host: an HWND
   // (Windows), an X11 window id (Linux, as a pointer-sized value), the headless window itself.
   virtual void* nativeHandle() const = 0;
+  // The descriptor that turns readable when events wait for processEvents (the X11 window:
+  // its display connection), for a host whose event loop watches descriptors; -1 where
+  // there is none (Windows, the headless window). It lives as long as the window. Events
+  // the window system has already read into its own queue do not make it readable, so a
+  // window watched this way still wants processEvents from the idle too.
+  virtual int eventDescriptor() const { return -1; }
 };
 
 // Creates the child window of `width` x `height` pixels in the host's window `parent` (an

@@ -1,6 +1,7 @@
 // The editor's child window on Linux: an X11 window under the host's window id, on a display
 // connection of the plug-in's own. Pixels are shown with XPutImage; events are handled when
-// the host's idle drives processEvents; tracking loops read the pointer with XQueryPointer.
+// the host's idle (or its watch of the connection's descriptor) drives processEvents;
+// tracking loops read the pointer with XQueryPointer.
 // Errors on that connection never reach Xlib's default handler (X11ErrorTrap): a parent
 // that is not a window refuses the window at once, and a parent destroyed before the editor
 // closes stops the drawing when its DestroyNotify arrives.
@@ -84,6 +85,8 @@ class X11ChildWindow : public ChildWindow {
   void* nativeHandle() const override {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_));
   }
+
+  int eventDescriptor() const override { return ConnectionNumber(display_); }
 
   void processEvents() override {
     if (destroyed_) return;

@@ -11,12 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "controls/Scale.h"
 #include "core/ChunkFormat.h"
+#include "editor/EditorLayout.h"
 #include "host/ClapInstance.h"
 #include "host/EditorWindow.h"
 #include "host/ExecutablePath.h"
 #include "host/PluginModule.h"
 #include "host/Vst2Instance.h"
+#include "model/ValueMappings.h"
 
 // Last: the window systems' macros would clash with the names above.
 #if defined(_WIN32)
@@ -62,6 +65,13 @@ class ParentWindow {
       DispatchMessageA(&msg);
     }
   }
+  // A left click at (x, y) of the editor's window (the first child), as the system posts it.
+  bool click(int x, int y) {
+    HWND child = GetWindow(hwnd_, GW_CHILD);
+    if (!child) return false;
+    return PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&
+           PostMessageA(child, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
 
  private:
   HWND hwnd_ = nullptr;
@@ -98,6 +108,33 @@ class ParentWindow {
     return n;
   }
   void pump() { XSync(display_, 0); }
+  // A left click at (x, y) of the editor's window (the first child), sent to that window on
+  // the host's connection: it arrives on the editor's own connection as a press and a release.
+  bool click(int x, int y) {
+    Window root = 0, up = 0, *list = nullptr;
+    unsigned n = 0;
+    XQueryTree(display_, window_, &root, &up, &list, &n);
+    const Window child = n > 0 ? list[0] : 0;
+    if (list) XFree(list);
+    if (!child) return false;
+    for (int type : {ButtonPress, ButtonRelease}) {
+      XEvent event{};
+      event.xbutton.type = type;
+      event.xbutton.display = display_;
+      event.xbutton.window = child;
+      event.xbutton.root = root;
+      event.xbutton.time = CurrentTime;
+      event.xbutton.x = event.xbutton.x_root = x;
+      event.xbutton.y = event.xbutton.y_root = y;
+      event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+      event.xbutton.button = Button1;
+      event.xbutton.same_screen = True;
+      const long mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+      if (!XSendEvent(display_, child, False, mask, &event)) return false;
+    }
+    XSync(display_, 0);
+    return true;
+  }
 
  private:
   Display* display_ = nullptr;
@@ -229,9 +266,14 @@ TEST_P(ClapEditorTest, OpensClosesAndReopensWhileAudioRuns) {
     EXPECT_TRUE(gui->show(p));
     ASSERT_EQ(clap->timers().size(), 1u) << "idle through the host's timer";
     EXPECT_LE(clap->timers()[0].second, 50u);
+#if !defined(_WIN32)
+    ASSERT_EQ(clap->fileDescriptors().size(), 1u) << "the X connection, watched for reading";
+    EXPECT_EQ(clap->fileDescriptorFlags(clap->fileDescriptors()[0]), CLAP_POSIX_FD_READ);
+#endif
     for (int i = 0; i < 20; ++i) {
       parent.pump();
       clap->fireTimers();
+      clap->dispatchReadyFileDescriptors(0);
       // The main thread reads values while the audio thread writes them.
       double value = 0.0;
       const auto* params = clap->extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
@@ -243,11 +285,198 @@ TEST_P(ClapEditorTest, OpensClosesAndReopensWhileAudioRuns) {
     EXPECT_TRUE(gui->hide(p));
     gui->destroy(p);
     EXPECT_TRUE(clap->timers().empty()) << "the timer goes with the editor";
+    EXPECT_TRUE(clap->fileDescriptors().empty()) << "and so does the watch of its connection";
   }
   running.store(false);
   audio.join();
   instance->stop();
 }
+
+// The editor's scale from its own size: the offered scale whose width it has.
+int scaleOfWidth(std::uint32_t width) {
+  for (int percent : kit::kOfferedScales)
+    if (kit::Scale(percent).edge(gw::layout::kEditorWidth) == static_cast<int>(width))
+      return percent;
+  return 0;
+}
+
+// Where pattern button `pattern` lies in the window at the editor's scale: its middle.
+std::pair<int, int> patternButtonMiddle(int pattern, int percent) {
+  const kit::Rect r = kit::Scale(percent).rect(gw::layout::kPatternButtonRects[pattern]);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// How the editor's X events reach it: the host's timer alone, or the host's event loop
+// calling on_fd alone (no timer fires).
+enum class Delivery { timer, descriptor };
+
+struct ClickCase {
+  const char* name;
+  int pattern;
+  double hostScale;
+  bool processing;  // the edits come with the next process, else through a flush request
+  Delivery delivery;
+  host::ClapInstance::FdSupport fdSupport;
+};
+
+class ClapEditorClickTest : public ClapEditorTest {
+ protected:
+  // One turn of the host's loop as the case drives it.
+  void serve(Delivery delivery) {
+    parent.pump();
+    if (delivery == Delivery::timer) {
+      clap->fireTimers();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } else {
+      clap->dispatchReadyFileDescriptors(20);
+    }
+  }
+  // Clicks pattern button `pattern` of the open editor, at the scale its size shows, and
+  // serves the host's loop until the plug-in's Pattern reads that pattern (true) or long
+  // enough to be sure it never will (false).
+  bool clickPattern(int pattern, Delivery delivery) {
+    std::uint32_t w = 0, h = 0;
+    if (!gui->get_size(clap->plugin(), &w, &h) || scaleOfWidth(w) == 0) return false;
+    const auto [x, y] = patternButtonMiddle(pattern, scaleOfWidth(w));
+    if (!parent.click(x, y)) return false;
+    const double wanted = gw::patternValue(pattern);
+    for (int i = 0; i < 60 && clap->parameter(7) != wanted; ++i) serve(delivery);
+    return clap->parameter(7) == wanted;
+  }
+  // The host's Pattern events of the edits waiting in the plug-in, as the case takes them.
+  std::vector<host::ClapOutputEvent> takeEdits(bool processing) {
+    if (processing) {
+      std::vector<float> in(2 * 64, 0.25f), out(2 * 64);
+      const float* ins[] = {in.data(), in.data() + 64};
+      float* outs[] = {out.data(), out.data() + 64};
+      instance->process(ins, outs, 64, nullptr, nullptr, 0);
+    } else {
+      clap->flush();
+    }
+    return clap->takeOutputEvents();
+  }
+};
+
+TEST_P(ClapEditorClickTest, APatternButtonClickedReachesTheHostAsAPatternGesture) {
+  const clap_plugin_t* p = clap->plugin();
+  const ClickCase cases[] = {
+      {"timer, flush, 100 %", 3, 1.0, false, Delivery::timer,
+       host::ClapInstance::FdSupport::offered},
+      {"timer, processing, 150 %", 7, 1.5, true, Delivery::timer,
+       host::ClapInstance::FdSupport::offered},
+      {"on_fd alone, flush, 200 %", 9, 2.0, false, Delivery::descriptor,
+       host::ClapInstance::FdSupport::offered},
+      {"on_fd alone, processing, 125 %", 1, 1.25, true, Delivery::descriptor,
+       host::ClapInstance::FdSupport::offered},
+      {"register_fd refused: timer, 175 %", 5, 1.75, false, Delivery::timer,
+       host::ClapInstance::FdSupport::refusing},
+      {"no fd support: timer, processing", 8, 1.0, true, Delivery::timer,
+       host::ClapInstance::FdSupport::absent},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+#if defined(_WIN32)
+    if (c.delivery == Delivery::descriptor) continue;  // no descriptors: Linux only
+#endif
+    clap->setFdSupport(c.fdSupport);
+    if (c.processing) instance->start(44100.0, 64);
+    ASSERT_TRUE(gui->create(p, ParentWindow::kApi, false));
+    ASSERT_TRUE(gui->set_scale(p, c.hostScale));
+    std::uint32_t w = 0, h = 0;
+    ASSERT_TRUE(gui->get_size(p, &w, &h));
+    const int percent = scaleOfWidth(w);
+    ASSERT_NE(percent, 0) << w << " is the width of no scale";
+    const clap_window_t window = parent.window();
+    ASSERT_TRUE(gui->set_parent(p, &window));
+    ASSERT_TRUE(gui->show(p));
+#if !defined(_WIN32)
+    const bool watched = c.fdSupport == host::ClapInstance::FdSupport::offered;
+    ASSERT_EQ(clap->fileDescriptors().size(), watched ? 1u : 0u);
+#endif
+    ASSERT_EQ(clap->timers().size(), 1u) << "the idle keeps the host's timer";
+    // The window is up and its first events are handled.
+    for (int i = 0; i < 5; ++i) serve(c.delivery);
+    for (const host::ClapOutputEvent& e : takeEdits(c.processing))
+      EXPECT_NE(e.param, 7u) << "opening the editor chose no pattern";
+    const double wanted = gw::patternValue(c.pattern);
+    ASSERT_NE(clap->parameter(7), wanted) << "the case clicks a pattern that is not current";
+
+    const auto [x, y] = patternButtonMiddle(c.pattern, percent);
+    ASSERT_TRUE(parent.click(x, y));
+    for (int i = 0; i < 100 && clap->parameter(7) != wanted; ++i) serve(c.delivery);
+    ASSERT_EQ(clap->parameter(7), wanted) << "the click did not select pattern " << c.pattern;
+    EXPECT_EQ(clap->flushRequested(), !c.processing);
+    const std::vector<host::ClapOutputEvent> events = takeEdits(c.processing);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(events[1].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_EQ(events[1].value, wanted);
+    EXPECT_EQ(events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
+    for (const host::ClapOutputEvent& e : events) EXPECT_EQ(e.param, 7u);
+
+    gui->destroy(p);
+    EXPECT_TRUE(clap->fileDescriptors().empty());
+    if (c.processing) instance->stop();
+  }
+}
+
+#if !defined(_WIN32)
+// The host watches the connection of whichever window is open: a second set_parent and a
+// new scale rebuild the window (and its connection), and the one descriptor registered is
+// always the live one, whose click on_fd alone carries.
+TEST_P(ClapEditorClickTest, TheWatchFollowsTheWindowThroughReparentingAndRescaling) {
+  const clap_plugin_t* p = clap->plugin();
+  ASSERT_TRUE(gui->create(p, ParentWindow::kApi, false));
+  ASSERT_TRUE(gui->set_scale(p, 1.0));
+  const clap_window_t window = parent.window();
+  ASSERT_TRUE(gui->set_parent(p, &window));
+  ASSERT_TRUE(gui->set_parent(p, &window)) << "a second parent: the window is made again";
+  EXPECT_EQ(clap->fileDescriptors().size(), 1u);
+  EXPECT_EQ(parent.children(), 1u);
+  ASSERT_TRUE(clickPattern(4, Delivery::descriptor));
+
+  ASSERT_TRUE(gui->set_scale(p, 2.0));  // carried out at the next idle
+  clap->fireTimers();
+  std::uint32_t w = 0, h = 0;
+  ASSERT_TRUE(gui->get_size(p, &w, &h));
+  ASSERT_EQ(scaleOfWidth(w), 200);
+  ASSERT_EQ(clap->fileDescriptors().size(), 1u);
+  EXPECT_EQ(parent.children(), 1u);
+  ASSERT_TRUE(clickPattern(6, Delivery::descriptor)) << "the rebuilt window's connection";
+  gui->destroy(p);
+  EXPECT_TRUE(clap->fileDescriptors().empty());
+}
+
+// A host's on_fd for a descriptor the plug-in does not watch changes nothing; an error on
+// the watched one ends the watch, and the timer's idle goes on handling the window's events.
+TEST_P(ClapEditorClickTest, OnFdOfAnotherDescriptorIsIgnoredAndAnErrorEndsTheWatch) {
+  const clap_plugin_t* p = clap->plugin();
+  clap->callOnFd(0, CLAP_POSIX_FD_READ);  // no editor yet
+  ASSERT_TRUE(gui->create(p, ParentWindow::kApi, false));
+  const clap_window_t window = parent.window();
+  ASSERT_TRUE(gui->set_parent(p, &window));
+  ASSERT_EQ(clap->fileDescriptors().size(), 1u);
+  const int watched = clap->fileDescriptors()[0];
+  for (int other : {-1, watched + 1, watched + 100})
+    clap->callOnFd(other, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR);
+  ASSERT_EQ(clap->fileDescriptors(), std::vector<int>{watched}) << "still watched";
+  ASSERT_TRUE(clickPattern(2, Delivery::descriptor));
+
+  clap->callOnFd(watched, CLAP_POSIX_FD_ERROR);
+  EXPECT_TRUE(clap->fileDescriptors().empty()) << "an error ends the watch";
+  clap->callOnFd(watched, CLAP_POSIX_FD_READ);  // late: ignored
+  EXPECT_FALSE(clickPattern(5, Delivery::descriptor)) << "nothing watched any more";
+  EXPECT_TRUE(clickPattern(5, Delivery::timer)) << "the idle still handles the events";
+  gui->destroy(p);
+  clap->callOnFd(watched, CLAP_POSIX_FD_READ);  // after destroy: ignored
+  EXPECT_TRUE(clap->timers().empty());
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Editions, ClapEditorClickTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "stereo" : "mono");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Editions, ClapEditorTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
