@@ -491,6 +491,131 @@ typedef struct clap_host_preset_load {
                          const char* load_key);
 } clap_host_preset_load_t;
 
+// ---- preset discovery: a factory of providers that list presets without a plug-in ----
+static const char CLAP_PRESET_DISCOVERY_FACTORY_ID[] = "clap.preset-discovery-factory/2";
+static const char CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT[] =
+    "clap.preset-discovery-factory/draft-2";
+
+typedef uint64_t clap_timestamp;
+static const clap_timestamp CLAP_TIMESTAMP_UNKNOWN = 0;
+
+// A plug-in of any format a preset fits: the format's lower-case name and its id there.
+typedef struct clap_universal_plugin_id {
+  const char* abi;
+  const char* id;
+} clap_universal_plugin_id_t;
+
+// What a location, a sound pack or a preset holds.
+enum {
+  CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT = 1 << 0,
+  CLAP_PRESET_DISCOVERY_IS_USER_CONTENT = 1 << 1,
+  CLAP_PRESET_DISCOVERY_IS_DEMO_CONTENT = 1 << 2,
+  CLAP_PRESET_DISCOVERY_IS_FAVORITE = 1 << 3,
+};
+
+// The host's side of one get_metadata call: begin_preset opens each preset (false: stop
+// listing), the calls after it describe that preset. Not thread-safe.
+typedef struct clap_preset_discovery_metadata_receiver {
+  void* receiver_data;
+  void(CLAP_ABI* on_error)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                           int32_t os_error, const char* error_message);
+  bool(CLAP_ABI* begin_preset)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                               const char* name, const char* load_key);
+  void(CLAP_ABI* add_plugin_id)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                                const clap_universal_plugin_id_t* plugin_id);
+  void(CLAP_ABI* set_soundpack_id)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                                   const char* soundpack_id);
+  void(CLAP_ABI* set_flags)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                            uint32_t flags);
+  void(CLAP_ABI* add_creator)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                              const char* creator);
+  void(CLAP_ABI* set_description)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                                  const char* description);
+  void(CLAP_ABI* set_timestamps)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                                 clap_timestamp creation_time, clap_timestamp modification_time);
+  void(CLAP_ABI* add_feature)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                              const char* feature);
+  void(CLAP_ABI* add_extra_info)(const struct clap_preset_discovery_metadata_receiver* receiver,
+                                 const char* key, const char* value);
+} clap_preset_discovery_metadata_receiver_t;
+
+// A kind of preset file (the extension without its dot; empty or null: any file).
+typedef struct clap_preset_discovery_filetype {
+  const char* name;
+  const char* description;
+  const char* file_extension;
+} clap_preset_discovery_filetype_t;
+
+// Where presets are: a file or folder (kind FILE), or the plug-in file itself (kind PLUGIN,
+// location null).
+typedef struct clap_preset_discovery_location {
+  uint32_t flags;
+  const char* name;
+  uint32_t kind;
+  const char* location;
+} clap_preset_discovery_location_t;
+
+typedef struct clap_preset_discovery_soundpack {
+  uint32_t flags;
+  const char* id;
+  const char* name;
+  const char* description;
+  const char* homepage_url;
+  const char* vendor;
+  const char* image_path;
+  clap_timestamp release_timestamp;
+} clap_preset_discovery_soundpack_t;
+
+typedef struct clap_preset_discovery_provider_descriptor {
+  clap_version_t clap_version;
+  const char* id;
+  const char* name;
+  const char* vendor;
+} clap_preset_discovery_provider_descriptor_t;
+
+// One provider, made for one indexer: init declares its locations to the indexer,
+// get_metadata lists the presets of one location. Not thread-safe.
+typedef struct clap_preset_discovery_provider {
+  const clap_preset_discovery_provider_descriptor_t* desc;
+  void* provider_data;
+  bool(CLAP_ABI* init)(const struct clap_preset_discovery_provider* provider);
+  void(CLAP_ABI* destroy)(const struct clap_preset_discovery_provider* provider);
+  bool(CLAP_ABI* get_metadata)(const struct clap_preset_discovery_provider* provider,
+                               uint32_t location_kind, const char* location,
+                               const clap_preset_discovery_metadata_receiver_t* metadata_receiver);
+  const void*(CLAP_ABI* get_extension)(const struct clap_preset_discovery_provider* provider,
+                                       const char* extension_id);
+} clap_preset_discovery_provider_t;
+
+// The host's indexer, which a provider declares its file types, locations and sound packs
+// to (from its init on; never from the factory's create).
+typedef struct clap_preset_discovery_indexer {
+  clap_version_t clap_version;
+  const char* name;
+  const char* vendor;
+  const char* url;
+  const char* version;
+  void* indexer_data;
+  bool(CLAP_ABI* declare_filetype)(const struct clap_preset_discovery_indexer* indexer,
+                                   const clap_preset_discovery_filetype_t* filetype);
+  bool(CLAP_ABI* declare_location)(const struct clap_preset_discovery_indexer* indexer,
+                                   const clap_preset_discovery_location_t* location);
+  bool(CLAP_ABI* declare_soundpack)(const struct clap_preset_discovery_indexer* indexer,
+                                    const clap_preset_discovery_soundpack_t* soundpack);
+  const void*(CLAP_ABI* get_extension)(const struct clap_preset_discovery_indexer* indexer,
+                                       const char* extension_id);
+} clap_preset_discovery_indexer_t;
+
+// Every call thread-safe; a provider is freed by its own destroy.
+typedef struct clap_preset_discovery_factory {
+  uint32_t(CLAP_ABI* count)(const struct clap_preset_discovery_factory* factory);
+  const clap_preset_discovery_provider_descriptor_t*(CLAP_ABI* get_descriptor)(
+      const struct clap_preset_discovery_factory* factory, uint32_t index);
+  const clap_preset_discovery_provider_t*(CLAP_ABI* create)(
+      const struct clap_preset_discovery_factory* factory,
+      const clap_preset_discovery_indexer_t* indexer, const char* provider_id);
+} clap_preset_discovery_factory_t;
+
 }  // extern "C"
 
 // The layouts, as the interface fixes them for 64-bit targets and 32-bit Windows.
@@ -530,10 +655,42 @@ GW_CLAP_LAYOUT(clap_host_posix_fd_support_t, 24, 12);
 GW_CLAP_LAYOUT(clap_host_thread_check_t, 16, 8);
 GW_CLAP_LAYOUT(clap_plugin_preset_load_t, 8, 4);
 GW_CLAP_LAYOUT(clap_host_preset_load_t, 16, 8);
+GW_CLAP_LAYOUT(clap_universal_plugin_id_t, 16, 8);
+GW_CLAP_LAYOUT(clap_preset_discovery_metadata_receiver_t, 88, 44);
+GW_CLAP_LAYOUT(clap_preset_discovery_filetype_t, 24, 12);
+GW_CLAP_LAYOUT(clap_preset_discovery_location_t, 32, 16);
+GW_CLAP_LAYOUT(clap_preset_discovery_soundpack_t, 64, 40);
+GW_CLAP_LAYOUT(clap_preset_discovery_provider_descriptor_t, 40, 24);
+GW_CLAP_LAYOUT(clap_preset_discovery_provider_t, 48, 24);
+GW_CLAP_LAYOUT(clap_preset_discovery_indexer_t, 88, 48);
+GW_CLAP_LAYOUT(clap_preset_discovery_factory_t, 24, 12);
 static_assert(offsetof(clap_event_param_value_t, value) == (sizeof(void*) == 8 ? 48 : 40), "");
 static_assert(offsetof(clap_event_transport_t, bar_number) == 96, "");
 static_assert(offsetof(clap_process_t, in_events) == (sizeof(void*) == 8 ? 48 : 32), "");
 static_assert(offsetof(clap_param_info_t, min_value) == 1296, "");
 static_assert(offsetof(clap_audio_port_info_t, port_type) == (sizeof(void*) == 8 ? 272 : 268), "");
 static_assert(offsetof(clap_plugin_entry_t, init) == (sizeof(void*) == 8 ? 16 : 12), "");
+static_assert(offsetof(clap_preset_discovery_metadata_receiver_t, add_extra_info) ==
+                  (sizeof(void*) == 8 ? 80 : 40),
+              "");
+static_assert(offsetof(clap_preset_discovery_location_t, kind) == (sizeof(void*) == 8 ? 16 : 8),
+              "");
+static_assert(offsetof(clap_preset_discovery_location_t, location) ==
+                  (sizeof(void*) == 8 ? 24 : 12),
+              "");
+static_assert(offsetof(clap_preset_discovery_soundpack_t, release_timestamp) ==
+                  (sizeof(void*) == 8 ? 56 : 32),
+              "");
+static_assert(offsetof(clap_preset_discovery_provider_descriptor_t, id) ==
+                  (sizeof(void*) == 8 ? 16 : 12),
+              "");
+static_assert(offsetof(clap_preset_discovery_indexer_t, indexer_data) ==
+                  (sizeof(void*) == 8 ? 48 : 28),
+              "");
+static_assert(offsetof(clap_preset_discovery_indexer_t, get_extension) ==
+                  (sizeof(void*) == 8 ? 80 : 44),
+              "");
+static_assert(offsetof(clap_preset_discovery_provider_t, get_metadata) ==
+                  (sizeof(void*) == 8 ? 32 : 16),
+              "");
 #undef GW_CLAP_LAYOUT

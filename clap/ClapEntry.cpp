@@ -1,5 +1,6 @@
 // The CLAP entry of Gatewright.clap: both editions in one file, the plug-in factory, and the
 // function tables of the plug-in record and its extensions, each handing over to ClapGate.
+// The preset-discovery factory is clap/ClapPresetDiscovery's.
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -7,6 +8,7 @@
 #include "clap/ClapAbi.h"
 #include "clap/ClapGate.h"
 #include "clap/ClapParams.h"
+#include "clap/ClapPresetDiscovery.h"
 #include "core/Edition.h"
 #include "core/Version.h"
 
@@ -198,7 +200,11 @@ const clap_plugin_t* CLAP_ABI factoryCreate(const clap_plugin_factory_t*, const 
 const clap_plugin_factory_t kFactory{factoryCount, factoryDescriptor, factoryCreate};
 
 const void* CLAP_ABI entryFactory(const char* id) {
-  if (id && std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0) return &kFactory;
+  if (!id) return nullptr;
+  if (std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0) return &kFactory;
+  if (std::strcmp(id, CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0 ||
+      std::strcmp(id, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT) == 0)
+    return clapPresetDiscoveryFactory();
   return nullptr;
 }
 

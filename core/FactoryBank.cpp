@@ -1,8 +1,10 @@
 // The factory bank built into the plug-in: the committed bank file's bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/BankReader.h"
+#include "core/FactoryProgramNames.h"
 #include "core/GateCore.h"
 
 namespace gw {
@@ -30,6 +32,21 @@ class ApplyOneRecord : public BankVisitor {
   const int wanted_;
 };
 
+class CollectNames : public BankVisitor {
+ public:
+  explicit CollectNames(FactoryProgramNames& out) : out_(out) {}
+  void program(const BankProgramRecord& record) override {
+    const std::size_t length = std::strlen(record.name);  // the record's name is terminated
+    const std::size_t kept = length < kProgramNameSize - 1 ? length : kProgramNameSize - 1;
+    std::memcpy(out_.names[record.index], record.name, kept);
+    out_.names[record.index][kept] = '\0';
+    out_.count = record.index + 1;
+  }
+
+ private:
+  FactoryProgramNames& out_;
+};
+
 }  // namespace
 
 bool GateCore::loadFactoryBank() {
@@ -42,6 +59,12 @@ bool GateCore::loadFactoryProgram(int program) {
   ApplyOneRecord apply(*this, program);
   readBank(kFactoryBankBytes, kFactoryBankBytesSize, machineNeedsByteSwap(), program + 1, apply);
   return apply.applied;
+}
+
+void readFactoryProgramNames(FactoryProgramNames& out) {
+  out = FactoryProgramNames{};
+  CollectNames collect(out);
+  readBank(kFactoryBankBytes, kFactoryBankBytesSize, machineNeedsByteSwap(), kNumPrograms, collect);
 }
 
 }  // namespace gw
