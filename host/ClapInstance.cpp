@@ -234,6 +234,9 @@ std::unique_ptr<ClapInstance> ClapInstance::create(const ClapModule& module,
   self->params_ = self->extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
   self->state_ = self->extension<clap_plugin_state_t>(CLAP_EXT_STATE);
   self->presetLoad_ = self->extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD);
+  if (!self->presetLoad_)
+    self->presetLoad_ = self->extension<clap_plugin_preset_load_t>(CLAP_EXT_PRESET_LOAD_COMPAT);
+  if (self->presetLoad_) self->presets_ = module.presets().forPlugin(descriptor.id);
   if (const auto* ports = self->extension<clap_plugin_audio_ports_t>(CLAP_EXT_AUDIO_PORTS)) {
     clap_audio_port_info_t info{};
     if (ports->count(self->plugin_, true) > 0 && ports->get(self->plugin_, 0, true, &info))
@@ -397,13 +400,20 @@ double ClapInstance::parameter(std::int32_t index) {
 }
 
 bool ClapInstance::selectProgram(int program) {
-  if (!presetLoad_ || program < 0) return false;
-  const std::string key = std::to_string(program);
-  if (!presetLoad_->from_location(plugin_, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr,
-                                  key.c_str()))
+  if (!presetLoad_ || program < 0 || program >= programCount()) return false;
+  const ClapPreset& preset = presets_[static_cast<std::size_t>(program)];
+  if (!presetLoad_->from_location(plugin_, preset.locationKind,
+                                  preset.hasLocation ? preset.location.c_str() : nullptr,
+                                  preset.loadKey.c_str()))
     return false;
   lastPreset_ = program;
+  stateSinceLastPreset_ = false;
   return true;
+}
+
+std::string ClapInstance::programName() {
+  if (stateSinceLastPreset_ || lastPreset_ >= programCount()) return {};
+  return presets_[static_cast<std::size_t>(lastPreset_)].name;
 }
 
 std::vector<std::uint8_t> ClapInstance::saveState() {
@@ -424,7 +434,9 @@ bool ClapInstance::loadStateThrough(const std::vector<std::uint8_t>& bytes, std:
   if (!state_) return false;
   ReadSource source{&bytes, 0, std::max<std::size_t>(chunk, 1), failAt};
   clap_istream_t stream{&source, readBytes};
-  return state_->load(plugin_, &stream);
+  if (!state_->load(plugin_, &stream)) return false;
+  stateSinceLastPreset_ = true;
+  return true;
 }
 
 int ClapInstance::parameterCount() {

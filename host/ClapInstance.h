@@ -52,7 +52,8 @@ class ClapInstance final : public FormatInstance {
                std::size_t count) override;
   void setParameter(std::int32_t index, double value) override;
   double parameter(std::int32_t index) override;
-  // Loads preset `program` of the plug-in's own presets (load key: its number).
+  // Loads the plug-in's preset number `program` (0 is the first the file's preset discovery
+  // lists for this plug-in) through preset-load, with its location and load key.
   bool selectProgram(int program) override;
   std::vector<std::uint8_t> saveState() override;
   bool loadState(const std::vector<std::uint8_t>& bytes) override;
@@ -63,10 +64,12 @@ class ClapInstance final : public FormatInstance {
   int parameterCount() override;  // up to the largest parameter id
   std::string parameterName(std::int32_t index) override;
   std::string parameterText(std::int32_t index) override;
-  // Presets are not programs: no program list (preset loads count from 0).
-  int programCount() override { return 0; }
+  // The programs are the presets the file lists for this plug-in; the current one is the
+  // preset loaded last (the first until one is), its name empty once a state was loaded.
+  int programCount() override { return static_cast<int>(presets_.size()); }
   int program() override { return lastPreset_; }
-  std::string programName() override { return {}; }
+  std::string programName() override;
+  const std::vector<ClapPreset>& presets() const { return presets_; }
 
   // --- for tests ---
   const clap_plugin_t* plugin() const { return plugin_; }
@@ -136,7 +139,9 @@ class ClapInstance final : public FormatInstance {
   double sampleRate_ = 44100.0;
   std::int64_t steadyTime_ = 0;
   clap_process_status lastStatus_ = CLAP_PROCESS_CONTINUE;
+  std::vector<ClapPreset> presets_;
   int lastPreset_ = 0;
+  bool stateSinceLastPreset_ = false;
   std::thread::id mainThread_;
 
   // Made in start() and at creation: a block allocates nothing (short of more points than

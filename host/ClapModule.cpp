@@ -105,4 +105,9 @@ const clap_plugin_descriptor_t* ClapModule::choose(const std::string& id, int ch
   return descriptors_.empty() ? nullptr : descriptors_.front();
 }
 
+const ClapPresetIndex& ClapModule::presets() const {
+  std::call_once(indexed_, [this] { presets_ = indexClapPresets(*entry_); });
+  return presets_;
+}
+
 }  // namespace host

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "clap/ClapAbi.h"
+#include "host/ClapPresetIndex.h"
 
 namespace host {
 
@@ -28,6 +30,8 @@ class ClapModule {
   // The descriptor of `id`, or with an empty id the first whose features name "stereo" for
   // `channels` >= 2 or "mono" otherwise (else the first). Null when there is none.
   const clap_plugin_descriptor_t* choose(const std::string& id, int channels) const;
+  // The file's presets through its preset-discovery factory, indexed once on first call.
+  const ClapPresetIndex& presets() const;
 
  private:
   ClapModule() = default;
@@ -38,6 +42,8 @@ class ClapModule {
   bool initialised_ = false;
   const clap_plugin_factory_t* factory_ = nullptr;
   std::vector<const clap_plugin_descriptor_t*> descriptors_;
+  mutable std::once_flag indexed_;
+  mutable ClapPresetIndex presets_;
 };
 
 }  // namespace host

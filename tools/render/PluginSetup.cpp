@@ -171,8 +171,9 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
   const int numPrograms = first.programCount();
   const bool gatewright = isGatewright(first);
   FactoryBankCheck factoryBank;
-  if (gatewright && std::string(first.format()) == "lv2")
-    factoryBank.state = FactoryBank::loads;  // the LV2 plug-ins have it built in
+  const std::string format = first.format();
+  if (gatewright && (format == "lv2" || format == "clap"))
+    factoryBank.state = FactoryBank::loads;  // the LV2 and CLAP plug-ins have it built in
   else if (gatewright)
     factoryBank = checkFactoryBank(pluginPath);
   const bool factory = factoryBank.state == FactoryBank::loads;
