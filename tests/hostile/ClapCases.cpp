@@ -17,6 +17,7 @@
 #include "host/ClapModule.h"
 #include "host/ExecutablePath.h"
 #include "tests/hostile/Categories.h"
+#include "tests/hostile/ClapPresetCases.h"
 #include "tests/hostile/FormatCases.h"
 #include "tests/hostile/Rig.h"
 
@@ -325,7 +326,7 @@ void realtime(std::uint64_t seed, CaseLog& log) {
 
 void runClap(std::uint64_t seed, const RunMode&, CaseLog& log) {
   Random random(seed);
-  switch (seed % 8) {
+  switch (seed % 9) {
     case 0: processWithoutStart(random, log); break;
     case 1: activationRates(random, log); break;
     case 2: blocksAboveTheMaximum(random, log); break;
@@ -334,6 +335,7 @@ void runClap(std::uint64_t seed, const RunMode&, CaseLog& log) {
     case 5: brokenStateStreams(random, log); break;
     case 6: destroyWithoutDeactivating(random, log); break;
     case 7: realtime(seed, log); break;
+    case 8: clapPresetDiscoveryCalls(random, log); break;
   }
 }
 
@@ -343,7 +345,7 @@ Category clapCategory() {
   Category c;
   c.number = 12;
   c.name = "CLAP";
-  c.quickSeeds = [] { return seedRange(12000, 16); };
+  c.quickSeeds = [] { return seedRange(12000, 18); };
   c.soakSeed = [](std::uint64_t draw) { return draw; };
   c.run = runClap;
   return c;

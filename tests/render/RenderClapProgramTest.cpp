@@ -1,0 +1,67 @@
+// gatewright-render's programs through Gatewright.clap: the file's presets are its programs,
+// so --program N loads factory program N through preset-load and renders what the VST 2
+// edition renders with the same program, and --list names the same programs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/ExecutablePath.h"
+#include "tests/render/support/ToolRun.h"
+
+namespace {
+
+using rendertest::bytesOf;
+using rendertest::runTool;
+using RenderClap = rendertest::ToolTest;
+
+std::string besideTests(const std::string& name) { return host::executableFolder() + "/" + name; }
+
+// The program lines of --list ("programs: ..." up to "parameters:").
+std::string programLines(const std::string& list) {
+  const std::size_t from = list.find("programs:");
+  const std::size_t to = list.find("parameters:");
+  if (from == std::string::npos || to == std::string::npos || to < from) return {};
+  return list.substr(from, to - from);
+}
+
+TEST_F(RenderClap, ProgramNGivesTheFileOfTheVst2EditionWithProgramN) {
+  struct Case {
+    int program;
+    int channels;
+    const char* vst2;  // the VST 2 edition of that many channels
+  } cases[] = {
+      {1, 1, "gatewright.so"},        {12, 1, "gatewright.so"},        {30, 1, "gatewright.so"},
+      {5, 2, "gatewright-stereo.so"}, {22, 2, "gatewright-stereo.so"},
+  };
+  const std::string mono = writeInput("mono.wav", 1, 1.5);
+  const std::string stereo = writeInput("stereo.wav", 2, 1.5);
+  for (const Case& c : cases) {
+    const std::string song = "--quiet --bits float --bpm 132 --program " +
+                             std::to_string(c.program) + " " + (c.channels == 2 ? stereo : mono);
+    const std::string label = std::to_string(c.program) + "/" + std::to_string(c.channels);
+    const auto viaClap =
+        runTool("--plugin " + besideTests("Gatewright.clap") + " " + song + " " + path("clap.wav"));
+    ASSERT_EQ(viaClap.code, 0) << label << ": " << viaClap.out;
+    const auto viaVst2 =
+        runTool("--plugin " + besideTests(c.vst2) + " " + song + " " + path("vst2.wav"));
+    ASSERT_EQ(viaVst2.code, 0) << label << ": " << viaVst2.out;
+    EXPECT_EQ(bytesOf(path("clap.wav")), bytesOf(path("vst2.wav"))) << label;
+  }
+}
+
+TEST_F(RenderClap, ListNamesTheProgramsOfTheVst2Edition) {
+  for (const char* vst2 : {"gatewright.so", "gatewright-stereo.so"}) {
+    const bool stereo = std::string(vst2) == "gatewright-stereo.so";
+    const std::string clap =
+        besideTests("Gatewright.clap") + (stereo ? "#com.brightloom.gatewright-stereo" : "");
+    const auto viaClap = runTool("--plugin " + clap + " --program 7 --list");
+    const auto viaVst2 = runTool("--plugin " + besideTests(vst2) + " --program 7 --list");
+    ASSERT_EQ(viaClap.code, 0) << viaClap.out;
+    ASSERT_EQ(viaVst2.code, 0) << viaVst2.out;
+    EXPECT_NE(programLines(viaClap.out).find("programs:   30 (current 7)"), std::string::npos)
+        << viaClap.out;
+    EXPECT_EQ(programLines(viaClap.out), programLines(viaVst2.out)) << vst2;
+  }
+}
+
+}  // namespace
