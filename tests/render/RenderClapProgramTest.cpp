@@ -3,9 +3,14 @@
 // edition renders with the same program, and --list names the same programs.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "host/BankFile.h"
 #include "host/ExecutablePath.h"
+#include "host/PluginLibrary.h"
+#include "host/Vst2Instance.h"
 #include "tests/render/support/ToolRun.h"
 
 namespace {
@@ -47,6 +52,35 @@ TEST_F(RenderClap, ProgramNGivesTheFileOfTheVst2EditionWithProgramN) {
     ASSERT_EQ(viaVst2.code, 0) << label << ": " << viaVst2.out;
     EXPECT_EQ(bytesOf(path("clap.wav")), bytesOf(path("vst2.wav"))) << label;
   }
+}
+
+// With a bank, --program N is the bank's program N in both formats, not the factory's.
+TEST_F(RenderClap, ProgramNOfABankIsTheBanksProgramN) {
+  std::string error;
+  auto library = host::PluginLibrary::open(host::defaultPluginPath(), error);
+  ASSERT_NE(library, nullptr) << error;
+  auto vst2 = host::Vst2Instance::create(*library, {}, error);
+  ASSERT_NE(vst2, nullptr) << error;
+  ASSERT_TRUE(vst2->selectProgram(4));
+  vst2->setParameter(0, 0.125);  // program 5 made unlike the factory's
+  for (int step = 32; step < 48; step += 3) vst2->setParameter(step, 0.0);
+  ASSERT_TRUE(vst2->selectProgram(0));  // the bank's own current program is another
+  const std::vector<std::uint8_t> file =
+      host::encodeChunkFile(vst2->saveState(), true, vst2->plugin().effect()->uniqueID, 1, 30, 0);
+  std::ofstream(path("b.fxb"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+  const std::string song = " --quiet --bits float --bpm 120 " + writeInput("in.wav", 1, 1.5) + " ";
+  const std::string clap = "--plugin " + besideTests("Gatewright.clap");
+  const std::string withBank = " --bank " + path("b.fxb") + " --program 5";
+  ASSERT_EQ(runTool(clap + withBank + song + path("clap.wav")).code, 0);
+  ASSERT_EQ(
+      runTool("--plugin " + besideTests("gatewright.so") + withBank + song + path("vst2.wav")).code,
+      0);
+  ASSERT_EQ(runTool(clap + " --program 5" + song + path("factory.wav")).code, 0);
+  EXPECT_EQ(bytesOf(path("clap.wav")), bytesOf(path("vst2.wav")));
+  EXPECT_NE(bytesOf(path("clap.wav")), bytesOf(path("factory.wav")))
+      << "the bank made a difference";
 }
 
 TEST_F(RenderClap, ListNamesTheProgramsOfTheVst2Edition) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/ChunkFormat.h"
 #include "core/Edition.h"
 #include "host/BankFile.h"
 #include "host/ExecutablePath.h"
@@ -108,6 +109,18 @@ bool restoreBank(host::FormatInstance& p, const host::BankFile& bank, std::strin
   return true;
 }
 
+// A CLAP plug-in's programs are its factory presets, which would replace the bank's program:
+// with a bank, the program asked for is made current inside the bank's chunk instead, as a
+// VST 2 host selects a program of the bank it restored. False for a chunk of another size.
+bool makeCurrentInBankChunk(std::vector<std::uint8_t>& chunk, int program) {
+  if (chunk.size() != gw::kBankChunkSize) return false;
+  const std::size_t at = gw::kBankChunkSize - 4 * gw::kNumPrograms - 4;  // the trailer's
+  for (int i = 0; i < 4; ++i)
+    chunk[at + static_cast<std::size_t>(i)] =
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(program) >> (24 - 8 * i));
+  return true;
+}
+
 std::string programLabel(host::FormatInstance& p, int index) {
   return "program " + std::to_string(index + 1) + " '" + p.programName() + "'";
 }
@@ -177,6 +190,7 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
   else if (gatewright)
     factoryBank = checkFactoryBank(pluginPath);
   const bool factory = factoryBank.state == FactoryBank::loads;
+  bool programInBank = false;  // --program was made current inside the bank's chunk
   rack.forEach([](host::FormatInstance& p) {
     if (auto* vst2 = dynamic_cast<host::Vst2Instance*>(&p)) vst2->plugin().open();
   });
@@ -193,6 +207,8 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
               "', the plug-in is '" + first.pluginId() + "'";
       return kExitUnsupported;
     }
+    if (format == "clap" && o.program >= 0 && o.program < numPrograms)
+      programInBank = makeCurrentInBankChunk(bank.chunk, o.program);
     bool ok = true;
     rack.forEach([&](host::FormatInstance& p) { ok = restoreBank(p, bank, error) && ok; });
     if (!ok) {
@@ -232,7 +248,10 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
                        : " (" + nameOf(factoryBank.path) + "); install it there or give --bank");
       return kExitInputMissing;
     }
-    rack.forEach([&](host::FormatInstance& p) { p.selectProgram(o.program); });
+    if (programInBank)
+      programNote = "program " + std::to_string(o.program + 1) + " of " + nameOf(o.bank);
+    else
+      rack.forEach([&](host::FormatInstance& p) { p.selectProgram(o.program); });
   }
   bool patternTouched = false;
   for (const ParamSetting& s : o.params) {
@@ -254,7 +273,9 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
   } else if (patternTouched) {
     rack.forEach([](host::FormatInstance& p) { commitPattern(p); });
   }
-  if (programNote.empty() && numPrograms > 0) programNote = programLabel(first, first.program());
+  // A CLAP plug-in knows no name for a program a state made current: then none is told.
+  if (programNote.empty() && numPrograms > 0 && !first.programName().empty())
+    programNote = programLabel(first, first.program());
   if (gatewright && !factory && o.bank.empty() && o.mode != Mode::demo)
     programNote += "; " + noBank;
   return kExitOk;
