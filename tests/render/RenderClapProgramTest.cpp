@@ -1,6 +1,7 @@
 // gatewright-render's programs through Gatewright.clap: the file's presets are its programs,
 // so --program N loads factory program N through preset-load and renders what the VST 2
-// edition renders with the same program, and --list names the same programs.
+// edition renders with the same program, and --list names the same programs; with a bank,
+// --program N is the bank's program N through CLAP and LV2 as through VST 2.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -54,8 +55,9 @@ TEST_F(RenderClap, ProgramNGivesTheFileOfTheVst2EditionWithProgramN) {
   }
 }
 
-// With a bank, --program N is the bank's program N in both formats, not the factory's.
-TEST_F(RenderClap, ProgramNOfABankIsTheBanksProgramN) {
+// With a bank, --program N is the bank's program N, not the factory's, through the formats
+// whose programs are presets (CLAP, LV2) as through the VST 2 edition.
+TEST_F(RenderClap, ProgramNOfABankIsTheBanksProgramNInEveryFormat) {
   std::string error;
   auto library = host::PluginLibrary::open(host::defaultPluginPath(), error);
   ASSERT_NE(library, nullptr) << error;
@@ -71,16 +73,19 @@ TEST_F(RenderClap, ProgramNOfABankIsTheBanksProgramN) {
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
   const std::string song = " --quiet --bits float --bpm 120 " + writeInput("in.wav", 1, 1.5) + " ";
-  const std::string clap = "--plugin " + besideTests("Gatewright.clap");
   const std::string withBank = " --bank " + path("b.fxb") + " --program 5";
-  ASSERT_EQ(runTool(clap + withBank + song + path("clap.wav")).code, 0);
   ASSERT_EQ(
       runTool("--plugin " + besideTests("gatewright.so") + withBank + song + path("vst2.wav")).code,
       0);
-  ASSERT_EQ(runTool(clap + " --program 5" + song + path("factory.wav")).code, 0);
-  EXPECT_EQ(bytesOf(path("clap.wav")), bytesOf(path("vst2.wav")));
-  EXPECT_NE(bytesOf(path("clap.wav")), bytesOf(path("factory.wav")))
-      << "the bank made a difference";
+  for (const char* plugin : {"Gatewright.clap", "gatewright.lv2"}) {
+    const std::string chosen = "--plugin " + besideTests(plugin);
+    const auto run = runTool(chosen + withBank + song + path("bank.wav"));
+    ASSERT_EQ(run.code, 0) << plugin << ": " << run.out;
+    ASSERT_EQ(runTool(chosen + " --program 5" + song + path("factory.wav")).code, 0) << plugin;
+    EXPECT_EQ(bytesOf(path("bank.wav")), bytesOf(path("vst2.wav"))) << plugin;
+    EXPECT_NE(bytesOf(path("bank.wav")), bytesOf(path("factory.wav")))
+        << plugin << ": the bank made a difference";
+  }
 }
 
 TEST_F(RenderClap, ListNamesTheProgramsOfTheVst2Edition) {

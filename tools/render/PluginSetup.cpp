@@ -109,7 +109,7 @@ bool restoreBank(host::FormatInstance& p, const host::BankFile& bank, std::strin
   return true;
 }
 
-// A CLAP plug-in's programs are its factory presets, which would replace the bank's program:
+// A CLAP or LV2 plug-in's programs are its factory presets, which would replace the bank's program:
 // with a bank, the program asked for is made current inside the bank's chunk instead, as a
 // VST 2 host selects a program of the bank it restored. False for a chunk of another size.
 bool makeCurrentInBankChunk(std::vector<std::uint8_t>& chunk, int program) {
@@ -207,7 +207,7 @@ int applySettings(host::ChannelRack& rack, const Options& o, const std::string& 
               "', the plug-in is '" + first.pluginId() + "'";
       return kExitUnsupported;
     }
-    if (format == "clap" && o.program >= 0 && o.program < numPrograms)
+    if ((format == "clap" || format == "lv2") && o.program >= 0 && o.program < numPrograms)
       programInBank = makeCurrentInBankChunk(bank.chunk, o.program);
     bool ok = true;
     rack.forEach([&](host::FormatInstance& p) { ok = restoreBank(p, bank, error) && ok; });
