@@ -21,6 +21,11 @@ class ParentWindow {
   virtual void pump() = 0;
   // How many child windows the window has now.
   virtual int children() = 0;
+  // A left click (press and release) at (x, y) of the window's first child, the view's
+  // window, delivered to that window as its system delivers input: sent to it on the host's
+  // X connection (it reaches the view's own connection), posted to its queue on Windows.
+  // Wherever the pointer is. False when there is no child.
+  virtual bool clickChild(int x, int y) = 0;
   int screenX() const { return screenX_; }
   int screenY() const { return screenY_; }
 

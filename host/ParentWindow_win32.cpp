@@ -32,6 +32,11 @@ class Win32ParentWindow final : public ParentWindow {
     EnumChildWindows(window_, &countChild, reinterpret_cast<LPARAM>(&count));
     return count;
   }
+  bool clickChild(int x, int y) override {
+    HWND child = GetWindow(window_, GW_CHILD);
+    return child && PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&
+           PostMessageA(child, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
 
  private:
   HWND window_;

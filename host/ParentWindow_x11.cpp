@@ -54,6 +54,35 @@ class X11ParentWindow final : public ParentWindow {
     if (list) XFree(list);
     return static_cast<int>(count);
   }
+  bool clickChild(int x, int y) override {
+    Window root = 0, parent = 0;
+    Window* list = nullptr;
+    unsigned count = 0;
+    XSync(display_, False);
+    if (!XQueryTree(display_, window_, &root, &parent, &list, &count)) return false;
+    const Window child = count > 0 ? list[0] : 0;
+    if (list) XFree(list);
+    if (!child) return false;
+    for (int type : {ButtonPress, ButtonRelease}) {
+      XEvent event{};
+      event.xbutton.type = type;
+      event.xbutton.display = display_;
+      event.xbutton.window = child;
+      event.xbutton.root = root;
+      event.xbutton.time = CurrentTime;
+      event.xbutton.x = x;
+      event.xbutton.y = y;
+      event.xbutton.x_root = screenX_ + x;
+      event.xbutton.y_root = screenY_ + y;
+      event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+      event.xbutton.button = Button1;
+      event.xbutton.same_screen = True;
+      const long mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+      if (!XSendEvent(display_, child, False, mask, &event)) return false;
+    }
+    XSync(display_, False);
+    return true;
+  }
 
  private:
   Display* display_;

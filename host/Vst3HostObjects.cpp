@@ -443,7 +443,8 @@ void RunLoop::serve(int milliseconds) {
   while (first || Clock::now() < end) {
     first = false;
     Clock::time_point wakeAt = end;
-    for (const Timer& t : timers_) wakeAt = std::min(wakeAt, t.due);
+    if (!timersPaused_)
+      for (const Timer& t : timers_) wakeAt = std::min(wakeAt, t.due);
     const auto wait =
         std::chrono::duration_cast<std::chrono::milliseconds>(wakeAt - Clock::now()).count();
     const int timeout = static_cast<int>(std::max<long long>(0, wait));
@@ -466,7 +467,7 @@ void RunLoop::serve(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
 #endif
     const Clock::time_point now = Clock::now();
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
+    for (std::size_t i = 0; i < timers_.size() && !timersPaused_; ++i) {
       if (timers_[i].due > now) continue;
       timers_[i].due = now + timers_[i].interval;
       vst3::ITimerHandler* handler = timers_[i].handler;

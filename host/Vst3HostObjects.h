@@ -329,6 +329,9 @@ class RunLoop final : public vst3::IRunLoop {
   // Waits up to `milliseconds` for watched descriptors and due timers and serves them
   // (at least one pass, even for 0).
   void serve(int milliseconds);
+  // While paused, serve() fires no timer (descriptors alone are served), as a loop whose
+  // timers are late; the timers keep their places.
+  void pauseTimers(bool paused) { timersPaused_ = paused; }
   std::size_t handlers() const { return handlers_.size(); }
   std::size_t timers() const { return timers_.size(); }
   int timerCalls() const { return timerCalls_; }
@@ -350,6 +353,7 @@ class RunLoop final : public vst3::IRunLoop {
   std::vector<Timer> timers_;
   int timerCalls_ = 0;
   int eventCalls_ = 0;
+  bool timersPaused_ = false;
 };
 
 // The frame a view lives in: resizes on request (calling the view's onSize within), and on

@@ -346,7 +346,8 @@ void Controller::parameterEdited(std::int32_t index, float value) {
   const vst3::ParamID id = hostIdOf(index);
   if (id == vst3::kNoParamId) return;
   if (index >= kFirstPatternButton && index < kFirstEditViewStep) {
-    if (value < 1.0f) return;
+    // A window rebuilt at a new scale lights the current pattern again: no user's choice.
+    if (value < 1.0f || (view_ && view_->selectingOnOpen())) return;
     // A pattern chosen on the panel is a change of Pattern; its live steps are re-read.
     reportEdit(id, core_.getParameter(kParamPattern));
     restartPending_.store(true);

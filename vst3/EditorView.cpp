@@ -28,6 +28,7 @@ EditorView::EditorView(Controller& controller)
   // size the editor makes itself (the user's choice in the about panel) goes to the frame.
   editor_->offerScalesAndLooks(controller_.editorPreferences());
   controller_.viewMade(this);
+  editor_->setWindowWatch([this](int descriptor) { watchDescriptor(descriptor); });
   editor_->setResizeRequest([this](int width, int height) {
     if (!frame_) return false;
     vst3::ViewRect size{0, 0, width, height};
@@ -45,6 +46,8 @@ EditorView::~EditorView() {
 
 const EditorPreferences& EditorView::preferences() const { return editor_->preferences(); }
 
+bool EditorView::selectingOnOpen() const { return editor_ && editor_->selectingOnOpen(); }
+
 void EditorView::setPreferences(const EditorPreferences& preferences) {
   editor_->setPreferences(preferences);
 }
@@ -61,18 +64,15 @@ vst3::tresult EditorView::isPlatformTypeSupported(vst3::FIDString type) {
 vst3::tresult EditorView::attached(void* parent, vst3::FIDString type) {
   if (isPlatformTypeSupported(type) != vst3::kResultTrue || !parent) return vst3::kResultFalse;
   if (attached_) removed();
+  void* loop = nullptr;
+  if (frame_ && frame_->queryInterface(vst3::IRunLoop::iid.bytes, &loop) == vst3::kResultOk)
+    runLoop_ = static_cast<vst3::IRunLoop*>(loop);  // the query's reference, kept
   controller_.core().setParameterListener(editor_.get());
   controller_.setQuiet(true);
   editor_->open(parent);
   controller_.setQuiet(false);
   attached_ = true;
-  void* loop = nullptr;
-  if (frame_ && frame_->queryInterface(vst3::IRunLoop::iid.bytes, &loop) == vst3::kResultOk &&
-      loop) {
-    auto* runLoop = static_cast<vst3::IRunLoop*>(loop);
-    relay_ = TimerRelay::start(runLoop, *this, kIdleMilliseconds);
-    runLoop->release();
-  }
+  if (runLoop_) relay_ = TimerRelay::start(runLoop_, *this, kIdleMilliseconds);
   if (!relay_)
     timer_.start(
         kIdleMilliseconds, [](void* view) { static_cast<EditorView*>(view)->onTick(); }, this);
@@ -85,10 +85,20 @@ vst3::tresult EditorView::removed() {
   if (relay_) relay_->stop();
   relay_ = nullptr;
   timer_.stop();
-  editor_->close();
+  editor_->close();  // and with the window, its event handler
+  if (runLoop_) runLoop_->release();
+  runLoop_ = nullptr;
   controller_.core().setParameterListener(nullptr);
   return vst3::kResultOk;
 }
+
+void EditorView::watchDescriptor(int descriptor) {
+  if (events_) events_->stop();
+  events_ = nullptr;
+  if (descriptor >= 0 && runLoop_) events_ = EventRelay::start(runLoop_, *this, descriptor);
+}
+
+void EditorView::onDescriptorReady() { editor_->processWindowEvents(); }
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The plug-in's editor in a VST 3 view: the same editor as every format, in an X11 child of
-// the host's window (served by the run loop the frame offers) or a Win32 child of its HWND
-// (served by a thread timer). Its size is the editor's; keys go to the editor; it can be
-// attached, removed and attached again while audio runs, and released while attached.
+// the host's window (served by the run loop the frame offers: a timer for the idle, and an
+// event handler on the window's X connection that handles its events as they arrive) or a
+// Win32 child of its HWND (served by a thread timer). Its size is the editor's; keys go to the
+// editor; it can be attached, removed and attached again while audio runs, and released while
+// attached.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include "editor/EditorPreferences.h"
 #include "platform/IdleTimer.h"
 #include "vst3/ComSupport.h"
+#include "vst3/EventRelay.h"
 #include "vst3/TimerRelay.h"
 #include "vst3/Vst3Abi.h"
 
@@ -22,7 +25,8 @@ class Controller;
 
 class EditorView final : public vst3::IPlugView,
                          public vst3::IPlugViewContentScaleSupport,
-                         private TimerRelay::Owner {
+                         private TimerRelay::Owner,
+                         private EventRelay::Owner {
  public:
   explicit EditorView(Controller& controller);
   ~EditorView();  // by the release of the last reference
@@ -55,19 +59,29 @@ class EditorView final : public vst3::IPlugView,
 
   // The run loop's or the thread's timer: the editor's idle and the controller's.
   void onTick() override;
+  // The run loop: the window's X connection is readable; its events are handled.
+  void onDescriptorReady() override;
 
+  // True while the view's window, being opened or rebuilt, lights the current pattern (no
+  // user's choice).
+  bool selectingOnOpen() const;
   // The user's choice of scale and look, as the editor holds it.
   const EditorPreferences& preferences() const;
   void setPreferences(const EditorPreferences& preferences);
 
  private:
+  // The editor's window changed (opened, closed, rebuilt): the run loop watches the new
+  // window's descriptor (-1: none).
+  void watchDescriptor(int descriptor);
   vst3::tresult keyEvent(bool down, vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers);
 
   vst3::RefCount refs_;
   Controller& controller_;
   std::unique_ptr<GateEditor> editor_;
   vst3::IPlugFrame* frame_ = nullptr;
-  TimerRelay* relay_ = nullptr;  // while attached, when the frame offers a run loop
+  vst3::IRunLoop* runLoop_ = nullptr;  // while attached, when the frame offers one
+  TimerRelay* relay_ = nullptr;        // while attached, with the run loop
+  EventRelay* events_ = nullptr;       // while a window is open, with the run loop
   platform::IdleTimer timer_;
   bool attached_ = false;
 };

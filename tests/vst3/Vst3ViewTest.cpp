@@ -1,8 +1,9 @@
 // The editor in a VST 3 view, in a real window (X11, or Win32 under Wine), while an audio
 // thread processes: attached, removed and attached again, released while attached, served
 // by the host's run loop on Linux and the thread's timer on Windows; a click on a pattern
-// button reaches the host as an edit of Pattern, and through the host the processor. Needs
-// a display; skips without one.
+// button (where the layout puts it at the view's scale) reaches the host as an edit of
+// Pattern, and through the host the processor; on Linux the run loop's descriptor handler
+// alone carries clicks. Needs a display; skips without one.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +13,10 @@
 #include <string>
 #include <thread>
 
+#include "controls/Scale.h"
+#include "editor/EditorLayout.h"
 #include "host/ParentWindow.h"
+#include "model/ValueMappings.h"
 #include "tests/vst3/Vst3Rig.h"
 
 namespace vst3test {
@@ -78,15 +82,39 @@ void serveFor(host::ParentWindow& window, host::RunLoop& loop, host::Vst3Instanc
   }
 }
 
-int editsOfPattern(host::Vst3Instance& instance, double& value) {
-  int edits = 0;
-  for (const host::HandlerCall& call : instance.handler().calls()) {
-    if (call.kind == host::HandlerCall::performEdit && call.id == 7) {
-      ++edits;
-      value = call.value;
-    }
-  }
+// The handler's calls about Pattern, in order.
+std::vector<host::HandlerCall> patternEdits(host::Vst3Instance& instance) {
+  std::vector<host::HandlerCall> edits;
+  for (const host::HandlerCall& call : instance.handler().calls())
+    if (call.id == 7 &&
+        (call.kind == host::HandlerCall::beginEdit || call.kind == host::HandlerCall::performEdit ||
+         call.kind == host::HandlerCall::endEdit))
+      edits.push_back(call);
   return edits;
+}
+
+// A pattern chosen on the panel: begin, Pattern's value for it, end, on the UI thread.
+void expectPatternGesture(const std::vector<host::HandlerCall>& edits, int pattern) {
+  ASSERT_EQ(edits.size(), 3u);
+  EXPECT_EQ(edits[0].kind, host::HandlerCall::beginEdit);
+  EXPECT_EQ(edits[1].kind, host::HandlerCall::performEdit);
+  EXPECT_EQ(edits[1].value, gw::patternValue(pattern));
+  EXPECT_EQ(edits[2].kind, host::HandlerCall::endEdit);
+  for (const host::HandlerCall& call : edits) EXPECT_TRUE(call.onCreatingThread);
+}
+
+// Clicks pattern button `pattern` in the middle, where the layout puts it at the scale the
+// view's size shows.
+bool clickPattern(host::ParentWindow& window, vst3::IPlugView& view, int pattern) {
+  vst3::ViewRect size{};
+  if (view.getSize(&size) != vst3::kResultOk) return false;
+  for (int percent : kit::kOfferedScales) {
+    const kit::Scale scale(percent);
+    if (scale.edge(gw::layout::kEditorWidth) != size.right - size.left) continue;
+    const kit::Rect r = scale.rect(gw::layout::kPatternButtonRects[pattern]);
+    return window.clickChild((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  return false;
 }
 
 TEST(Vst3View, AttachesRemovesAndReattachesWhileAudioRuns) {
@@ -130,29 +158,20 @@ TEST(Vst3View, AttachesRemovesAndReattachesWhileAudioRuns) {
       EXPECT_EQ(loop->timers(), 1u) << round;
       EXPECT_GT(loop->timerCalls(), 0) << round;
 #endif
-      if (round == 0 && std::system("xdotool version >/dev/null 2>&1") == 0) {
-        // Pattern button 3 is at 434..443, 37..46 on the panel.
-        const std::string click = "xdotool mousemove --sync " +
-                                  std::to_string(window->screenX() + 438) + " " +
-                                  std::to_string(window->screenY() + 41) + " click 1";
-        ASSERT_EQ(std::system(click.c_str()), 0);
-        double value = -1;
-        for (int wait = 0; wait < 100 && editsOfPattern(*instance, value) == 0; ++wait)
+      if (round == 0) {
+        EXPECT_TRUE(patternEdits(*instance).empty()) << "opening the view chose no pattern";
+        ASSERT_TRUE(clickPattern(*window, *view, 3));
+        std::vector<host::HandlerCall> edits;
+        for (int wait = 0; wait < 100 && edits.size() < 3; ++wait) {
           serveFor(*window, *loop.get(), *instance, 20);
-        ASSERT_EQ(editsOfPattern(*instance, value), 1) << nameOf(edition);
-        EXPECT_FLOAT_EQ(static_cast<float>(value), 3.0f / 9.0f);
+          edits = patternEdits(*instance);
+        }
+        expectPatternGesture(edits, 3);
         // Through the host the processor takes it: its state holds pattern 3.
         serveFor(*window, *loop.get(), *instance, 100);
         auto other = makeVst3(edition);
         ASSERT_TRUE(other->loadState(instance->saveState()));
-        EXPECT_FLOAT_EQ(static_cast<float>(other->parameter(7)), 3.0f / 9.0f);
-        bool begun = false, ended = false;
-        for (const host::HandlerCall& call : instance->handler().calls()) {
-          begun = begun || (call.kind == host::HandlerCall::beginEdit && call.id == 7);
-          ended = ended || (call.kind == host::HandlerCall::endEdit && call.id == 7);
-          EXPECT_TRUE(call.onCreatingThread);
-        }
-        EXPECT_TRUE(begun && ended);
+        EXPECT_EQ(other->parameter(7), gw::patternValue(3));
       }
       ASSERT_EQ(view->removed(), vst3::kResultOk) << round;
       serveFor(*window, *loop.get(), *instance, 30);
@@ -169,6 +188,69 @@ TEST(Vst3View, AttachesRemovesAndReattachesWhileAudioRuns) {
     EXPECT_GT(audio.blocks(), 10);
   }
 }
+
+#if !defined(_WIN32)
+// The run loop watches the window's X connection: a click is handled while no timer fires
+// (the descriptor's handler alone), also after a new scale has rebuilt the window with a
+// connection of its own; removing the view ends the watch.
+TEST(Vst3View, TheRunLoopsDescriptorHandlerCarriesClicksWithoutTimers) {
+  if (!hasDisplay()) GTEST_SKIP() << "no display";
+  // No user's choice of scale (an empty settings folder): the host's scale counts.
+  setenv("XDG_CONFIG_HOME", (::testing::TempDir() + "vst3-view-settings").c_str(), 1);
+  host::Vst3Options options;
+  options.controllerFollowsBlocks = false;
+  auto instance = makeVst3(Edition::mono, options);
+  vst3::IPlugView* view = instance->controller()->createView("editor");
+  ASSERT_NE(view, nullptr);
+  std::string error;
+  auto window = host::ParentWindow::open(1200, 396, error);
+  ASSERT_NE(window, nullptr) << error;
+  host::Ref<host::RunLoop> loop(new host::RunLoop());
+  host::Ref<host::PlugFrame> frame(new host::PlugFrame(loop.get()));
+  ASSERT_EQ(view->setFrame(frame.get()), vst3::kResultOk);
+  ASSERT_EQ(view->attached(window->handle(), kOwnType), vst3::kResultOk);
+  EXPECT_EQ(loop->handlers(), 1u) << "the window's connection";
+  EXPECT_EQ(loop->timers(), 1u) << "the idle keeps its timer";
+  loop->pauseTimers(true);
+
+  void* support = nullptr;
+  ASSERT_EQ(view->queryInterface(vst3::IPlugViewContentScaleSupport::iid.bytes, &support),
+            vst3::kResultOk);
+  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(support);
+  const struct {
+    int pattern;
+    float scale;  // set before the click; the window takes it at the next idle
+  } clicks[] = {{6, 1.0f}, {2, 2.0f}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.pattern);
+    ASSERT_EQ(scaling->setContentScaleFactor(c.scale), vst3::kResultTrue);
+    loop->pauseTimers(false);
+    loop->serve(40);  // one idle: the window is rebuilt where the scale is new
+    loop->pauseTimers(true);
+    EXPECT_EQ(loop->handlers(), 1u);
+    EXPECT_TRUE(patternEdits(*instance).empty()) << "a rebuilt window chose no pattern";
+    instance->handler().clearCalls();
+    const int eventCalls = loop->eventCalls();
+    const int timerCalls = loop->timerCalls();
+    ASSERT_TRUE(clickPattern(*window, *view, c.pattern));
+    std::vector<host::HandlerCall> edits;
+    for (int wait = 0; wait < 50 && edits.size() < 3; ++wait) {
+      window->pump();
+      loop->serve(20);
+      edits = patternEdits(*instance);
+    }
+    expectPatternGesture(edits, c.pattern);
+    EXPECT_GT(loop->eventCalls(), eventCalls);
+    EXPECT_EQ(loop->timerCalls(), timerCalls) << "no timer fired for the click";
+    instance->handler().clearCalls();
+  }
+  scaling->release();
+  ASSERT_EQ(view->removed(), vst3::kResultOk);
+  EXPECT_EQ(loop->handlers(), 0u);
+  EXPECT_EQ(loop->timers(), 0u);
+  view->release();
+}
+#endif
 
 // The host's content scale: a good factor sizes the view at the nearest offered scale, before
 // and while it is attached (then the view asks its frame for the new size once the window
