@@ -1,10 +1,14 @@
 // The CLAP editor in a real window of the host's (X11, skipped without a display; Win32): the
 // gui extension's answers, the host's timer driving the idle, and opening, closing and
-// reopening while another thread processes audio.
+// reopening while another thread processes audio; a click on a pattern button reaching the
+// host as a Pattern gesture, carried by the timer or (Linux) by the host's watch of the
+// editor's X connection alone, and that watch through every window and bad on_fd calls.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,129 +21,44 @@
 #include "host/ClapInstance.h"
 #include "host/EditorWindow.h"
 #include "host/ExecutablePath.h"
+#include "host/ParentWindow.h"
 #include "host/PluginModule.h"
 #include "host/Vst2Instance.h"
 #include "model/ValueMappings.h"
 
-// Last: the window systems' macros would clash with the names above.
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <X11/Xlib.h>
-#endif
-
 namespace {
 
-// A top-level window of the host's, the editor's parent.
+// A top-level window of the host's, the editor's parent (host::ParentWindow: an X11 window,
+// or a Win32 popup), with its id as the gui extension takes it.
 class ParentWindow {
  public:
 #if defined(_WIN32)
   static constexpr const char* kApi = CLAP_WINDOW_API_WIN32;
-  ParentWindow() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "GatewrightClapTestParent";
-    RegisterClassA(&wc);
-    hwnd_ = CreateWindowA(wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
-                          600, nullptr, nullptr, wc.hInstance, nullptr);
-  }
-  ~ParentWindow() {
-    if (hwnd_) DestroyWindow(hwnd_);
-  }
-  bool ok() const { return hwnd_ != nullptr; }
-  clap_window_t window() const {
-    clap_window_t w{kApi, {}};
-    w.win32 = hwnd_;
-    return w;
-  }
-  unsigned children() const {
-    unsigned n = 0;
-    for (HWND c = GetWindow(hwnd_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
-    return n;
-  }
-  void pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-  // A left click at (x, y) of the editor's window (the first child), as the system posts it.
-  bool click(int x, int y) {
-    HWND child = GetWindow(hwnd_, GW_CHILD);
-    if (!child) return false;
-    return PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&
-           PostMessageA(child, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-  }
-
- private:
-  HWND hwnd_ = nullptr;
 #else
   static constexpr const char* kApi = CLAP_WINDOW_API_X11;
+#endif
+  // Room for the editor at 200 %.
   ParentWindow() {
-    if (!std::getenv("DISPLAY")) return;
-    // Xvfb now and then refuses a connection made right after others closed: a few tries.
-    for (int attempt = 0; attempt < 20 && !display_; ++attempt) {
-      display_ = XOpenDisplay(nullptr);
-      if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!display_) return;
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 800, 600, 0, 0, 0);
-    XMapWindow(display_, window_);
-    XSync(display_, 0);
+    std::string error;
+    window_ = host::ParentWindow::open(1200, 400, error);
   }
-  ~ParentWindow() {
-    if (!display_) return;
-    XDestroyWindow(display_, window_);
-    XCloseDisplay(display_);
-  }
-  bool ok() const { return display_ != nullptr; }
+  bool ok() const { return window_ != nullptr; }
   clap_window_t window() const {
     clap_window_t w{kApi, {}};
-    w.x11 = window_;
+#if defined(_WIN32)
+    w.win32 = window_->handle();
+#else
+    w.x11 = static_cast<clap_xwnd>(reinterpret_cast<std::uintptr_t>(window_->handle()));
+#endif
     return w;
   }
-  unsigned children() const {
-    Window root = 0, up = 0, *list = nullptr;
-    unsigned n = 0;
-    XQueryTree(display_, window_, &root, &up, &list, &n);
-    if (list) XFree(list);
-    return n;
-  }
-  void pump() { XSync(display_, 0); }
-  // A left click at (x, y) of the editor's window (the first child), sent to that window on
-  // the host's connection: it arrives on the editor's own connection as a press and a release.
-  bool click(int x, int y) {
-    Window root = 0, up = 0, *list = nullptr;
-    unsigned n = 0;
-    XQueryTree(display_, window_, &root, &up, &list, &n);
-    const Window child = n > 0 ? list[0] : 0;
-    if (list) XFree(list);
-    if (!child) return false;
-    for (int type : {ButtonPress, ButtonRelease}) {
-      XEvent event{};
-      event.xbutton.type = type;
-      event.xbutton.display = display_;
-      event.xbutton.window = child;
-      event.xbutton.root = root;
-      event.xbutton.time = CurrentTime;
-      event.xbutton.x = event.xbutton.x_root = x;
-      event.xbutton.y = event.xbutton.y_root = y;
-      event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-      event.xbutton.button = Button1;
-      event.xbutton.same_screen = True;
-      const long mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-      if (!XSendEvent(display_, child, False, mask, &event)) return false;
-    }
-    XSync(display_, 0);
-    return true;
-  }
+  unsigned children() { return static_cast<unsigned>(window_->children()); }
+  void pump() { window_->pump(); }
+  // A left click at (x, y) of the editor's window, as the window system delivers it.
+  bool click(int x, int y) { return window_->clickChild(x, y); }
 
  private:
-  Display* display_ = nullptr;
-  Window window_ = 0;
-#endif
+  std::unique_ptr<host::ParentWindow> window_;
 };
 
 class ClapEditorTest : public ::testing::TestWithParam<bool> {
@@ -147,11 +66,9 @@ class ClapEditorTest : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     if (!parent.ok()) GTEST_SKIP() << "no display";
 #if !defined(_WIN32)
-    // A settings folder of the test's own: no user's choice of scale or look.
-    static const std::string settings = [] {
-      char folder[] = "/tmp/gatewright-clap-settings-XXXXXX";
-      return std::string(mkdtemp(folder) ? folder : "");
-    }();
+    // A settings folder of the test's own, never made (the tests choose no scale on the
+    // panel, so nothing is written): no user's choice of scale or look.
+    const std::string settings = ::testing::TempDir() + "gatewright-clap-settings";
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
 #endif
     std::string error;
