@@ -4,8 +4,10 @@
 // the ports, event lists with unsorted and out-of-block times, ids that are no parameters,
 // NaN and out-of-range values and events of other spaces, types and sizes, state streams that
 // fail half way or read a byte at a time, calls out of order and destroy without
-// deactivating, and the audio path counted by the real-time probe.
+// deactivating, the editor's calls out of order, and the audio path counted by the real-time
+// probe.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -284,6 +286,50 @@ void destroyWithoutDeactivating(Random& random, CaseLog& log) {
     log.fail("a plug-in of an unknown id was made");
 }
 
+// The editor's calls out of order, and a host's loop calling for what the plug-in never
+// registered: on_fd (any descriptor, any flags) and on_timer (any id) before create, with no
+// window and after destroy; set_parent before create and with a window id that is none;
+// destroy twice. Each is ignored or refused, and nothing is registered with the host.
+void guiCallsOutOfOrder(Random& random, CaseLog& log) {
+  auto instance = makeInstance(log);
+  if (!instance) return;
+  const clap_plugin_t* p = instance->plugin();
+  const auto* gui = instance->extension<clap_plugin_gui_t>(CLAP_EXT_GUI);
+  const auto* timers = instance->extension<clap_plugin_timer_support_t>(CLAP_EXT_TIMER_SUPPORT);
+  const auto* fds = instance->extension<clap_plugin_posix_fd_support_t>(CLAP_EXT_POSIX_FD_SUPPORT);
+  if (!gui || !timers) return log.fail("no gui or no timer support");
+#if defined(_WIN32)
+  if (fds) return log.fail("posix-fd-support offered on Windows");
+  clap_window_t noWindow{CLAP_WINDOW_API_WIN32, {}};
+  noWindow.win32 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x7ffe0));
+#else
+  if (!fds) return log.fail("no posix-fd-support on Linux");
+  clap_window_t noWindow{CLAP_WINDOW_API_X11, {}};
+  noWindow.x11 = 0x7ffffff0;
+#endif
+  const auto strayCalls = [&](const char* when) {
+    for (int i = 0; i < 8; ++i) {
+      if (fds)
+        fds->on_fd(p, static_cast<int>(random.between(-2, 64)),
+                   static_cast<clap_posix_fd_flags_t>(random.below(8)));
+      timers->on_timer(p, static_cast<clap_id>(random.next()));
+      log.tried();
+    }
+    if (!instance->fileDescriptors().empty() || !instance->timers().empty())
+      log.fail(std::string("something was registered ") + when);
+  };
+  strayCalls("before create");
+  gui->destroy(p);  // never made
+  if (gui->set_parent(p, &noWindow)) log.fail("a parent was taken before create");
+  if (!gui->create(p, noWindow.api, false)) return log.fail("create refused");
+  strayCalls("after create");
+  if (gui->set_parent(p, &noWindow)) log.fail("a window id that is no window was taken");
+  strayCalls("without a window");
+  gui->destroy(p);
+  gui->destroy(p);
+  strayCalls("after destroy");
+}
+
 // The real-time probe: the plug-in's process called directly with prepared calls; the work
 // allocates nothing of its own.
 host::ClapInstance* probed = nullptr;
@@ -326,7 +372,7 @@ void realtime(std::uint64_t seed, CaseLog& log) {
 
 void runClap(std::uint64_t seed, const RunMode&, CaseLog& log) {
   Random random(seed);
-  switch (seed % 9) {
+  switch (seed % 10) {
     case 0: processWithoutStart(random, log); break;
     case 1: activationRates(random, log); break;
     case 2: blocksAboveTheMaximum(random, log); break;
@@ -336,6 +382,7 @@ void runClap(std::uint64_t seed, const RunMode&, CaseLog& log) {
     case 6: destroyWithoutDeactivating(random, log); break;
     case 7: realtime(seed, log); break;
     case 8: clapPresetDiscoveryCalls(random, log); break;
+    case 9: guiCallsOutOfOrder(random, log); break;
   }
 }
 
@@ -345,7 +392,7 @@ Category clapCategory() {
   Category c;
   c.number = 12;
   c.name = "CLAP";
-  c.quickSeeds = [] { return seedRange(12000, 18); };
+  c.quickSeeds = [] { return seedRange(12000, 20); };
   c.soakSeed = [](std::uint64_t draw) { return draw; };
   c.run = runClap;
   return c;
