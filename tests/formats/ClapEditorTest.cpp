@@ -1,8 +1,9 @@
 // The CLAP editor in a real window of the host's (X11, skipped without a display; Win32): the
 // gui extension's answers, the host's timer driving the idle, and opening, closing and
-// reopening while another thread processes audio; a click on a pattern button reaching the
-// host as a Pattern gesture, carried by the timer or (Linux) by the host's watch of the
-// editor's X connection alone, and that watch through every window and bad on_fd calls.
+// reopening while another thread processes audio; a click on a pattern button or a step bar
+// reaching the host as a gesture (begin, value, end), carried by the timer or (Linux) by the
+// host's watch of the editor's X connection alone, and that watch through every window and
+// bad on_fd calls.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -333,6 +334,61 @@ TEST_P(ClapEditorClickTest, APatternButtonClickedReachesTheHostAsAPatternGesture
 
     gui->destroy(p);
     EXPECT_TRUE(clap->fileDescriptors().empty());
+    if (c.processing) instance->stop();
+  }
+}
+
+// A click on a step's bar sets the step where the bar was hit (its travel is its own height,
+// the minimum at the bottom) and reaches the host as begin, the step's value, end.
+TEST_P(ClapEditorClickTest, AStepBarClickedReachesTheHostAsAGestureOfItsStep) {
+  const clap_plugin_t* p = clap->plugin();
+  const struct {
+    int step;     // 0..47: row x 16 + column
+    int quarter;  // where on the bar, in quarters of its height from the top
+    double hostScale;
+    bool processing;
+    Delivery delivery;
+  } cases[] = {
+      {0, 1, 1.0, false, Delivery::timer},
+      {17, 2, 1.5, true, Delivery::timer},
+      {47, 3, 2.0, false, Delivery::descriptor},
+      {30, 1, 1.25, true, Delivery::descriptor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+#if defined(_WIN32)
+    if (c.delivery == Delivery::descriptor) continue;
+#endif
+    if (c.processing) instance->start(44100.0, 64);
+    ASSERT_TRUE(gui->create(p, ParentWindow::kApi, false));
+    ASSERT_TRUE(gui->set_scale(p, c.hostScale));
+    std::uint32_t w = 0, h = 0;
+    ASSERT_TRUE(gui->get_size(p, &w, &h));
+    ASSERT_NE(scaleOfWidth(w), 0);
+    const clap_window_t window = parent.window();
+    ASSERT_TRUE(gui->set_parent(p, &window));
+    for (int i = 0; i < 5; ++i) serve(c.delivery);
+    takeEdits(c.processing);
+
+    const kit::Rect r = kit::Scale(scaleOfWidth(w)).rect(gw::layout::stepSliderRect(c.step));
+    const int travel = r.bottom - r.top;
+    const int y = r.top + travel * c.quarter / 4;
+    const double wanted = 1.0f - static_cast<float>(y - r.top) / static_cast<float>(travel);
+    const auto id = static_cast<clap_id>(gw::kFirstEditViewStep + c.step);
+    ASSERT_NE(clap->parameter(static_cast<std::int32_t>(id)), wanted) << "the click changes it";
+    ASSERT_TRUE(parent.click((r.left + r.right) / 2, y));
+    for (int i = 0; i < 60 && clap->parameter(static_cast<std::int32_t>(id)) != wanted; ++i)
+      serve(c.delivery);
+    EXPECT_FLOAT_EQ(static_cast<float>(clap->parameter(static_cast<std::int32_t>(id))),
+                    static_cast<float>(wanted));
+    const std::vector<host::ClapOutputEvent> events = takeEdits(c.processing);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(events[1].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_FLOAT_EQ(static_cast<float>(events[1].value), static_cast<float>(wanted));
+    EXPECT_EQ(events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
+    for (const host::ClapOutputEvent& e : events) EXPECT_EQ(e.param, id);
+    gui->destroy(p);
     if (c.processing) instance->stop();
   }
 }
