@@ -1,5 +1,6 @@
 #include "clap/ClapGate.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -296,7 +297,12 @@ void ClapGate::parameterEdited(std::int32_t index, float value) {
     edits_.push({ClapEdit::end, kPatternParameter, 0.0});
     askForValuesRescan();
   } else if (isClapParameter(static_cast<clap_id>(index))) {
-    edits_.push({ClapEdit::value, static_cast<std::uint32_t>(index), value});
+    // A drag's values go inside its gesture; a lone edit (a default-value click) is one.
+    const auto id = static_cast<std::uint32_t>(index);
+    const bool inGesture = std::find(inGesture_.begin(), inGesture_.end(), id) != inGesture_.end();
+    if (!inGesture) edits_.push({ClapEdit::begin, id, 0.0});
+    edits_.push({ClapEdit::value, id, value});
+    if (!inGesture) edits_.push({ClapEdit::end, id, 0.0});
   } else {
     askForValuesRescan();  // a pattern command: the live pattern's values changed
   }
@@ -304,13 +310,20 @@ void ClapGate::parameterEdited(std::int32_t index, float value) {
 }
 
 void ClapGate::editBegins(std::int32_t index) {
-  if (isClapParameter(static_cast<clap_id>(index)))
-    edits_.push({ClapEdit::begin, static_cast<std::uint32_t>(index), 0.0});
+  const auto id = static_cast<std::uint32_t>(index);
+  if (!isClapParameter(id) ||
+      std::find(inGesture_.begin(), inGesture_.end(), id) != inGesture_.end())
+    return;
+  inGesture_.push_back(id);
+  edits_.push({ClapEdit::begin, id, 0.0});
 }
 
 void ClapGate::editEnds(std::int32_t index) {
-  if (isClapParameter(static_cast<clap_id>(index)))
-    edits_.push({ClapEdit::end, static_cast<std::uint32_t>(index), 0.0});
+  const auto id = static_cast<std::uint32_t>(index);
+  const auto it = std::find(inGesture_.begin(), inGesture_.end(), id);
+  if (it == inGesture_.end()) return;  // no gesture of it began
+  inGesture_.erase(it);
+  edits_.push({ClapEdit::end, id, 0.0});
 }
 
 // On the audio thread, at a piece's end: the live pattern changed; a selection the host did

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <memory>
 
@@ -95,6 +97,9 @@ class ClapGate final : public CoreHost {
   std::atomic<bool> rescanWanted_{false};
   const clap_output_events_t* out_ = nullptr;  // during process and flush
   EditQueue edits_;
+  // The parameters the editor holds in a gesture now (a drag); editor thread only. An edit
+  // outside one is told as a gesture of its own.
+  std::vector<std::uint32_t> inGesture_;
   std::unique_ptr<ClapEditor> editor_;  // made in init, kept until destroy
 
   static constexpr std::size_t kMaxChanges = 4096;

@@ -25,11 +25,15 @@ class ParentWindow {
   // window, delivered to that window as its system delivers input: sent to it on the host's
   // X connection (it reaches the view's own connection), posted to its queue on Windows.
   // Wherever the pointer is. False when there is no child.
-  virtual bool clickChild(int x, int y) = 0;
+  bool clickChild(int x, int y) { return clickChildWith(x, y, false); }
+  // The same with the Control key held.
+  bool controlClickChild(int x, int y) { return clickChildWith(x, y, true); }
   int screenX() const { return screenX_; }
   int screenY() const { return screenY_; }
 
  protected:
+  virtual bool clickChildWith(int x, int y, bool control) = 0;
+
   int screenX_ = 0;
   int screenY_ = 0;
 };

@@ -32,10 +32,11 @@ class Win32ParentWindow final : public ParentWindow {
     EnumChildWindows(window_, &countChild, reinterpret_cast<LPARAM>(&count));
     return count;
   }
-  bool clickChild(int x, int y) override {
+  bool clickChildWith(int x, int y, bool control) override {
     HWND child = GetWindow(window_, GW_CHILD);
-    return child && PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)) &&
-           PostMessageA(child, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    const WPARAM keys = control ? MK_CONTROL : 0;
+    return child && PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y)) &&
+           PostMessageA(child, WM_LBUTTONUP, keys, MAKELPARAM(x, y));
   }
 
  private:

@@ -54,7 +54,7 @@ class X11ParentWindow final : public ParentWindow {
     if (list) XFree(list);
     return static_cast<int>(count);
   }
-  bool clickChild(int x, int y) override {
+  bool clickChildWith(int x, int y, bool control) override {
     Window root = 0, parent = 0;
     Window* list = nullptr;
     unsigned count = 0;
@@ -74,7 +74,8 @@ class X11ParentWindow final : public ParentWindow {
       event.xbutton.y = y;
       event.xbutton.x_root = screenX_ + x;
       event.xbutton.y_root = screenY_ + y;
-      event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+      event.xbutton.state =
+          (type == ButtonRelease ? Button1Mask : 0u) | (control ? ControlMask : 0u);
       event.xbutton.button = Button1;
       event.xbutton.same_screen = True;
       const long mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;

@@ -57,6 +57,7 @@ class ParentWindow {
   void pump() { window_->pump(); }
   // A left click at (x, y) of the editor's window, as the window system delivers it.
   bool click(int x, int y) { return window_->clickChild(x, y); }
+  bool controlClick(int x, int y) { return window_->controlClickChild(x, y); }
 
  private:
   std::unique_ptr<host::ParentWindow> window_;
@@ -390,6 +391,41 @@ TEST_P(ClapEditorClickTest, AStepBarClickedReachesTheHostAsAGestureOfItsStep) {
     for (const host::ClapOutputEvent& e : events) EXPECT_EQ(e.param, id);
     gui->destroy(p);
     if (c.processing) instance->stop();
+  }
+}
+
+// A Control-click on a knob sets its parameter to the middle at once: an edit without a
+// drag, told to the host as a gesture of its own (begin, value, end).
+TEST_P(ClapEditorClickTest, AControlClickOnAKnobIsAGestureOfItsOwn) {
+  const clap_plugin_t* p = clap->plugin();
+  for (bool processing : {false, true}) {
+    SCOPED_TRACE(processing ? "processing" : "flush");
+    const int knob = processing ? 3 : 1;  // the knob's tag is its parameter
+    if (processing) instance->start(44100.0, 64);
+    ASSERT_TRUE(gui->create(p, ParentWindow::kApi, false));
+    ASSERT_TRUE(gui->set_scale(p, 1.5));
+    std::uint32_t w = 0, h = 0;
+    ASSERT_TRUE(gui->get_size(p, &w, &h));
+    ASSERT_NE(scaleOfWidth(w), 0);
+    const clap_window_t window = parent.window();
+    ASSERT_TRUE(gui->set_parent(p, &window));
+    instance->setParameter(knob, 0.875);
+    for (int i = 0; i < 5; ++i) serve(Delivery::timer);
+    takeEdits(processing);
+
+    const kit::Rect r = kit::Scale(scaleOfWidth(w)).rect(gw::layout::kKnobRects[knob]);
+    ASSERT_TRUE(parent.controlClick((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    for (int i = 0; i < 60 && clap->parameter(knob) != 0.5; ++i) serve(Delivery::timer);
+    ASSERT_EQ(clap->parameter(knob), 0.5);
+    const std::vector<host::ClapOutputEvent> events = takeEdits(processing);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(events[1].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_EQ(events[1].value, 0.5);
+    EXPECT_EQ(events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
+    for (const host::ClapOutputEvent& e : events) EXPECT_EQ(e.param, static_cast<clap_id>(knob));
+    gui->destroy(p);
+    if (processing) instance->stop();
   }
 }
 
