@@ -82,39 +82,52 @@ void serveFor(host::ParentWindow& window, host::RunLoop& loop, host::Vst3Instanc
   }
 }
 
-// The handler's calls about Pattern, in order.
-std::vector<host::HandlerCall> patternEdits(host::Vst3Instance& instance) {
+// The handler's edit calls about parameter `id`, in order.
+std::vector<host::HandlerCall> editsOf(host::Vst3Instance& instance, vst3::ParamID id) {
   std::vector<host::HandlerCall> edits;
   for (const host::HandlerCall& call : instance.handler().calls())
-    if (call.id == 7 &&
+    if (call.id == id &&
         (call.kind == host::HandlerCall::beginEdit || call.kind == host::HandlerCall::performEdit ||
          call.kind == host::HandlerCall::endEdit))
       edits.push_back(call);
   return edits;
 }
+std::vector<host::HandlerCall> patternEdits(host::Vst3Instance& instance) {
+  return editsOf(instance, 7);
+}
 
-// A pattern chosen on the panel: begin, Pattern's value for it, end, on the UI thread.
-void expectPatternGesture(const std::vector<host::HandlerCall>& edits, int pattern) {
+// One edit from the panel: begin, the value, end, on the UI thread.
+void expectGesture(const std::vector<host::HandlerCall>& edits, double value) {
   ASSERT_EQ(edits.size(), 3u);
   EXPECT_EQ(edits[0].kind, host::HandlerCall::beginEdit);
   EXPECT_EQ(edits[1].kind, host::HandlerCall::performEdit);
-  EXPECT_EQ(edits[1].value, gw::patternValue(pattern));
+  EXPECT_FLOAT_EQ(static_cast<float>(edits[1].value), static_cast<float>(value));
   EXPECT_EQ(edits[2].kind, host::HandlerCall::endEdit);
   for (const host::HandlerCall& call : edits) EXPECT_TRUE(call.onCreatingThread);
+}
+
+// A pattern chosen on the panel: Pattern's value for it.
+void expectPatternGesture(const std::vector<host::HandlerCall>& edits, int pattern) {
+  expectGesture(edits, gw::patternValue(pattern));
+}
+
+// The view's scale from its size: the offered scale whose width it has (0: none).
+int percentOfView(vst3::IPlugView& view) {
+  vst3::ViewRect size{};
+  if (view.getSize(&size) == vst3::kResultOk)
+    for (int percent : kit::kOfferedScales)
+      if (kit::Scale(percent).edge(gw::layout::kEditorWidth) == size.right - size.left)
+        return percent;
+  return 0;
 }
 
 // Clicks pattern button `pattern` in the middle, where the layout puts it at the scale the
 // view's size shows.
 bool clickPattern(host::ParentWindow& window, vst3::IPlugView& view, int pattern) {
-  vst3::ViewRect size{};
-  if (view.getSize(&size) != vst3::kResultOk) return false;
-  for (int percent : kit::kOfferedScales) {
-    const kit::Scale scale(percent);
-    if (scale.edge(gw::layout::kEditorWidth) != size.right - size.left) continue;
-    const kit::Rect r = scale.rect(gw::layout::kPatternButtonRects[pattern]);
-    return window.clickChild((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  return false;
+  const int percent = percentOfView(view);
+  if (percent == 0) return false;
+  const kit::Rect r = kit::Scale(percent).rect(gw::layout::kPatternButtonRects[pattern]);
+  return window.clickChild((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 TEST(Vst3View, AttachesRemovesAndReattachesWhileAudioRuns) {
@@ -187,6 +200,74 @@ TEST(Vst3View, AttachesRemovesAndReattachesWhileAudioRuns) {
     EXPECT_EQ(loop->timers(), 0u);
     EXPECT_GT(audio.blocks(), 10);
   }
+}
+
+// Other edits on the panel reach the host the same way: a click on a step's bar sets the
+// step where the bar was hit (its travel is its own height, the minimum at the bottom), a
+// Control-click on a knob sets it to the middle; each is begin, its value, end.
+TEST(Vst3View, AStepBarClickAndAKnobsControlClickAreEditsOfTheirParameters) {
+  if (!hasDisplay()) GTEST_SKIP() << "no display";
+#if defined(_WIN32)
+  _putenv_s("APPDATA", (::testing::TempDir() + "vst3-view-settings").c_str());
+#else
+  setenv("XDG_CONFIG_HOME", (::testing::TempDir() + "vst3-view-settings").c_str(), 1);
+#endif
+  host::Vst3Options options;
+  options.controllerFollowsBlocks = false;
+  auto instance = makeVst3(Edition::stereo, options);
+  vst3::IPlugView* view = instance->controller()->createView("editor");
+  ASSERT_NE(view, nullptr);
+  void* support = nullptr;
+  ASSERT_EQ(view->queryInterface(vst3::IPlugViewContentScaleSupport::iid.bytes, &support),
+            vst3::kResultOk);
+  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(support);
+  ASSERT_EQ(scaling->setContentScaleFactor(1.5f), vst3::kResultTrue);
+  const int percent = percentOfView(*view);
+  ASSERT_EQ(percent, 150);
+  std::string error;
+  auto window = host::ParentWindow::open(1200, 396, error);
+  ASSERT_NE(window, nullptr) << error;
+  host::Ref<host::RunLoop> loop(new host::RunLoop());
+#if defined(_WIN32)
+  host::Ref<host::PlugFrame> frame(new host::PlugFrame(nullptr));
+#else
+  host::Ref<host::PlugFrame> frame(new host::PlugFrame(loop.get()));
+#endif
+  ASSERT_EQ(view->setFrame(frame.get()), vst3::kResultOk);
+  ASSERT_EQ(view->attached(window->handle(), kOwnType), vst3::kResultOk);
+  const kit::Scale scale(percent);
+  const auto waitFor = [&](vst3::ParamID id) {
+    std::vector<host::HandlerCall> edits;
+    for (int wait = 0; wait < 100 && edits.size() < 3; ++wait) {
+      serveFor(*window, *loop.get(), *instance, 20);
+      edits = editsOf(*instance, id);
+    }
+    return edits;
+  };
+  for (int step : {5, 20, 40}) {
+    SCOPED_TRACE(step);
+    const kit::Rect r = scale.rect(gw::layout::stepSliderRect(step));
+    const int travel = r.bottom - r.top;
+    const int y = r.top + travel * (1 + step % 3) / 4;
+    const double wanted = 1.0f - static_cast<float>(y - r.top) / static_cast<float>(travel);
+    const auto id = static_cast<vst3::ParamID>(gw::kFirstEditViewStep + step);
+    ASSERT_NE(instance->controller()->getParamNormalized(id), wanted) << "the click changes it";
+    instance->handler().clearCalls();
+    ASSERT_TRUE(window->clickChild((r.left + r.right) / 2, y));
+    expectGesture(waitFor(id), wanted);
+  }
+  for (int knob : {0, 5}) {  // the knob's tag is its parameter
+    SCOPED_TRACE(knob);
+    ASSERT_EQ(instance->controller()->setParamNormalized(knob, 0.125), vst3::kResultOk);
+    serveFor(*window, *loop.get(), *instance, 50);
+    instance->handler().clearCalls();
+    const kit::Rect r = scale.rect(gw::layout::kKnobRects[knob]);
+    ASSERT_TRUE(window->controlClickChild((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    expectGesture(waitFor(static_cast<vst3::ParamID>(knob)), 0.5);
+  }
+  scaling->release();
+  view->removed();
+  view->release();
 }
 
 #if !defined(_WIN32)
