@@ -195,7 +195,17 @@ ClapInstance::ClapInstance() : mainThread_(std::this_thread::get_id()) {
   host_.request_restart = requestRestart;
   host_.request_process = requestProcess;
   host_.request_callback = requestCallback;
-  inEvents_.resize(kEventRoom);
+  // Every parameter event is the same but for its time, id and value: the rest is written
+  // once here, so that a block writes only those three (a host prepares its events cheaply).
+  clap_event_param_value_t blank{};
+  blank.header.size = sizeof(clap_event_param_value_t);
+  blank.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
+  blank.header.type = CLAP_EVENT_PARAM_VALUE;
+  blank.note_id = -1;
+  blank.port_index = -1;
+  blank.channel = -1;
+  blank.key = -1;
+  inEvents_.assign(kEventRoom, blank);
   outEvents_.reserve(kOutputEventRoom);
   inList_.ctx = this;
   inList_.size = [](const clap_input_events_t* list) -> uint32_t {
@@ -291,17 +301,9 @@ void ClapInstance::stop() {
 
 void ClapInstance::pushParameter(std::uint32_t time, std::int32_t index, double value) {
   if (inCount_ >= inEvents_.size()) return;
-  clap_event_param_value_t& e = inEvents_[inCount_++];
-  e = {};
-  e.header.size = sizeof(clap_event_param_value_t);
+  clap_event_param_value_t& e = inEvents_[inCount_++];  // its other fields made at creation
   e.header.time = time;
-  e.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
-  e.header.type = CLAP_EVENT_PARAM_VALUE;
   e.param_id = static_cast<clap_id>(index);
-  e.note_id = -1;
-  e.port_index = -1;
-  e.channel = -1;
-  e.key = -1;
   e.value = value;
 }
 
