@@ -255,7 +255,7 @@ clap_process_status ClapGate::process(const clap_process_t& p) {
   std::size_t count = 0;
   const std::uint32_t next = readChanges(p.in_events, 0, count);
   GatePieces pieces(core_, buffers, hostWrotePattern_);
-  splitBlock(frames, time, changes_, count, pieces);
+  splitBlockInto(frames, time, changes_, count, pieces);
   // More events than room: the rest hold from the block's end.
   const std::uint32_t size = p.in_events && p.in_events->size ? p.in_events->size(p.in_events) : 0;
   for (std::uint32_t i = next; i < size; ++i) applyHostValue(p.in_events->get(p.in_events, i));

@@ -109,8 +109,11 @@ class GateCore : public EditedEffect {
                     bool replacing) {
     GateProgram& program = currentProgramRef();
     // Only the edition's own inputs are read (the mono plug-in never touches a second input).
+    // A select for every channel, not a loop from the edition's count: that loop became a
+    // call of memset for every piece.
     BlockBuffers own = buffers;
-    for (int c = edition_.channels; c < kMaxChannels; ++c) own.inputs[c] = nullptr;
+    for (int c = 0; c < kMaxChannels; ++c)
+      own.inputs[c] = c < edition_.channels ? buffers.inputs[c] : nullptr;
     engine_.processBlock(program.sound, program.livePattern, time, own, frames, replacing);
     // Read first: the exchange, a locked instruction, only when a Pattern write is pending.
     if (patternChanged_.load(std::memory_order_relaxed) &&

@@ -9,9 +9,6 @@ namespace {
 // A beat lasts at most 2^26 samples (25 minutes at 44.1 kHz, still 87 s at 768 kHz), so a
 // cycle of up to 12 beats stays below 2^30 and no count overflows, whatever the tempo.
 constexpr float kMaxBeatSamples = 67108864.0f;
-// Free-running positions are wrapped by a whole number of 16-step periods once they reach
-// this value, long before the 32-bit limit; the played steps do not change.
-constexpr std::int32_t kWrapAt = (1 << 30) + (1 << 29);
 constexpr std::int32_t kMaxWrapSpan = 1 << 30;
 
 std::int32_t swingGroupFor(std::int32_t factorMultiplier) {
@@ -27,17 +24,7 @@ std::int32_t swingGroupFor(std::int32_t factorMultiplier) {
 
 }  // namespace
 
-void StepClock::beginBlock(float factor, float tempoBpm, float sampleRate) {
-  // Hosts that split blocks at parameter changes begin many short blocks with the same
-  // values: the block values made from them last time still hold (the countdown's reload
-  // too, as it changes only with them or with Shuffle, which keeps it up to date). The
-  // quotient, kept by advance, is still that of the position; only a position due for its
-  // wrap needs it made again.
-  if (blockValuesSet_ && factor == blockFactor_ && tempoBpm == tempoBpm_ &&
-      sampleRate == sampleRate_) {
-    if (position_ >= kWrapAt) updateQuotient();
-    return;
-  }
+void StepClock::makeBlockValues(float factor, float tempoBpm, float sampleRate) {
   blockValuesSet_ = true;
   blockFactor_ = factor;
   tempoBpm_ = tempoBpm;
@@ -63,12 +50,12 @@ void StepClock::beginBlock(float factor, float tempoBpm, float sampleRate) {
 
 StepQuotient stepQuotientAt(std::int32_t position, std::int32_t stepSamples,
                             std::int32_t wrapSpan) {
-  if (position >= kWrapAt) position -= wrapSpan;
+  if (position >= kClockWrapAt) position -= wrapSpan;
   const std::int32_t quotient = position / stepSamples;
   const std::int32_t remainder = position % stepSamples;  // takes the position's sign
   // Truncating division: the quotient next changes at the next multiple of the step above
   // a positive position, and one sample past the multiple at or below a negative one.
-  // The position is now below kWrapAt and `until` at most one step (< 2^26), so the clock
+  // The position is now below kClockWrapAt and `until` at most one step (< 2^26), so the clock
   // comes back here, and wraps if needed, well before the 32-bit limit.
   const std::int32_t until = position >= 0 ? stepSamples - remainder : 1 - remainder;
   return {position, quotient, until};

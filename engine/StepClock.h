@@ -8,6 +8,10 @@
 
 namespace gw {
 
+// Free-running positions are wrapped by a whole number of 16-step periods once they reach
+// this value, long before the 32-bit limit; the played steps do not change.
+constexpr std::int32_t kClockWrapAt = (1 << 30) + (1 << 29);
+
 // A clock position together with its quotient by the step length and the number of
 // samples for which that quotient stays the same.
 struct StepQuotient {
@@ -26,7 +30,19 @@ class StepClock {
 
   // The values of one block. `factor` in 0..1; `tempoBpm` and `sampleRate` finite and
   // above zero (the caller guards them). Keeps the position and the Shuffle countdown.
-  void beginBlock(float factor, float tempoBpm, float sampleRate);
+  // Hosts that split blocks at parameter changes begin many short blocks with the same
+  // values: the block values made from them last time still hold (the countdown's reload
+  // too, as it changes only with them or with Shuffle, which keeps it up to date). The
+  // quotient, kept by advance, is still that of the position; only a position due for its
+  // wrap needs it made again. Inline, for that repeated case.
+  void beginBlock(float factor, float tempoBpm, float sampleRate) {
+    if (blockValuesSet_ && factor == blockFactor_ && tempoBpm == tempoBpm_ &&
+        sampleRate == sampleRate_) {
+      if (position_ >= kClockWrapAt) updateQuotient();
+      return;
+    }
+    makeBlockValues(factor, tempoBpm, sampleRate);
+  }
 
   // Moves the clock to a new position (the transport's re-alignment).
   void setCyclePosition(std::int32_t position) {
@@ -83,6 +99,8 @@ class StepClock {
     quotient_ = q.quotient;
     samplesToNextQuotient_ = q.samplesToNext;
   }
+
+  void makeBlockValues(float factor, float tempoBpm, float sampleRate);
 
   // A countdown long enough to outlast any block needs no more than 2^30.
   static constexpr float kMaxSwingDelay = 1073741824.0f;
