@@ -1,0 +1,74 @@
+# Shared by the tests that run Ardour headless (sourced, not run). Ardour's Lua session tool
+# runs with a private HOME in a fresh folder, so no user's settings or plug-in caches are read
+# and nothing is left behind.
+#
+#   ardour_setup                  finds the Lua session tool (else skips with 77), makes
+#                                 $ardour_work (with $ardour_work/home), removed on exit
+#   ardour_add_vst3 BUNDLE        puts a copy of the bundle where Ardour looks for VST 3
+#                                 plug-ins and scans it with Ardour's own scanner
+#   ardour_add_lv2 BUNDLE         makes the LV2 bundle the only one Ardour sees
+#   ardour_lua SCRIPT [ARGS...]   runs a Lua script in the session tool; its output is in
+#                                 $ardour_log; an error ends the test with the log's tail
+#   ardour_probe TYPE ID...       the probe below: each plug-in (PluginType TYPE) on a track
+#                                 of its own, its factory preset loaded, the session saved
+#                                 as $ardour_work/session/probe.ardour
+#   fail MESSAGE                  ends the test as failed
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+ardour_setup() {
+  ardour_lua_tool=$(command -v ardour7-lua || command -v ardour8-lua || true)
+  if [ -z "$ardour_lua_tool" ]; then
+    echo "SKIP: no Ardour Lua session tool (the Debian package ardour)"
+    exit 77
+  fi
+  ardour_work=$(mktemp -d)
+  trap 'rm -rf "$ardour_work"' EXIT
+  mkdir -p "$ardour_work/home"
+  ardour_env=(HOME="$ardour_work/home")
+}
+
+ardour_add_vst3() {
+  local bundle scanner
+  bundle=$(cd "$1" && pwd)
+  scanner=$(ls /usr/lib/ardour*/ardour-vst3-scanner 2>/dev/null | head -n 1 || true)
+  if [ -z "$scanner" ]; then
+    echo "SKIP: no Ardour VST 3 scanner (the Debian package ardour)"
+    exit 77
+  fi
+  mkdir -p "$ardour_work/vst3"
+  cp -R "$bundle" "$ardour_work/vst3/Gatewright.vst3"
+  # Ardour trusts its scan cache only when the plug-in is older than the cache by whole seconds.
+  touch -d '-10 seconds' "$ardour_work/vst3/Gatewright.vst3/Contents"/*/*.so
+  env "${ardour_env[@]}" LD_LIBRARY_PATH="$(dirname "$scanner")" timeout 120 "$scanner" -f \
+    "$ardour_work/vst3/Gatewright.vst3" >"$ardour_work/scan.log" 2>&1 || {
+    tail -20 "$ardour_work/scan.log"
+    fail "Ardour's VST 3 scanner failed"
+  }
+  ardour_env+=(VST3_PATH="$ardour_work/vst3")
+}
+
+ardour_add_lv2() {
+  mkdir -p "$ardour_work/lv2"
+  ln -s "$(cd "$1" && pwd)" "$ardour_work/lv2/gatewright.lv2"
+  ardour_env+=(LV2_PATH="$ardour_work/lv2")
+}
+
+ardour_lua() {
+  ardour_log=$(env "${ardour_env[@]}" timeout 300 "$ardour_lua_tool" "$@" 2>&1) || {
+    echo "$ardour_log" | tail -20
+    fail "$ardour_lua_tool ended with an error in $(basename "$1")"
+  }
+}
+
+# Prints, for each plug-in, "LOADED ID NAME controls N" (or "MISSING ID") and, where its
+# program "Trance Gate 8ths" is among the presets, "PRESET ID user BOOL loaded BOOL".
+ardour_probe() {
+  local type=$1
+  shift
+  ardour_lua "$(dirname "${BASH_SOURCE[0]}")/ardour-probe.lua" "$ardour_work/session" "$type" "$@"
+  grep -E "^(LOADED|PRESET|MISSING)" <<<"$ardour_log" || true
+}
