@@ -9,6 +9,9 @@
 #   ardour_add_lv2 BUNDLE         makes the LV2 bundle the only one Ardour sees
 #   ardour_lua SCRIPT [ARGS...]   runs a Lua script in the session tool; its output is in
 #                                 $ardour_log; an error ends the test with the log's tail
+#   ardour_lua_export OUT_DIR SCRIPT [ARGS...]
+#                                 the same for a script that exports into OUT_DIR (emptied
+#                                 first), run again where Ardour crashes (see there)
 #   ardour_probe TYPE ID...       the probe below: each plug-in (PluginType TYPE) on a track
 #                                 of its own, its factory preset loaded, the session saved
 #                                 as $ardour_work/session/probe.ardour
@@ -62,6 +65,29 @@ ardour_lua() {
     echo "$ardour_log" | tail -20
     fail "$ardour_lua_tool ended with an error in $(basename "$1")"
   }
+}
+
+# Ardour 7.3's export now and then corrupts its heap and dies (SIGABRT or SIGSEGV, mostly
+# while it takes its export graph down), with or without a plug-in in the session: seen in
+# 2 of 12 exports of a session with no plug-in at all, through the Lua tool as through
+# ardour7-export. Such a run is run again, up to five runs in all, and says so; any other
+# error, and a crash in every run, fails.
+ardour_lua_export() {
+  local out=$1 run status
+  shift
+  for run in 1 2 3 4 5; do
+    rm -rf "$out"
+    mkdir -p "$out"
+    status=0
+    ardour_log=$(env "${ardour_env[@]}" timeout 300 "$ardour_lua_tool" "$@" 2>&1) || status=$?
+    [ "$status" -eq 0 ] && return 0
+    if [ "$status" -ne 134 ] && [ "$status" -ne 139 ]; then
+      echo "$ardour_log" | tail -20
+      fail "$ardour_lua_tool ended with status $status in $(basename "$1")"
+    fi
+    echo "note: Ardour crashed in its export (status $status, run $run of 5): $(tail -1 <<<"$ardour_log")"
+  done
+  fail "Ardour crashed in all five runs of its export"
 }
 
 # Prints, for each plug-in, "LOADED ID NAME controls N" (or "MISSING ID") and, where its
