@@ -1,8 +1,8 @@
 -- A song in Ardour, in two runs of the Lua session tool with the audio placed in between.
 --   ardour-song.lua make SESSION_DIR PLUGIN_TYPE ID CHANNELS BPM
 --     a new session "song" at 44100 Hz with one tempo, a track "gate" of CHANNELS inputs
---     and outputs that takes nothing from outside (only what it plays) and the plug-in
---     on it; saved, then closed
+--     and outputs that takes nothing from outside (only what it plays), output N into the
+--     master's input N, and the plug-in on it; saved, then closed
 --   ardour-song.lua export SESSION_DIR FRAMES OUT_DIR PRESET_ID PROGRAM [NAME=VALUE...]
 --     loads the session, loads the plug-in's preset PROGRAM, sets the named controls to
 --     the values, and exports frames 0..FRAMES of the master bus with the export preset
@@ -22,15 +22,25 @@ if mode == "make" then
   Temporal.TempoMap.update(map)
   local p = ARDOUR.LuaAPI.new_plugin(s, arg[4], ARDOUR.PluginType[arg[3]], "")
   assert(not p:isnil(), "no plug-in " .. arg[4])
+  -- Ardour connects new tracks in a thread of its own, which may be late for the save; so
+  -- nothing is connected for us, and the outputs are connected here, each to the master's
+  -- input of the same number.
+  ARDOUR.config():set_output_auto_connect(0)
+  ARDOUR.config():set_input_auto_connect(0)
   local channels = tonumber(arg[5])
   local tracks = s:new_audio_track(channels, channels, nil, 1, "gate",
                                    ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal,
-                                   true)
+                                   false)
   local track = tracks:front()
-  track:input():disconnect_all(nil)
   track:add_processor_by_index(p, 0, nil, true)
+  local master = s:master_out():input()
+  for c = 0, channels - 1 do
+    local port = track:output():audio(c)
+    assert(port:connect(master:audio(c):name()) == 0, "no connection to the master")
+    assert(not track:input():audio(c):connected(), "the track takes from outside")
+  end
   print("TRACK inputs " .. track:n_inputs():n_audio() .. " outputs " ..
-        track:n_outputs():n_audio() .. " master " .. s:master_out():n_inputs():n_audio())
+        track:n_outputs():n_audio() .. " master " .. master:n_ports():n_audio())
   s:save_state("", false, false, false, false, false)
 elseif mode == "export" then
   local s = load_session(dir, "song")

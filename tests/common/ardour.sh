@@ -67,15 +67,16 @@ ardour_lua() {
   }
 }
 
-# Ardour 7.3's export now and then corrupts its heap and dies (SIGABRT or SIGSEGV, mostly
-# while it takes its export graph down), with or without a plug-in in the session: seen in
-# 2 of 12 exports of a session with no plug-in at all, through the Lua tool as through
-# ardour7-export. Such a run is run again, up to five runs in all, and says so; any other
-# error, and a crash in every run, fails.
+# Ardour 7.3's export now and then corrupts its heap and dies (SIGABRT or SIGSEGV, at the
+# end, while it takes its export graph down; the file is complete by then), with or without
+# a plug-in in the session: seen in 5 of 42 exports of a session with no plug-in at all and
+# in 4 of 10 with ours, through the Lua tool as through ardour7-export, never under valgrind
+# (which reports no error, with or without our plug-in). Such a run is run again, up to
+# eight runs in all, and says so; any other error, and a crash in every run, fails.
 ardour_lua_export() {
   local out=$1 run status
   shift
-  for run in 1 2 3 4 5; do
+  for run in 1 2 3 4 5 6 7 8; do
     rm -rf "$out"
     mkdir -p "$out"
     status=0
@@ -85,9 +86,9 @@ ardour_lua_export() {
       echo "$ardour_log" | tail -20
       fail "$ardour_lua_tool ended with status $status in $(basename "$1")"
     fi
-    echo "note: Ardour crashed in its export (status $status, run $run of 5): $(tail -1 <<<"$ardour_log")"
+    echo "note: Ardour crashed in its export (status $status, run $run of 8): $(tail -1 <<<"$ardour_log")"
   done
-  fail "Ardour crashed in all five runs of its export"
+  fail "Ardour crashed in all eight runs of its export"
 }
 
 # Prints, for each plug-in, "LOADED ID NAME controls N" (or "MISSING ID") and, where its

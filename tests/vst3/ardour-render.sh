@@ -28,37 +28,16 @@ ardour_add_vst3 "$bundle"
 song_tool=(python3 "$here/../common/ardour-song.py")
 song_lua=$here/../common/ardour-song.lua
 
-# The export preset: WAV, 32-bit floats at the session's rate, no dither, no normalizing.
+# The export preset: Ardour's own format "BWAV 32float Export" (32-bit floats at the session's
+# rate, no dither, no normalizing), into the file the export names.
 export_dir="$ardour_work/home/.config/$(basename "$ardour_lua_tool" -lua)/export"
 mkdir -p "$export_dir"
-format_id=5b0f5a2e-7d1c-4a43-9a57-2f6c1d0e9b11
+float_format_id=20b4ab09-6452-4cb3-bd66-b921cdbd2942
 preset_id=9d3c4e62-1b7a-4f0e-8c55-6a2b7e4d1f20
-cat >"$export_dir/gatewright-test.format" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<ExportFormatSpecification name="Gatewright test" id="$format_id" with-cue="false" with-toc="false" with-mp4chaps="false" command="" analyse="false" soundcloud-upload="false">
-  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
-  <SampleRate rate="1"/>
-  <SRCQuality quality="SRC_SincBest"/>
-  <EncodingOptions>
-    <Option name="sample-format" value="SF_Float"/>
-    <Option name="dithering" value="D_None"/>
-    <Option name="tag-metadata" value="false"/>
-    <Option name="tag-support" value="false"/>
-    <Option name="broadcast-info" value="false"/>
-  </EncodingOptions>
-  <Processing>
-    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
-    <Silence>
-      <Start><Trim enabled="false"/><Add enabled="false"/></Start>
-      <End><Trim enabled="false"/><Add enabled="false"/></End>
-    </Silence>
-  </Processing>
-</ExportFormatSpecification>
-XML
 cat >"$export_dir/gatewright-test.preset" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <ExportPreset id="$preset_id" name="Gatewright test">
-  <ExportFormat id="$format_id"/>
+  <ExportFormat id="$float_format_id"/>
   <ExportFilename>
     <Folder relative="1" path="export"/>
     <Field name="label" enabled="1"/>
