@@ -13,8 +13,9 @@
 #                                 the same for a script that exports into OUT_DIR (emptied
 #                                 first), run again where Ardour crashes (see there)
 #   ardour_probe TYPE ID...       the probe below: each plug-in (PluginType TYPE) on a track
-#                                 of its own, its factory preset loaded, the session saved
-#                                 as $ardour_work/session/probe.ardour
+#                                 of its own, its factory programs looked up by name among its
+#                                 presets, one loaded, the session saved as
+#                                 $ardour_work/session/probe.ardour
 #   fail MESSAGE                  ends the test as failed
 
 fail() {
@@ -91,11 +92,17 @@ ardour_lua_export() {
   fail "Ardour crashed in all eight runs of its export"
 }
 
-# Prints, for each plug-in, "LOADED ID NAME controls N" (or "MISSING ID") and, where its
-# program "Trance Gate 8ths" is among the presets, "PRESET ID user BOOL loaded BOOL".
+# Prints, for each plug-in, "LOADED ID NAME controls N" (or "MISSING ID"); for each factory
+# program (the names in the factory bank's source text, 1..30) found among its presets by
+# name, "PROGRAM ID N URI user BOOL NAME"; and where "Trance Gate 8ths" is found,
+# "PRESET ID user BOOL loaded BOOL".
 ardour_probe() {
-  local type=$1
+  local type=$1 common
   shift
-  ardour_lua "$(dirname "${BASH_SOURCE[0]}")/ardour-probe.lua" "$ardour_work/session" "$type" "$@"
+  common=$(dirname "${BASH_SOURCE[0]}")
+  sed -n 's/^program //p' "$common/../../resources/factory/programs.txt" >"$ardour_work/programs"
+  [ "$(wc -l <"$ardour_work/programs")" -eq 30 ] || fail "the factory bank's text names no 30 programs"
+  ardour_lua "$common/ardour-probe.lua" "$ardour_work/session" "$type" "$ardour_work/programs" "$@"
   grep -E "^(LOADED|PRESET|MISSING)" <<<"$ardour_log" || true
+  echo "$(grep -c '^PROGRAM ' <<<"$ardour_log" || true) programs found by name in all"
 }

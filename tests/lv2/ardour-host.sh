@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A real LV2 host loads both plug-ins: Ardour, headless through its Lua session tool, makes a
-# session, puts each plug-in on a track, finds a factory preset by its name (Ardour marks it
-# as not the user's), loads it, and saves the session with the plug-in's state. Skips (exit
-# 77) where Ardour is not installed.
+# session, puts each plug-in on a track, finds the 30 factory programs among its presets by
+# name (Ardour marks them as not the user's), loads one, and saves the session with the
+# plug-in's state. Skips (exit 77) where Ardour is not installed.
 #   ardour-host.sh BUNDLE
 set -euo pipefail
 source "$(dirname "$0")/../common/ardour.sh"
@@ -17,6 +17,10 @@ grep -q "^LOADED ${uris[1]} Gatewright Stereo controls 62$" <<<"$ardour_log" ||
 for uri in "${uris[@]}"; do
   grep -q "^PRESET $uri user false loaded true$" <<<"$ardour_log" ||
     fail "Ardour did not list and load $uri's factory preset as a factory preset"
+  for n in $(seq 1 30); do
+    grep -q "^PROGRAM $uri $n [^ ]* user false " <<<"$ardour_log" ||
+      fail "Ardour does not show program $n of $uri as a factory preset"
+  done
 done
 states=$(grep -l 'urn:brightloom:gatewright:bank' "$ardour_work"/session/plugins/*/state*/state.ttl 2>/dev/null |
   wc -l)

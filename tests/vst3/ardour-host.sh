@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A real VST 3 host loads both plug-ins: Ardour, headless, scans the bundle with its VST 3
 # scanner, then through its Lua session tool makes a session, puts each plug-in on a track,
-# finds a program of the program list among its factory presets by name, loads it, and saves
-# the session, whose state of each plug-in is the component state (all programs and the
-# bypass). Skips (exit 77) where Ardour is not installed.
+# finds the 30 programs of the program list among its factory presets by name, each at its
+# place in the list, loads one, and saves the session, whose state of each plug-in is the
+# component state (all programs and the bypass). Skips (exit 77) where Ardour is not
+# installed.
 #   ardour-host.sh BUNDLE
 set -euo pipefail
 source "$(dirname "$0")/../common/ardour.sh"
@@ -19,6 +20,11 @@ grep -q "^LOADED ${ids[1]} Gatewright Stereo controls 537$" <<<"$ardour_log" ||
 for id in "${ids[@]}"; do
   grep -q "^PRESET $id user false loaded true$" <<<"$ardour_log" ||
     fail "Ardour did not list and load $id's program as a factory preset"
+  # The program list whole, in its order: program N is the list's entry N - 1.
+  for n in $(seq 1 30); do
+    grep -q "^PROGRAM $id $n VST3-P:$id:$(printf %04d $((n - 1))) user false " <<<"$ardour_log" ||
+      fail "Ardour does not show program $n of $id as the program list's entry $((n - 1))"
+  done
 done
 # Each saved state is a preset file's bytes whose 'Comp' entry is the component state.
 python3 - "$ardour_work/session/probe.ardour" <<'PY' || fail "the session does not hold both component states"
