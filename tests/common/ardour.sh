@@ -87,7 +87,8 @@ ardour_lua_export() {
       echo "$ardour_log" | tail -20
       fail "$ardour_lua_tool ended with status $status in $(basename "$1")"
     fi
-    echo "note: Ardour crashed in its export (status $status, run $run of 8): $(tail -1 <<<"$ardour_log")"
+    echo "note: Ardour crashed in its export (status $status, run $run of 8):" \
+      "$(tail -1 <<<"$ardour_log")"
   done
   fail "Ardour crashed in all eight runs of its export"
 }
@@ -101,7 +102,8 @@ ardour_probe() {
   shift
   common=$(dirname "${BASH_SOURCE[0]}")
   sed -n 's/^program //p' "$common/../../resources/factory/programs.txt" >"$ardour_work/programs"
-  [ "$(wc -l <"$ardour_work/programs")" -eq 30 ] || fail "the factory bank's text names no 30 programs"
+  [ "$(wc -l <"$ardour_work/programs")" -eq 30 ] ||
+    fail "the factory bank's text does not name 30 programs"
   ardour_lua "$common/ardour-probe.lua" "$ardour_work/session" "$type" "$ardour_work/programs" "$@"
   grep -E "^(LOADED|PRESET|MISSING)" <<<"$ardour_log" || true
   echo "$(grep -c '^PROGRAM ' <<<"$ardour_log" || true) programs found by name in all"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A song rendered by a real VST 3 host is the renderer's: Ardour, headless, makes a session
-# at 44100 Hz with one tempo, a track of the edition's channels with the plug-in on it and the
-# demo's pad on the track from sample 0, loads a factory program (and sets controls), and
-# exports the session as 32-bit floats; gatewright-render renders the same file through the
-# VST 3 bundle and through the VST 2 plug-in with the same tempo, program, controls and
-# 512-frame blocks. All must be the same bits. Skips (exit 77) where Ardour is not installed.
+# at 44100 Hz with one tempo, a track of the edition's channels with the plug-in on it and a
+# song on the track from sample 0 (a second of silence, then the demo's pad), loads a factory
+# program (and sets controls), and exports the session as 32-bit floats; gatewright-render
+# renders the same file through the VST 3 bundle and through the VST 2 plug-in with the same
+# tempo, program, controls and 512-frame blocks. All must be the same bits. Skips (exit 77)
+# where Ardour is not installed.
 #   ardour-render.sh BUNDLE RENDERER VST2_FOLDER
 #
 # What the session is made of, so that the plug-in's output reaches the file unchanged: the
@@ -56,15 +57,15 @@ cases=(
 for entry in "${cases[@]}"; do
   IFS='|' read -r id channels vst2_file bpm program name controls <<<"$entry"
   read -r -a control_list <<<"$controls"
-  echo "== $channels channel(s), $bpm bpm, program $program '$name' ${controls:+, $controls}"
+  echo "== $channels channel(s), $bpm bpm, program $program '$name'${controls:+, $controls}"
   song=$ardour_work/song-$channels
   mkdir -p "$song/input"
   frames=$("${song_tool[@]}" input "$ardour_work/pad.wav" 44100 "$channels" "$song/input")
   ardour_lua "$song_lua" make "$song/session" VST3 "$id" "$channels" "$bpm"
   grep '^TRACK' <<<"$ardour_log"
   "${song_tool[@]}" place "$song/session" song "$frames" "$song/input"/channel-*.wav
-  ardour_lua_export "$song/out" "$song_lua" export "$song/session" "$frames" "$song/out" "$preset_id" "$name" \
-    "${control_list[@]}"
+  ardour_lua_export "$song/out" "$song_lua" export "$song/session" "$frames" "$song/out" \
+    "$preset_id" "$name" "${control_list[@]}"
   grep -E '^(PROGRAM|CONTROL|EXPORTED)' <<<"$ardour_log"
   exported=("$song/out"/*.wav)
   [ ${#exported[@]} -eq 1 ] && [ -f "${exported[0]}" ] || fail "Ardour exported no single file"
