@@ -94,9 +94,29 @@ vst3::tresult HostAttributeList::queryInterface(const vst3::TUID iid, void** obj
 }
 vst3::uint32 HostAttributeList::release() { return releaseOf(this, refs_); }
 
+HostAttributeList::Value& HostAttributeList::valueFor(AttrID id) {
+  if (Value* found = find(id)) return *found;
+  if (inlineUsed_ < kInlineEntries) {
+    Entry& entry = inline_[inlineUsed_++];
+    entry.id = id;
+    return entry.value;
+  }
+  more_.push_back({id, Value{}});
+  return more_.back().value;
+}
+
+HostAttributeList::Value* HostAttributeList::find(AttrID id) {
+  if (!id) return nullptr;
+  for (std::size_t i = 0; i < inlineUsed_; ++i)
+    if (inline_[i].id == id) return &inline_[i].value;
+  for (Entry& entry : more_)
+    if (entry.id == id) return &entry.value;
+  return nullptr;
+}
+
 vst3::tresult HostAttributeList::setInt(AttrID id, vst3::int64 value) {
   if (!id) return vst3::kInvalidArgument;
-  Value& v = values_[id];
+  Value& v = valueFor(id);
   v = Value{};
   v.kind = Value::integer;
   v.i = value;
@@ -104,15 +124,15 @@ vst3::tresult HostAttributeList::setInt(AttrID id, vst3::int64 value) {
 }
 
 vst3::tresult HostAttributeList::getInt(AttrID id, vst3::int64& value) {
-  auto it = id ? values_.find(id) : values_.end();
-  if (it == values_.end() || it->second.kind != Value::integer) return vst3::kResultFalse;
-  value = it->second.i;
+  Value* v = find(id);
+  if (!v || v->kind != Value::integer) return vst3::kResultFalse;
+  value = v->i;
   return vst3::kResultOk;
 }
 
 vst3::tresult HostAttributeList::setFloat(AttrID id, double value) {
   if (!id) return vst3::kInvalidArgument;
-  Value& v = values_[id];
+  Value& v = valueFor(id);
   v = Value{};
   v.kind = Value::floating;
   v.f = value;
@@ -120,15 +140,15 @@ vst3::tresult HostAttributeList::setFloat(AttrID id, double value) {
 }
 
 vst3::tresult HostAttributeList::getFloat(AttrID id, double& value) {
-  auto it = id ? values_.find(id) : values_.end();
-  if (it == values_.end() || it->second.kind != Value::floating) return vst3::kResultFalse;
-  value = it->second.f;
+  Value* v = find(id);
+  if (!v || v->kind != Value::floating) return vst3::kResultFalse;
+  value = v->f;
   return vst3::kResultOk;
 }
 
 vst3::tresult HostAttributeList::setString(AttrID id, const vst3::TChar* string) {
   if (!id || !string) return vst3::kInvalidArgument;
-  Value& v = values_[id];
+  Value& v = valueFor(id);
   v = Value{};
   v.kind = Value::string;
   v.s = string;
@@ -137,19 +157,19 @@ vst3::tresult HostAttributeList::setString(AttrID id, const vst3::TChar* string)
 
 vst3::tresult HostAttributeList::getString(AttrID id, vst3::TChar* string,
                                            vst3::uint32 sizeInBytes) {
-  auto it = id ? values_.find(id) : values_.end();
-  if (it == values_.end() || it->second.kind != Value::string) return vst3::kResultFalse;
+  Value* v = find(id);
+  if (!v || v->kind != Value::string) return vst3::kResultFalse;
   const std::size_t units = sizeInBytes / sizeof(vst3::TChar);
   if (!string || units == 0) return vst3::kInvalidArgument;
-  const std::size_t n = std::min(units - 1, it->second.s.size());
-  std::copy(it->second.s.begin(), it->second.s.begin() + static_cast<std::ptrdiff_t>(n), string);
+  const std::size_t n = std::min(units - 1, v->s.size());
+  std::copy(v->s.begin(), v->s.begin() + static_cast<std::ptrdiff_t>(n), string);
   string[n] = 0;
   return vst3::kResultOk;
 }
 
 vst3::tresult HostAttributeList::setBinary(AttrID id, const void* data, vst3::uint32 sizeInBytes) {
   if (!id || (!data && sizeInBytes)) return vst3::kInvalidArgument;
-  Value& v = values_[id];
+  Value& v = valueFor(id);
   v = Value{};
   v.kind = Value::binary;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -159,10 +179,10 @@ vst3::tresult HostAttributeList::setBinary(AttrID id, const void* data, vst3::ui
 
 vst3::tresult HostAttributeList::getBinary(AttrID id, const void*& data,
                                            vst3::uint32& sizeInBytes) {
-  auto it = id ? values_.find(id) : values_.end();
-  if (it == values_.end() || it->second.kind != Value::binary) return vst3::kResultFalse;
-  data = it->second.b.data();
-  sizeInBytes = static_cast<vst3::uint32>(it->second.b.size());
+  Value* v = find(id);
+  if (!v || v->kind != Value::binary) return vst3::kResultFalse;
+  data = v->b.data();
+  sizeInBytes = static_cast<vst3::uint32>(v->b.size());
   return vst3::kResultOk;
 }
 

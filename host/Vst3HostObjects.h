@@ -9,11 +9,11 @@
 // sanitizer builds catch both.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -126,8 +126,21 @@ class HostAttributeList final : public vst3::IAttributeList {
     std::u16string s;
     std::vector<std::uint8_t> b;
   };
+  struct Entry {
+    std::string id;
+    Value value;
+  };
+  // The value of `id`, made (as an integer 0) when it has none yet.
+  Value& valueFor(AttrID id);
+  Value* find(AttrID id);  // null when `id` has no value
+
   RefCount refs_;
-  std::map<std::string, Value> values_;
+  // A message holds a few attributes: the first ones live in the list itself, searched in
+  // order (their short names need no memory of their own), and only more go to the heap.
+  static constexpr std::size_t kInlineEntries = 4;
+  std::array<Entry, kInlineEntries> inline_;
+  std::size_t inlineUsed_ = 0;
+  std::vector<Entry> more_;
 };
 
 class HostMessage final : public vst3::IMessage {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -136,6 +137,29 @@ TEST(Vst3AttributeList, KeepsKindsApartAndTruncatesStrings) {
   ASSERT_EQ(list->getBinary("b", data, size), vst3::kResultOk);
   ASSERT_EQ(size, 3u);
   EXPECT_EQ(static_cast<const std::uint8_t*>(data)[2], 3);
+}
+
+// More names than the list keeps in itself, each set twice: every name keeps its own, last
+// value, and a name set again with another kind has only the new one.
+TEST(Vst3AttributeList, ManyNamesKeepTheirLastValuesAndKinds) {
+  Ref<HostAttributeList> list(new HostAttributeList());
+  const std::string names[] = {"id", "value", "row", "command", "a", "bb", "a long name here"};
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t i = 0; i < std::size(names); ++i)
+      list->setInt(names[i].c_str(), static_cast<vst3::int64>(100 * round + i));
+  list->setFloat("row", 0.25);
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    vst3::int64 n = -1;
+    if (names[i] == "row") {
+      double f = 0;
+      EXPECT_NE(list->getInt("row", n), vst3::kResultOk);
+      ASSERT_EQ(list->getFloat("row", f), vst3::kResultOk);
+      EXPECT_EQ(f, 0.25);
+      continue;
+    }
+    ASSERT_EQ(list->getInt(names[i].c_str(), n), vst3::kResultOk) << names[i];
+    EXPECT_EQ(n, static_cast<vst3::int64>(100 + i)) << names[i];
+  }
 }
 
 TEST(Vst3ProcessContext, CarriesOnlyWhatTheTimeRecordMarksValid) {
