@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/SystemText.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -68,7 +70,8 @@ std::unique_ptr<ClapModule> ClapModule::open(const std::string& path, std::strin
             ", or an entry without its functions";
     return nullptr;
   }
-  if (!module->entry_->init(path.c_str())) {
+  // The plug-in takes its path as UTF-8; the library was loaded by the system's own text.
+  if (!module->entry_->init(platform::utf8FromSystemText(path).c_str())) {
     error = path + ": the plug-in's init refused";
     return nullptr;
   }

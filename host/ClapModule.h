@@ -15,7 +15,9 @@ namespace host {
 
 class ClapModule {
  public:
-  // Null with a one-line reason in `error` when the file cannot be loaded, exports no
+  // The .clap file at `path`, in the system's own text as a command line gives it (Windows:
+  // the machine's code page; the plug-in's init gets it as UTF-8). Null with a one-line
+  // reason in `error` when the file cannot be loaded, exports no
   // `clap_entry`, declares an incompatible version, refuses init or has no plug-in factory.
   static std::unique_ptr<ClapModule> open(const std::string& path, std::string& error);
   ~ClapModule();

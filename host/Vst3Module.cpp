@@ -30,9 +30,16 @@ constexpr const char* kArchitectureFolder = "i386-linux";
 constexpr const char* kBinaryExtension = ".so";
 #endif
 
+// `path` is UTF-8, as the library is loaded.
 bool isFolder(const std::string& path) {
+#if defined(_WIN32)
+  const std::u16string wide = vst3::toUtf16(path);
+  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(wide.c_str()));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == S_IFDIR;
+#endif
 }
 
 // A fixed-size text field of a class record, which need not be terminated.

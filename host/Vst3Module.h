@@ -26,8 +26,8 @@ struct Vst3ClassInfo {
 
 class Vst3Module {
  public:
-  // `path` names a bundle folder ("Gatewright.vst3", whose binary is found under Contents/
-  // for this platform) or a module binary itself. Null with a one-line reason in `error`
+  // `path` (UTF-8) names a bundle folder ("Gatewright.vst3", whose binary is found under
+  // Contents/ for this platform) or a module binary itself. Null with a one-line reason in `error`
   // when it cannot be loaded, lacks an export, refuses its entry call or gives no factory.
   static std::unique_ptr<Vst3Module> open(const std::string& path, std::string& error);
   ~Vst3Module();

@@ -13,7 +13,7 @@ constexpr const char* kDefaultBankFileName = "BLM-Gatewright-default.fxb";
 class LoadEnvironment {
  public:
   virtual ~LoadEnvironment() = default;
-  // The installation folder; false when it cannot be found.
+  // The installation folder (UTF-8); false when it cannot be found.
   virtual bool installationFolder(std::string& folder) = 0;
   // The folder followed by the path separator and the bank's file name.
   virtual std::string defaultBankPath(const std::string& folder) = 0;

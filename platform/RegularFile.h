@@ -17,7 +17,7 @@ enum class FileRead {
   readFailed,  // opened, but the read failed or its memory could not be had
 };
 
-// Reads the regular file at `path` if it holds at most `maxBytes` bytes. The size is taken
+// Reads the regular file at `path` (UTF-8) if it holds at most `maxBytes` bytes. The size is taken
 // once when the file is opened: a file that grows meanwhile is read up to that size, one that
 // shrinks up to its new end.
 FileRead readRegularFile(const std::string& path, std::uint64_t maxBytes,

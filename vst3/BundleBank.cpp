@@ -1,10 +1,13 @@
 #include "vst3/BundleBank.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/LoadEnvironment.h"
 #include "platform/Module.h"
+#include "platform/RegularFile.h"
 
 namespace gw {
 namespace vst3plugin {
@@ -47,10 +50,12 @@ void loadBundleBank(GateCore& core) {
   const std::string folder = resourcesFolder();
   if (folder.empty()) return;
   BundleEnvironment environment(folder);
-  // Only a bank that is there is read: its absence is the normal case.
-  std::FILE* file = std::fopen(environment.defaultBankPath(folder).c_str(), "rb");
-  if (!file) return;
-  std::fclose(file);
+  // Only a bank that is there is read: its absence is the normal case. The path is UTF-8
+  // (of the module's wide file name), so it is asked for as the bank is read.
+  std::vector<std::uint8_t> probe;
+  if (platform::readRegularFile(environment.defaultBankPath(folder), 0, probe) ==
+      platform::FileRead::notOpened)
+    return;
   core.loadDefaultBank(environment);
 }
 

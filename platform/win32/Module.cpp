@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/Module.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 HINSTANCE moduleInstance = nullptr;
@@ -20,11 +21,6 @@ std::string moduleFilePath() {
   wchar_t wide[1024];
   const DWORD length = GetModuleFileNameW(moduleInstance, wide, 1024);
   if (length == 0 || length >= 1024) return {};
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string path(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), &path[0], bytes, nullptr,
-                      nullptr);
-  return path;
+  return platform::utf8FromWide(wide, length);
 }
 }  // namespace platform

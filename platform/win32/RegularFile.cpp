@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "platform/win32/WideText.h"
+
 namespace platform {
 
 FileRead readRegularFile(const std::string& path, std::uint64_t maxBytes,
@@ -11,7 +13,11 @@ FileRead readRegularFile(const std::string& path, std::uint64_t maxBytes,
   bytes.clear();
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened at all; a pipe or a
   // device that can be opened is refused by its file type.
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  // The path is UTF-8: opened through the wide call, a folder named outside the machine's
+  // code page opens too.
+  const std::wstring wide = wideFromUtf8(path);
+  if (wide.empty()) return FileRead::notOpened;
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return FileRead::notOpened;
   FileRead status = FileRead::read;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "platform/LoadEnvironment.h"
+#include "platform/SystemText.h"
 
 namespace platform {
 namespace {
@@ -32,7 +33,8 @@ class Win32LoadEnvironment : public LoadEnvironment {
       folder.clear();
       return false;
     }
-    folder = buffer;  // the buffer was cleared and at most 200 bytes were written
+    // The buffer was cleared and at most 200 bytes were written, in the machine's code page.
+    folder = utf8FromSystemText(buffer);
     return true;
   }
 

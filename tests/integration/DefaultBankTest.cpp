@@ -202,6 +202,24 @@ TEST_P(DefaultBankFolderTest, FolderTextOfAtMost200BytesIsAccepted) {
   }
 }
 
+// The registry's folder text is in the machine's code page: a folder named beyond ASCII in
+// it is found and its bank loaded, as every folder the narrow registry read gives.
+TEST_P(DefaultBankFolderTest, AFolderNamedBeyondAsciiInTheCodePageIsFound) {
+  const std::string name = platform::codePageNameBeyondAscii();
+  if (name.empty()) GTEST_SKIP() << "no folder name of the code page reaches the plug-in here";
+  const BankSpec bank = sampleBank(30);
+  TestInstallation installation(GetParam());
+  ASSERT_TRUE(installation.moveToSubfolder(name));
+  installation.writeBank(testsupport::writeBank(bank));
+  host::Host host;
+  CreatedInstance created = installation.instantiate(host);
+  ASSERT_NE(created.plugin, nullptr);
+  EXPECT_EQ(bankStateDifferences(*created.plugin, bank, 30), "");
+  std::string invisible;
+  if (!platform::loadMessagesVisible(invisible)) GTEST_SKIP() << invisible;
+  EXPECT_EQ(created.messages, std::vector<LoadMessage>{});
+}
+
 // Every instance reads the file afresh: a bank written after the first instance reaches
 // the second.
 TEST_P(DefaultBankFolderTest, EachInstanceLoadsTheBankAgain) {

@@ -23,11 +23,19 @@ std::vector<char> factoryBank() {
   return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
-// A copy of the bundle with `bank` as its default bank.
+// The folders a bundle is copied into: a plain name, and one outside every machine's code
+// page (Greek and Chinese letters), where a bank opened by the narrow file functions of
+// Windows would not be found.
+const char* const kFolderNames[] = {
+    "gw-vst3-bank-",
+    "gw-vst3-bank-\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1-\xe7\x94\xa8\xe6\x88\xb7-",
+};
+
+// A copy of the bundle with `bank` as its default bank, in a folder named `name` (UTF-8).
 struct BundleCopy {
-  explicit BundleCopy(const std::vector<char>& bank) {
+  BundleCopy(const std::vector<char>& bank, const std::string& name) {
     folder = fs::temp_directory_path() /
-             ("gw-vst3-bank-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+             fs::u8path(name + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy(bundlePath(), folder / "Gatewright.vst3", fs::copy_options::recursive);
@@ -49,7 +57,7 @@ std::vector<std::string> programsOf(const BundleCopy& copy, std::string& said) {
   std::vector<std::string> names;
   {
     std::string error;
-    auto module = host::Vst3Module::open((copy.folder / "Gatewright.vst3").string(), error);
+    auto module = host::Vst3Module::open((copy.folder / "Gatewright.vst3").u8string(), error);
     EXPECT_NE(module, nullptr) << error;
     if (module) {
       auto instance = host::Vst3Instance::create(*module, "Gatewright", 0, {}, error);
@@ -69,23 +77,29 @@ TEST(Vst3BundleBank, ABankInTheResourcesReplacesTheFactoryPrograms) {
   ASSERT_NE(at, bank.end());
   const std::string to = "Bundle Bank";  // fits the 28 bytes of a program name
   std::copy(to.begin(), to.end(), at);
-  BundleCopy copy(bank);
-  std::string said;
-  const std::vector<std::string> names = programsOf(copy, said);
-  ASSERT_EQ(names.size(), 30u);
-  EXPECT_EQ(names[0], "Bundle Bank");
-  EXPECT_EQ(names[1], "Trance Gate 8ths");
-  EXPECT_EQ(said, "");
+  for (const char* name : kFolderNames) {
+    SCOPED_TRACE(name);
+    BundleCopy copy(bank, name);
+    std::string said;
+    const std::vector<std::string> names = programsOf(copy, said);
+    ASSERT_EQ(names.size(), 30u);
+    EXPECT_EQ(names[0], "Bundle Bank");
+    EXPECT_EQ(names[1], "Trance Gate 8ths");
+    EXPECT_EQ(said, "");
+  }
 }
 
 TEST(Vst3BundleBank, ADamagedBankIsReportedOnStandardError) {
   std::vector<char> bank = factoryBank();
   bank.resize(bank.size() / 2);  // ends inside a program record
-  BundleCopy copy(bank);
-  std::string said;
-  const std::vector<std::string> names = programsOf(copy, said);
-  EXPECT_EQ(names.size(), 30u);  // the plug-in loads all the same
-  EXPECT_NE(said.find("Gatewright: Load Error"), std::string::npos) << said;
+  for (const char* name : kFolderNames) {
+    SCOPED_TRACE(name);
+    BundleCopy copy(bank, name);
+    std::string said;
+    const std::vector<std::string> names = programsOf(copy, said);
+    EXPECT_EQ(names.size(), 30u);  // the plug-in loads all the same
+    EXPECT_NE(said.find("Gatewright: Load Error"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ bool forgetInstallationFolder();
 // cannot be named from outside the binary (Linux: it is always that of the .so).
 bool pointAt(const std::string& folder);
 
+// A name beyond ASCII that is text of the machine's code page, as the narrow registry and
+// file functions of Windows take it (an e acute in the Western code page); empty where no
+// such name can reach the plug-in from outside (Linux, a code page without the letter).
+std::string codePageNameBeyondAscii();
+
 // Sets `folder` only in the registry view the plug-in does not read (the 32-bit view for a
 // 64-bit plug-in, the 64-bit view for a 32-bit one on 64-bit Windows) and removes it from
 // the view it reads; uninstall clears both. False where there is no other view (Linux,

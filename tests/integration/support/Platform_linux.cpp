@@ -67,6 +67,8 @@ bool pointAt(const std::string&) { return false; }
 
 bool pointOnlyTheOtherRegistryViewAt(const std::string&) { return false; }
 
+std::string codePageNameBeyondAscii() { return {}; }
+
 std::vector<LoadMessage> captureLoadMessages(const std::function<void()>& create) {
   std::FILE* sink = std::tmpfile();
   if (!sink) throw std::runtime_error("no temporary file for standard error");

@@ -93,6 +93,17 @@ bool pointAt(const std::string& folder) {
   return true;
 }
 
+std::string codePageNameBeyondAscii() {
+  const wchar_t wide[] = L"caf\u00e9";
+  char text[16] = {};
+  BOOL lost = FALSE;
+  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, text, sizeof text, nullptr,
+                          &lost) <= 0 ||
+      lost)
+    return {};
+  return text;
+}
+
 bool pointOnlyTheOtherRegistryViewAt(const std::string& folder) {
   const REGSAM other = otherRegistryView();
   if (!other || !deleteRegistryValue()) return false;

@@ -75,6 +75,14 @@ bool TestInstallation::moveToFolderOfLength(std::size_t length) {
   return true;
 }
 
+bool TestInstallation::moveToSubfolder(const std::string& name) {
+  const std::string nested = folder_ + platform::pathSeparator() + name;
+  if (!platform::pointAt(nested)) return false;
+  std::filesystem::create_directories(nested);
+  bankFolder_ = nested;
+  return true;
+}
+
 CreatedInstance TestInstallation::instantiate(host::Host& host) {
   CreatedInstance created;
   created.messages =

@@ -36,6 +36,11 @@ class TestInstallation {
   // chosen (Linux) or `length` is too short.
   bool moveToFolderOfLength(std::size_t length);
 
+  // Moves the installation into its subfolder `name`, in the system's narrow text (Windows:
+  // the machine's code page, as the registry value holds it); later banks are written there.
+  // False where the plug-in's folder cannot be chosen (Linux).
+  bool moveToSubfolder(const std::string& name);
+
   const host::PluginLibrary& library() const { return *library_; }
   const std::string& folder() const { return bankFolder_; }
   // Where the plug-in looks for its default bank.

@@ -176,6 +176,31 @@ TEST_F(SettingsFolder, StoreCreatesTheFolderAndReplacesTheFileWhole) {
   EXPECT_EQ(entries, 1) << "a temporary file was left beside the settings";
 }
 
+#ifdef _WIN32
+// A user whose APPDATA is named outside the machine's code page (Greek and Chinese letters,
+// which no one code page holds both of) keeps the settings stored: they are read back, not
+// the defaults.
+TEST(SettingsFile, AFolderNamedOutsideTheCodePageKeepsTheSettings) {
+  const std::wstring name = L"gatewright-\u03a9\u03bc\u03ad\u03b3\u03b1-\u7528\u6237";
+  BOOL lost = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, &lost);
+  ASSERT_TRUE(lost) << "the name must not be text of the code page " << GetACP();
+  const fs::path root = fs::temp_directory_path() / name;
+  fs::remove_all(root);
+  fs::create_directories(root);
+  ASSERT_TRUE(SetEnvironmentVariableW(L"APPDATA", root.c_str()));
+  for (const EditorPreferences stored :
+       {EditorPreferences{175, Look::classic},
+        EditorPreferences{EditorPreferences::kAutoScale, Look::clear}}) {
+    ASSERT_TRUE(gw::storeUserPreferences(stored));
+    EXPECT_TRUE(fs::is_regular_file(root / "brightloom" / "Gatewright" / "settings.txt"));
+    EXPECT_EQ(gw::loadUserPreferences(gw::defaultPreferences(true)), stored);
+  }
+  SetEnvironmentVariableW(L"APPDATA", nullptr);
+  fs::remove_all(root);
+}
+#endif
+
 TEST(SettingsFile, FolderOfTheSystem) {
 #ifdef _WIN32
   setVariable("APPDATA", "C:\\Users\\someone\\AppData\\Roaming");
