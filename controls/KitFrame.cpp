@@ -21,6 +21,20 @@ KitFrame::~KitFrame() {
   window_.reset();
 }
 
+void KitFrame::restart(const Rect& rect) {
+  modal_ = nullptr;
+  editControl_ = nullptr;
+  focusShownOn_ = nullptr;
+  showsFocus_ = false;
+  for (KitControl* c : controls_) delete c;
+  controls_.clear();
+  releaseBitmap(background_);
+  background_ = nullptr;
+  rect_ = rect;
+  surface_ = PixelSurface(rect.width(), rect.height());
+  if (window_) window_->resize(surface_.width(), surface_.height());
+}
+
 void KitFrame::setBackgroundBitmap(KitBitmap* bitmap) {
   retainBitmap(bitmap);
   releaseBitmap(background_);

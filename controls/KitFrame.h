@@ -40,6 +40,10 @@ class KitFrame : private platform::ChildWindowEvents {
   KitFrame& operator=(const KitFrame&) = delete;
   ~KitFrame() override;
 
+  // Drops every control and the background, and gives the frame and its window the size of
+  // `rect`: the window itself stays (the host's handle to it stays good), and the frame is
+  // built up again as a new one is, without a focus mark until one is set.
+  void restart(const Rect& rect);
   // Retains the bitmap (null allowed) and releases the previous one.
   void setBackgroundBitmap(KitBitmap* bitmap);
   // Appends the control; the frame owns it from then on. Null is ignored.

@@ -125,6 +125,19 @@ bool GateEditor::open(void* parent) {
   if (isOpen()) close();
   editorThread_.store(platform::currentThreadToken(), std::memory_order_relaxed);
   parent_ = parent;
+  takeScaleAndLoadBitmaps();
+  frame_ = std::make_unique<kit::KitFrame>(
+      kit::Rect{0, 0, backgroundBitmap_->width(), backgroundBitmap_->height()}, parent, this);
+  if (frame_->window() == nullptr) {
+    close();  // no display, or the parent is not a window: no editor
+    return false;
+  }
+  fillFrame();
+  if (windowWatch_) windowWatch_(frame_->window()->eventDescriptor());
+  return true;
+}
+
+void GateEditor::takeScaleAndLoadBitmaps() {
   rebuildPending_ = false;
   if (offersScales_) {
     systemAsked_ = false;  // asked again, of this parent window, when it counts
@@ -144,12 +157,9 @@ bool GateEditor::open(void* parent) {
     targetPercent_.store(100, std::memory_order_relaxed);
     loadBitmaps();
   }
-  frame_ = std::make_unique<kit::KitFrame>(
-      kit::Rect{0, 0, backgroundBitmap_->width(), backgroundBitmap_->height()}, parent, this);
-  if (frame_->window() == nullptr) {
-    close();  // no display, or the parent is not a window: no editor
-    return false;
-  }
+}
+
+void GateEditor::fillFrame() {
   frame_->setBackgroundBitmap(backgroundBitmap_);
   frame_->setScale(scale_);
   const LookColours colours = lookColours(look_);
@@ -165,8 +175,6 @@ bool GateEditor::open(void* parent) {
   effect_.selectPattern(kFirstPatternButton + effect_.getCurrentPattern());
   selectingOnOpen_.store(false, std::memory_order_relaxed);
   applyEditView(drawsAtOnce());
-  if (windowWatch_) windowWatch_(frame_->window()->eventDescriptor());
-  return true;
 }
 
 void* GateEditor::windowHandle() const {
@@ -363,11 +371,13 @@ void GateEditor::rebuildWindow() {
   const bool splash = reopenSplash_ && splashShown();
   reopenSplash_ = false;
   const int oldWidth = frame_->rect().width(), oldHeight = frame_->rect().height();
-  void* parent = parent_;
-  close();
-  open(parent);
-  if (frame_ == nullptr) return;
-  // The new window is drawn whole at once, before the host's first paint reaches it.
+  // The same window takes the new size and pictures: the host keeps the handle it was given.
+  controls_ = EditorControls{};
+  releaseBitmaps();  // the old controls hold theirs until the frame drops them
+  takeScaleAndLoadBitmaps();
+  frame_->restart({0, 0, backgroundBitmap_->width(), backgroundBitmap_->height()});
+  fillFrame();
+  // Drawn whole at once, before the host's first paint at the new size reaches it.
   frame_->paint();
   if (splash && controls_.aboutSplash != nullptr) controls_.aboutSplash->openNow();
   if ((frame_->rect().width() != oldWidth || frame_->rect().height() != oldHeight) &&

@@ -107,8 +107,8 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   // Told of every window the editor opens and closes, for a host that watches the window's
   // event descriptor (platform::ChildWindow::eventDescriptor): with the new window's
   // descriptor once it is open, and with -1 just before a window closes (while its
-  // descriptor is still open), also when a new scale or look rebuilds the window. -1 for a
-  // window that has none.
+  // descriptor is still open). A new scale or look keeps the window, and so its descriptor.
+  // -1 for a window that has none.
   void setWindowWatch(std::function<void(int descriptor)> watch) {
     windowWatch_ = std::move(watch);
   }
@@ -188,7 +188,12 @@ class GateEditor : public kit::EditListener, public ParameterListener {
   // The scale the window is to have now, of the scales offered.
   int wantedPercent() const;
   double systemFactor() const;
-  // Reopens the window at the wanted scale and look (in idle, never inside a press).
+  // The scale and look the window is to have now, and the bitmaps drawn for them.
+  void takeScaleAndLoadBitmaps();
+  // The background and the controls of a frame at the scale taken, showing the effect.
+  void fillFrame();
+  // Builds the window's contents anew at the wanted scale and look, in the same window at
+  // its new size (in idle, never inside a press).
   void rebuildWindow();
   void idleBody();
 

@@ -91,6 +91,9 @@ class ChildWindow {
   // Handles the events that arrived since the last call (the X11 window: the host's idle
   // drives it); a call made while an event is being handled only handles paint requests.
   virtual void processEvents() = 0;
+  // Gives the window a new size in the host's window, keeping the window itself, so the
+  // handle the host holds stays good; what it shows is drawn anew by the kit.
+  virtual void resize(int width, int height) = 0;
   // The window as its system knows it, for an adapter that must hand it to its host: an HWND
   // (Windows), an X11 window id (Linux, as a pointer-sized value), the headless window itself.
   virtual void* nativeHandle() const = 0;

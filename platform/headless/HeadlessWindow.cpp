@@ -56,6 +56,13 @@ void HeadlessWindow::present(const PixelView& view, const PixelArea& area) {
   }
 }
 
+void HeadlessWindow::resize(int width, int height) {
+  ++resizeCount_;
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  shown_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
+}
+
 void HeadlessWindow::changeSystemScale(double factor) {
   if (host_ != nullptr) host_->setSystemScaleFactor(factor);
   events_.systemScaleChanged();

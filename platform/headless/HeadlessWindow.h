@@ -61,6 +61,9 @@ class HeadlessWindow : public ChildWindow {
   void present(const PixelView& view, const PixelArea& area) override;
   PointerState pointerState() override;
   void processEvents() override {}
+  void resize(int width, int height) override;
+  // How many times the window was given a new size.
+  int resizeCount() const { return resizeCount_; }
   void* nativeHandle() const override { return const_cast<HeadlessWindow*>(this); }
 
  private:
@@ -71,6 +74,7 @@ class HeadlessWindow : public ChildWindow {
   ChildWindowEvents& events_;
   std::vector<std::uint32_t> shown_;
   int presentCount_ = 0;
+  int resizeCount_ = 0;
   std::vector<PointerState> passes_;
   std::size_t nextPass_ = 0;
   PointerState last_;

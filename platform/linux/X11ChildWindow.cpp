@@ -119,6 +119,13 @@ class X11ChildWindow : public ChildWindow {
     handling_ = false;
   }
 
+  void resize(int width, int height) override {
+    if (destroyed_) return;
+    XResizeWindow(display_, window_, static_cast<unsigned>(std::max(width, 1)),
+                  static_cast<unsigned>(std::max(height, 1)));
+    XFlush(display_);
+  }
+
  private:
   ChildWindowEvents& events_;
   Display* display_;

@@ -61,6 +61,11 @@ class Win32ChildWindow : public ChildWindow {
   // The host's message loop delivers this window's messages.
   void processEvents() override {}
   void* nativeHandle() const override { return window_; }
+  void resize(int width, int height) override {
+    if (window_ == nullptr) return;
+    SetWindowPos(window_, nullptr, 0, 0, std::max(width, 0), std::max(height, 0),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 
  private:
   static void registerClass() {

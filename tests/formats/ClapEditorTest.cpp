@@ -430,9 +430,9 @@ TEST_P(ClapEditorClickTest, AControlClickOnAKnobIsAGestureOfItsOwn) {
 }
 
 #if !defined(_WIN32)
-// The host watches the connection of whichever window is open: a second set_parent and a
-// new scale rebuild the window (and its connection), and the one descriptor registered is
-// always the live one, whose click on_fd alone carries.
+// The host watches the connection of whichever window is open: a second set_parent makes
+// the window again (and its connection), a new scale resizes it, and the one descriptor
+// registered is always the live one, whose click on_fd alone carries.
 TEST_P(ClapEditorClickTest, TheWatchFollowsTheWindowThroughReparentingAndRescaling) {
   const clap_plugin_t* p = clap->plugin();
   ASSERT_TRUE(gui->create(p, ParentWindow::kApi, false));

@@ -50,6 +50,8 @@ class UiHost {
       return;
     }
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 198, 0, 0, 0);
+    // The host hears of every window made and destroyed inside its own.
+    XSelectInput(display_, window_, SubstructureNotifyMask);
     XMapWindow(display_, window_);
     XSync(display_, False);
     LilvUIs* uis = lilv_plugin_get_uis(lv2.lilvPlugin());
@@ -67,8 +69,14 @@ class UiHost {
         dlsym(library_, "lv2ui_descriptor"));
     descriptor_ = entry ? entry(0) : nullptr;
     if (!descriptor_) return;
+    // A host gives its window the size the editor asks for.
     resize_ = {this, [](LV2UI_Feature_Handle h, int w, int hgt) {
-                 static_cast<UiHost*>(h)->resized_ = {w, hgt};
+                 auto* self = static_cast<UiHost*>(h);
+                 self->resized_ = {w, hgt};
+                 if (w <= 0 || hgt <= 0) return 1;
+                 XResizeWindow(self->display_, self->window_, static_cast<unsigned>(w),
+                               static_cast<unsigned>(hgt));
+                 XSync(self->display_, False);
                  return 0;
                }};
     parentFeature_ = {LV2_UI__parent, reinterpret_cast<void*>(window_)};
@@ -144,10 +152,78 @@ class UiHost {
   }
 
   LV2UI_Widget widget() const { return widget_; }
+  // The size of the widget the host was given, as the X server has it; {0, 0} when that
+  // window is gone.
+  std::pair<int, int> widgetSize() {
+    XWindowAttributes attributes{};
+    return withErrorsTrapped(
+               [&] { return XGetWindowAttributes(display_, widgetWindow(), &attributes) != 0; })
+               ? std::make_pair(attributes.width, attributes.height)
+               : std::make_pair(0, 0);
+  }
+  // The colours the widget shows in its rectangle of `width` x `height` from (x, y); none
+  // when the window is gone.
+  std::vector<std::uint32_t> widgetColours(int x, int y, int width, int height) {
+    std::vector<std::uint32_t> colours;
+    XImage* image = nullptr;
+    withErrorsTrapped([&] {
+      image = XGetImage(display_, widgetWindow(), x, y, static_cast<unsigned>(width),
+                        static_cast<unsigned>(height), AllPlanes, ZPixmap);
+      return image != nullptr;
+    });
+    if (!image) return colours;
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column)
+        colours.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row)) & 0xffffff);
+    XDestroyImage(image);
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    return colours;
+  }
+  // How many windows inside the host's window were destroyed so far. (A window made anew
+  // may well get the old one's id again, so the id alone cannot tell.)
+  int childrenDestroyed() {
+    XSync(display_, False);
+    XEvent event;
+    while (XCheckWindowEvent(display_, window_, SubstructureNotifyMask, &event))
+      if (event.type == DestroyNotify) ++childrenDestroyed_;
+    return childrenDestroyed_;
+  }
+  // The windows inside the host's window.
+  unsigned int children() {
+    Window root = 0, parent = 0, *list = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, window_, &root, &parent, &list, &count)) return 0;
+    if (list) XFree(list);
+    return count;
+  }
   std::pair<int, int> resized() const { return resized_; }
   const std::vector<PortWrite>& writes() const { return writes_; }
 
  private:
+  Window widgetWindow() const {
+    return static_cast<Window>(reinterpret_cast<std::uintptr_t>(widget_));
+  }
+  // Runs `request` with X errors (a window that is gone) caught instead of ending the
+  // program; false when it failed or raised one.
+  template <typename Request>
+  bool withErrorsTrapped(Request request) {
+    XSync(display_, False);
+    trappedError() = false;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+      trappedError() = true;
+      return 0;
+    });
+    const bool done = request();
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return done && !trappedError();
+  }
+  static bool& trappedError() {
+    static bool error = false;
+    return error;
+  }
+
   static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
                     std::uint32_t protocol, const void* buffer) {
     auto* self = static_cast<UiHost*>(controller);
@@ -174,6 +250,7 @@ class UiHost {
   LV2_Feature mapFeature_{}, optionsFeature_{};
   std::vector<const LV2_Feature*> features_;
   std::pair<int, int> resized_{0, 0};
+  int childrenDestroyed_ = 0;
   std::vector<PortWrite> writes_;
   std::string problem_;
 };
@@ -243,6 +320,29 @@ TEST_F(Lv2UiTest, ARestoredChoiceOfScaleReachesTheEditorOpenedLaterOrOpen) {
   ASSERT_TRUE(lv2->loadStateWithSettings(lv2->saveState(), settingsProperty("scale=auto\n")));
   EXPECT_TRUE(ui.idleUntil([&] { return ui.resized() == std::make_pair(1200, 396); }))
       << "the open editor follows the restored choice (auto: the host's 200 %)";
+}
+
+// A change of scale while the editor is open resizes the window the host was given, which
+// the host keeps as the editor's widget: it stays in the host's window, alone, at the new
+// size, showing the editor there, and the host hears the size through ui:resize.
+TEST_F(Lv2UiTest, AScaleChangeWhileOpenResizesTheWidgetTheHostHolds) {
+  setenv("XDG_CONFIG_HOME", (::testing::TempDir() + "lv2-ui-settings").c_str(), 1);
+  UiHost ui(*lv2);
+  ASSERT_TRUE(ui.loaded()) << ui.problem();
+  ASSERT_TRUE(ui.open());
+  ASSERT_EQ(ui.widgetSize(), std::make_pair(600, 198));
+  ASSERT_TRUE(lv2->loadStateWithSettings(lv2->saveState(), settingsProperty("scale=200\n")));
+  ASSERT_TRUE(ui.idleUntil([&] { return ui.resized() == std::make_pair(1200, 396); }));
+  EXPECT_EQ(ui.widgetSize(), std::make_pair(1200, 396)) << "the widget the host holds";
+  EXPECT_EQ(ui.childrenDestroyed(), 0) << "the widget was destroyed and another one made";
+  EXPECT_EQ(ui.children(), 1u);
+  // The part the window gained shows the editor, not one colour.
+  EXPECT_TRUE(ui.idleUntil([&] { return ui.widgetColours(600, 198, 600, 198).size() > 8; }));
+  // And back: the same window again, at 100 %.
+  ASSERT_TRUE(lv2->loadStateWithSettings(lv2->saveState(), settingsProperty("scale=100\n")));
+  ASSERT_TRUE(ui.idleUntil([&] { return ui.resized() == std::make_pair(600, 198); }));
+  EXPECT_EQ(ui.widgetSize(), std::make_pair(600, 198));
+  EXPECT_EQ(ui.childrenDestroyed(), 0);
 }
 
 TEST_F(Lv2UiTest, WithoutInstanceAccessThereIsNoEditor) {

@@ -123,6 +123,7 @@ TEST(ScaledEditor, HostScaleBeforeAndWhileOpenWithNonsenseIgnored) {
   rig.editor().idle();
   ASSERT_EQ(rig.window().width(), 1200);
   ASSERT_EQ(rig.window().height(), 396);
+  EXPECT_EQ(rig.window().resizeCount(), 1) << "the window the host holds, given the new size";
   const auto sizes = rig.host().notesOf(vst::audioMasterSizeWindow);
   ASSERT_EQ(sizes.size(), 1u);
   EXPECT_EQ(sizes[0].index, 1200);
