@@ -272,8 +272,8 @@ TEST(Vst3View, AStepBarClickAndAKnobsControlClickAreEditsOfTheirParameters) {
 
 #if !defined(_WIN32)
 // The run loop watches the window's X connection: a click is handled while no timer fires
-// (the descriptor's handler alone), also after a new scale has rebuilt the window with a
-// connection of its own; removing the view ends the watch.
+// (the descriptor's handler alone), also after a new scale has resized the window; removing
+// the view ends the watch.
 TEST(Vst3View, TheRunLoopsDescriptorHandlerCarriesClicksWithoutTimers) {
   if (!hasDisplay()) GTEST_SKIP() << "no display";
   // No user's choice of scale (an empty settings folder): the host's scale counts.
