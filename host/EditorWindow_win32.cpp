@@ -4,20 +4,11 @@
 #include <thread>
 
 #include "host/EditorWindow.h"
+#include "host/TopWindow_win32.h"
 
 namespace host {
 
 namespace {
-
-const char kClassName[] = "GatewrightHostEditorWindow";
-
-void pumpMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 class Win32EditorWindow : public EditorWindow {
  public:
@@ -85,19 +76,8 @@ std::unique_ptr<EditorWindow> EditorWindow::open(Plugin& plugin, std::string& er
     error = "the plug-in gives no editor rectangle";
     return nullptr;
   }
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  if (!GetClassInfoA(instance, kClassName, &wc)) {
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);
-  }
-  // A popup of exactly the editor's size: the client area is the whole window.
-  HWND window =
-      CreateWindowExA(WS_EX_TOPMOST, kClassName, "Gatewright editor", WS_POPUP | WS_VISIBLE, 0, 0,
-                      width, height, nullptr, nullptr, instance, nullptr);
+  // Exactly the editor's size: the client area is the whole window.
+  HWND window = openTopWindow("Gatewright editor", width, height);
   if (window == nullptr) {
     error = "no window (is there a display?)";
     return nullptr;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/EditorWindow.h"
+#include "host/TopWindow_x11.h"
 
 namespace host {
 
@@ -15,26 +16,12 @@ class X11EditorWindow : public EditorWindow {
  public:
   X11EditorWindow(Plugin& plugin, Display* display, int width, int height)
       : EditorWindow(plugin, width, height), display_(display) {
-    const int screen = DefaultScreen(display_);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;  // placed where asked, with or without a manager
-    attributes.background_pixel = BlackPixel(display_, screen);
-    window_ =
-        XCreateWindow(display_, RootWindow(display_, screen), 0, 0, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWOverrideRedirect | CWBackPixel, &attributes);
     // Keys pressed over the editor reach this window when the editor's own window does not
     // take them; they are handed on as a host hands them on.
-    XSelectInput(display_, window_, StructureNotifyMask | KeyPressMask | KeyReleaseMask);
-    XMapRaised(display_, window_);
-    for (XEvent event;;) {
-      XWindowEvent(display_, window_, StructureNotifyMask, &event);
-      if (event.type == MapNotify) break;
-    }
-    Window child;
-    XTranslateCoordinates(display_, window_, RootWindow(display_, screen), 0, 0, &screenX_,
-                          &screenY_, &child);
-    XSync(display_, False);
+    const TopWindow top = openTopWindow(display_, width, height, KeyPressMask | KeyReleaseMask);
+    window_ = top.window;
+    screenX_ = top.screenX;
+    screenY_ = top.screenY;
     plugin_.dispatch(vst::effEditOpen, 0, 0,
                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_)));
   }

@@ -1,11 +1,10 @@
 #include <windows.h>
 
 #include "host/ParentWindow.h"
+#include "host/TopWindow_win32.h"
 
 namespace host {
 namespace {
-
-const char kClassName[] = "GatewrightHostParentWindow";
 
 BOOL CALLBACK countChild(HWND, LPARAM counter) {
   ++*reinterpret_cast<int*>(counter);
@@ -20,13 +19,7 @@ class Win32ParentWindow final : public ParentWindow {
     pump();
   }
   void* handle() const override { return window_; }
-  void pump() override {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-  }
+  void pump() override { pumpMessages(); }
   int children() override {
     int count = 0;
     EnumChildWindows(window_, &countChild, reinterpret_cast<LPARAM>(&count));
@@ -46,17 +39,7 @@ class Win32ParentWindow final : public ParentWindow {
 }  // namespace
 
 std::unique_ptr<ParentWindow> ParentWindow::open(int width, int height, std::string& error) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  if (!GetClassInfoA(instance, kClassName, &wc)) {
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);
-  }
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, kClassName, "Gatewright view", WS_POPUP | WS_VISIBLE,
-                                0, 0, width, height, nullptr, nullptr, instance, nullptr);
+  HWND window = openTopWindow("Gatewright view", width, height);
   if (!window) {
     error = "no window (is there a display?)";
     return nullptr;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/ParentWindow.h"
+#include "host/TopWindow_x11.h"
 
 namespace host {
 namespace {
@@ -13,24 +14,10 @@ namespace {
 class X11ParentWindow final : public ParentWindow {
  public:
   X11ParentWindow(Display* display, int width, int height) : display_(display) {
-    const int screen = DefaultScreen(display_);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(display_, screen);
-    window_ =
-        XCreateWindow(display_, RootWindow(display_, screen), 0, 0, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWOverrideRedirect | CWBackPixel, &attributes);
-    XSelectInput(display_, window_, StructureNotifyMask);
-    XMapRaised(display_, window_);
-    for (XEvent event;;) {
-      XWindowEvent(display_, window_, StructureNotifyMask, &event);
-      if (event.type == MapNotify) break;
-    }
-    Window child;
-    XTranslateCoordinates(display_, window_, RootWindow(display_, screen), 0, 0, &screenX_,
-                          &screenY_, &child);
-    XSync(display_, False);
+    const TopWindow top = openTopWindow(display_, width, height, NoEventMask);
+    window_ = top.window;
+    screenX_ = top.screenX;
+    screenY_ = top.screenY;
   }
   ~X11ParentWindow() override {
     XDestroyWindow(display_, window_);
