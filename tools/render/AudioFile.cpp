@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/render/FileFacts.h"
+#include "tools/render/Interruption.h"
 #include "tools/render/WavCodec.h"
 
 #if defined(GW_HAVE_SNDFILE)
@@ -317,10 +318,15 @@ class SndfileSink final : public AudioSink {
               std::to_string(info.samplerate) + " Hz";
       return AudioError::unsupported;
     }
-    errno = 0;
-    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    int reason = 0;
+    {
+      // As openForWriting: not once an interruption's clean-up has removed the file.
+      const auto hold = holdInterruptCleanup();
+      errno = 0;
+      file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+      reason = errno;
+    }
     if (!file_) {
-      const int reason = errno;
       error = reason ? std::strerror(reason) : sf_strerror(nullptr);
       return AudioError::unwritable;
     }

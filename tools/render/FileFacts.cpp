@@ -17,6 +17,8 @@
 #include <dirent.h>
 #endif
 
+#include "tools/render/Interruption.h"
+
 namespace render {
 
 FileFacts inspectPath(const std::string& path) {
@@ -79,7 +81,9 @@ std::string joinPath(const std::string& folder, const std::string& name) {
   return (last == '/' || last == '\\') ? folder + name : folder + "/" + name;
 }
 
-std::FILE* openForWriting(const std::string& path) {
+namespace {
+
+std::FILE* createFile(const std::string& path) {
 #if defined(_WIN32)
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -102,6 +106,20 @@ std::FILE* openForWriting(const std::string& path) {
 #else
   return std::fopen(path.c_str(), "wb");
 #endif
+}
+
+}  // namespace
+
+std::FILE* openForWriting(const std::string& path) {
+  std::FILE* f = nullptr;
+  int reason = 0;
+  {
+    const auto hold = holdInterruptCleanup();
+    f = createFile(path);
+    reason = errno;
+  }
+  errno = reason;  // the reason, past the unlocking
+  return f;
 }
 
 bool listFolder(const std::string& folder, std::vector<std::string>& names, std::string& error) {

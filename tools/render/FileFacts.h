@@ -32,7 +32,9 @@ std::string nameOf(const std::string& path);
 std::string joinPath(const std::string& folder, const std::string& name);
 
 // A new file for writing ("wb"). On Windows it is opened so that it can be deleted while
-// open (an interrupted render removes its temporary files from another thread).
+// open (an interrupted render removes its temporary files from another thread). Once an
+// interruption's clean-up has begun, it waits for the end of the process instead of making
+// the file again after its removal.
 std::FILE* openForWriting(const std::string& path);
 
 // The entries of a folder (names, sorted); false with the system's reason when unreadable.

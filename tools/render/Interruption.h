@@ -6,7 +6,8 @@
 // On POSIX systems the signals are blocked in every thread and taken by a thread of their
 // own (sigwait), so the cleanup may lock and allocate; on Windows the console control
 // handler runs on a thread of its own anyway. A full disk, a failed write or read ends the
-// run through the ordinary error path, which removes the same files.
+// run through the ordinary error path, which removes the same files. Files are created only
+// under holdInterruptCleanup(), which the clean-up never lets go.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +23,10 @@ void installInterruptCleanup(int failureStatus);
 void registerTemporary(const std::string& path);
 void forgetTemporary(const std::string& path);
 // Held while finished files are renamed into place, so that an interruption waits for a
-// whole set of outputs instead of finding half of them moved.
+// whole set of outputs instead of finding half of them moved; and while a file is made or
+// opened by its name. The clean-up holds it from removing the files to the end of the
+// process while the other threads run on, so a file they open after the removal is never
+// made again behind it.
 std::unique_lock<std::mutex> holdInterruptCleanup();
 
 // What an interruption reports, in one line on standard error ("interrupted: 3 of 10 files
