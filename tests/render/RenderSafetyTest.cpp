@@ -517,7 +517,7 @@ TEST_F(RenderSafety, AnInterruptionOnATerminalStartsAFreshLine) {
   ASSERT_NE(report, std::string::npos) << r.out;
   ASSERT_NE(r.out.rfind("rendering [", report), std::string::npos) << "no bar shown:\n" << r.out;
   EXPECT_EQ(r.out[report - 1], '\n') << r.out;
-  EXPECT_FALSE(fs::exists(path("o.wav")));
+  EXPECT_EQ(added(), std::vector<std::string>{}) << "neither the output nor its temporary file";
 }
 
 // --editor-png draws the parameters and the pattern asked for.
