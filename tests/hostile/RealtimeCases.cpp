@@ -57,6 +57,11 @@ void audioWork(vst::AEffect* effect, std::uint64_t seed) {
 }
 
 void runRealtime(std::uint64_t seed, const RunMode&, CaseLog& log) {
+  // The shared installation and the bank the probed instances load are made here first: a
+  // probe's child that made them would leave the folder behind when it ends, or write a bank
+  // the rest of the suite does not know of.
+  if (vst::AEffect* first = createBareEffect(&quietHost))
+    first->dispatcher(first, vst::effClose, 0, 0, nullptr, 0.0f);
   vst::AEffect* effect = nullptr;  // the instance made last
   const ProbeResult result = probeRealtime(
       [&effect]() -> const void* {
