@@ -1,6 +1,7 @@
 #include "lv2/Lv2Plugin.h"
 
 #include <lv2/atom/atom.h>
+#include <lv2/core/lv2_util.h>
 #include <lv2/urid/urid.h>
 
 #include <cstdio>
@@ -14,12 +15,6 @@
 namespace gw::lv2 {
 
 namespace {
-
-const void* featureData(const LV2_Feature* const* features, const char* uri) {
-  for (; features && *features; ++features)
-    if (std::strcmp((*features)->URI, uri) == 0) return (*features)->data;
-  return nullptr;
-}
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -39,8 +34,8 @@ class PortChanges final : public PieceSink {
 
 Lv2Plugin* Lv2Plugin::create(const Edition& edition, double sampleRate,
                              const LV2_Feature* const* features) {
-  const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
-  const auto* log = static_cast<const LV2_Log_Log*>(featureData(features, LV2_LOG__log));
+  const auto* map = static_cast<const LV2_URID_Map*>(lv2_features_data(features, LV2_URID__map));
+  const auto* log = static_cast<const LV2_Log_Log*>(lv2_features_data(features, LV2_LOG__log));
   if (!map) {
     constexpr const char* kNoMap = "%s: the host offers no urid:map, which the plug-in needs\n";
     if (log)  // without a map there is no URID for the message's type

@@ -6,6 +6,7 @@
 // ports agree with the instance.
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
+#include <lv2/core/lv2_util.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
@@ -26,18 +27,12 @@
 namespace gw::lv2 {
 namespace {
 
-const void* featureData(const LV2_Feature* const* features, const char* uri) {
-  for (; features && *features; ++features)
-    if (std::strcmp((*features)->URI, uri) == 0) return (*features)->data;
-  return nullptr;
-}
-
 // The host's ui:scaleFactor among the instantiation's options (a float), or 0 when it gives
 // none: then the editor takes the system's.
 double hostScaleFactor(const LV2_Feature* const* features) {
-  const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
+  const auto* map = static_cast<const LV2_URID_Map*>(lv2_features_data(features, LV2_URID__map));
   const auto* option =
-      static_cast<const LV2_Options_Option*>(featureData(features, LV2_OPTIONS__options));
+      static_cast<const LV2_Options_Option*>(lv2_features_data(features, LV2_OPTIONS__options));
   if (map == nullptr || option == nullptr) return 0.0;
   const LV2_URID scaleFactor = map->map(map->handle, LV2_UI__scaleFactor);
   const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
@@ -187,9 +182,10 @@ class Lv2Editor {
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,
                          LV2UI_Write_Function write, LV2UI_Controller controller,
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
-  void* parent = const_cast<void*>(featureData(features, LV2_UI__parent));
-  void* instance = const_cast<void*>(featureData(features, LV2_INSTANCE_ACCESS_URI));
-  const auto* resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize));
+  void* parent = lv2_features_data(features, LV2_UI__parent);
+  void* instance = lv2_features_data(features, LV2_INSTANCE_ACCESS_URI);
+  const auto* resize =
+      static_cast<const LV2UI_Resize*>(lv2_features_data(features, LV2_UI__resize));
   // Without the instance the editor has nothing to show; the host shows its own controls.
   if (!parent || !instance || !widget) return nullptr;
   try {
