@@ -329,6 +329,50 @@ TEST(EngineProcessBlockTest, CoefficientCacheGivesTheSameBitsAsComputingEverySam
   for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(bitsOf(a[i]), bitsOf(b[i])) << i;
 }
 
+// Pieces of 32 samples that each begin with another Cutoff, as a host's changes split a block:
+// both two-pole types, slews of a sample or two and long ones, and steps that move the cutoff
+// too. At the fast tempo a step lasts 64 samples, so every second piece begins a step whose
+// cutoff the look ahead of the piece (from the step before) does not know. The coefficients
+// made ahead give the bits of computing them every sample.
+TEST(EngineProcessBlockTest, PiecesBeginningWithANewCutoffGiveTheBitsOfComputingEverySample) {
+  struct Case {
+    float filter;
+    float smooth;
+    bool movingSteps;
+    double tempo;
+  };
+  constexpr double kStepOf64 = 2583.984375;  // a beat of 1024 samples at 44.1 kHz
+  const Case cases[] = {{0.9f, 0.0f, false, 120.0},
+                        {0.7f, 0.0f, false, 120.0},
+                        {0.9f, 0.4f, true, 120.0},
+                        {0.7f, 0.0f, true, kStepOf64},
+                        {0.9f, 0.0f, true, kStepOf64}};
+  const std::vector<float> in = noise(32 * 600, 0.8f);
+  for (const Case& c : cases) {
+    std::vector<float> outs[2];
+    for (int r = 0; r < 2; ++r) {
+      EngineRig rig;
+      rig.engine.setRecomputeCoefficientsEverySample(r == 1);
+      if (c.movingSteps) rig.setBusyProgram();
+      rig.sound.smooth.store(c.smooth);
+      rig.sound.filter.store(c.filter);
+      rig.host.time.tempoBpm = c.tempo;
+      rig.host.play(0.0);
+      outs[r].assign(in.size(), 0.0f);
+      std::vector<float> out1(in.size());
+      for (std::size_t done = 0; done < in.size(); done += 32) {
+        rig.sound.cutoff.store((done / 32) % 2 ? 0.8f : 0.79f);
+        rig.block(in.data() + done, outs[r].data() + done, out1.data() + done, 32);
+        rig.host.play(static_cast<double>(done + 32));
+      }
+    }
+    for (std::size_t i = 0; i < in.size(); ++i)
+      ASSERT_EQ(bitsOf(outs[0][i]), bitsOf(outs[1][i]))
+          << "sample " << i << ", filter " << c.filter << ", smooth " << c.smooth << ", tempo "
+          << c.tempo;
+  }
+}
+
 TEST(EngineProcessBlockTest, ProcessBlockAllocatesNothing) {
   for (int channels : {1, 2}) {
     EngineRig rig(channels);
