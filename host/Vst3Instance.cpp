@@ -288,9 +288,13 @@ void Vst3Instance::process(const float* const* inputs, float* const* outputs, st
   outputChanges_.clear();
   Change change{};
   while (pending_.pop(change)) inputChanges_.queueOf(change.id).append(0, change.value);
-  for (std::size_t i = 0; i < count; ++i)
-    inputChanges_.queueOf(static_cast<vst3::ParamID>(points[i].index))
-        .append(points[i].offset, points[i].value);
+  // Points of one parameter mostly come in a row: its queue is looked up once for them.
+  ParamValueQueue* queue = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto id = static_cast<vst3::ParamID>(points[i].index);
+    if (!queue || queue->getParameterId() != id) queue = &inputChanges_.queueOf(id);
+    queue->append(points[i].offset, points[i].value);
+  }
 
   const bool inPlace = options_.inPlace && frames <= maxBlock_;
   for (int c = 0; c < inputChannels_; ++c) {
