@@ -22,11 +22,6 @@ struct LadderCoefficients {
 
 // `cutoffLevel` and `rezLevel` in 0..1.
 TwoPoleCoefficients makeTwoPoleCoefficients(float cutoffLevel, float rezLevel);
-// Two sets in one pass, in the lanes of SSE registers: each lane does the operations of
-// makeTwoPoleCoefficients in the same order, so `first` and `second` have the bits it gives
-// for (cutoff0, rez0) and (cutoff1, rez1), in about the time of one set.
-void makeTwoPoleCoefficientPair(float cutoff0, float rez0, float cutoff1, float rez1,
-                                TwoPoleCoefficients& first, TwoPoleCoefficients& second);
 LadderCoefficients makeLadderCoefficients(float cutoffLevel, float rezLevel);
 
 }  // namespace gw

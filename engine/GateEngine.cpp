@@ -9,18 +9,6 @@
 namespace gw {
 namespace {
 
-// The filter's targets at `step`: the products are limited rather than each factor (the
-// same for values in 0..1).
-float cutoffTargetAt(const SoundParameters& sound, const StepPattern& live, int step) {
-  return clampUnit(live.step(1, step) * sound.cutoff.load());
-}
-float rezTargetAt(const SoundParameters& sound, const StepPattern& live, int step) {
-  return clampUnit(live.step(2, step) * sound.rez.load()) * 0.92f + 0.08f;
-}
-
-}  // namespace
-namespace {
-
 // A sample rate of zero, below zero, NaN or infinite is not usable; the last usable one
 // stays (44100 until the host gives one). Every finite rate above zero works: the step
 // clock limits its counts by itself.
@@ -87,13 +75,6 @@ void GateEngine::processBlock(const SoundParameters& sound, const StepPattern& l
 template <bool kRecomputeAlways, int kChannels>
 void GateEngine::runSamples(const BlockContext& block) {
   FilterType type = filterTypeFor(block.sound.filter.load());
-  // A piece often begins with a new Cutoff: the sets of the slew's first two levels are made
-  // together before the loop, with the targets of the step the last sample played.
-  if (!kRecomputeAlways && familyOf(type) == kTwoPoleFamily) {
-    const int step = currentStep_.load(std::memory_order_relaxed);
-    filter_.control().prepareTwoPole(cutoffTargetAt(block.sound, block.live, step),
-                                     rezTargetAt(block.sound, block.live, step), block.smoothStep);
-  }
   std::int32_t next = 0;
   while (next < block.sampleFrames) {
     filter_.selectFamily(type);  // a change of family clears the memories
@@ -158,8 +139,8 @@ std::int32_t GateEngine::runSpan(const BlockContext& block, std::int32_t first,
     // A subnormal gate level counts as 0: the gate would otherwise run on subnormal
     // arithmetic, and hand subnormal samples on, for as long as such steps play.
     const float gateTarget = flushDenormal(clampUnit(live.step(0, step)));
-    const float cutoffTarget = cutoffTargetAt(sound, live, step);
-    const float rezTarget = rezTargetAt(sound, live, step);
+    const float cutoffTarget = clampUnit(live.step(1, step) * sound.cutoff.load());
+    const float rezTarget = clampUnit(live.step(2, step) * sound.rez.load()) * 0.92f + 0.08f;
 
     const Lanes filtered =
         filter.process<kType, kRecomputeAlways>(x, memory, cutoffTarget, rezTarget, smoothStep);

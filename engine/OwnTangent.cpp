@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <emmintrin.h>
-
 namespace gw {
 namespace {
 
@@ -38,27 +36,6 @@ double tangentSeries(double r) {
   return r + r * z * sum;
 }
 
-// tangentSeries in both lanes: the same products and sums, lane by lane.
-__m128d tangentSeriesPair(__m128d r) {
-  const __m128d z = _mm_mul_pd(r, r);
-  const __m128d z2 = _mm_mul_pd(z, z);
-  const __m128d z4 = _mm_mul_pd(z2, z2);
-  const __m128d z8 = _mm_mul_pd(z4, z4);
-  const __m128d z16 = _mm_mul_pd(z8, z8);
-  const double* c = kTanSeries;
-  const auto pairTerm = [&](int i) {  // c[i] + c[i + 1] * z
-    return _mm_add_pd(_mm_set1_pd(c[i]), _mm_mul_pd(_mm_set1_pd(c[i + 1]), z));
-  };
-  const __m128d p0 = pairTerm(0), p1 = pairTerm(2), p2 = pairTerm(4), p3 = pairTerm(6),
-                p4 = pairTerm(8), p5 = pairTerm(10), p6 = pairTerm(12), p7 = pairTerm(14),
-                p8 = pairTerm(16);
-  const __m128d q0 = _mm_add_pd(p0, _mm_mul_pd(p1, z2)), q1 = _mm_add_pd(p2, _mm_mul_pd(p3, z2)),
-                q2 = _mm_add_pd(p4, _mm_mul_pd(p5, z2)), q3 = _mm_add_pd(p6, _mm_mul_pd(p7, z2));
-  const __m128d o0 = _mm_add_pd(q0, _mm_mul_pd(q1, z4)), o1 = _mm_add_pd(q2, _mm_mul_pd(q3, z4));
-  const __m128d sum = _mm_add_pd(_mm_add_pd(o0, _mm_mul_pd(o1, z8)), _mm_mul_pd(p8, z16));
-  return _mm_add_pd(r, _mm_mul_pd(_mm_mul_pd(r, z), sum));
-}
-
 // |r| up to a little over pi/4: halve the angle once when it is beyond the series' range.
 double tangentReduced(double r) {
   if (std::fabs(r) <= kSeriesLimit) return tangentSeries(r);
@@ -82,16 +59,6 @@ double ownTangent(double angle) {
   const bool odd = std::fmod(turns, 2.0) != 0.0;
   const double t = tangentReduced(r);
   return odd ? -1.0 / t : t;
-}
-
-__m128d ownTangentPair(__m128d angles) {
-  const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), angles);
-  // Both within the series' range (false for NaN), as the filter's angles always are.
-  if (_mm_movemask_pd(_mm_cmple_pd(magnitude, _mm_set1_pd(kSeriesLimit))) == 3)
-    return tangentSeriesPair(angles);
-  const double low = _mm_cvtsd_f64(angles);
-  const double high = _mm_cvtsd_f64(_mm_unpackhi_pd(angles, angles));
-  return _mm_setr_pd(ownTangent(low), ownTangent(high));
 }
 
 }  // namespace gw

@@ -37,66 +37,6 @@ class CoefficientCache {
   Coefficients coefficients_{};
 };
 
-// The two-pole family's cache. Beside the set in use it can hold the set of the level a slew
-// reaches next: prepare makes the sets of a slew's next two levels in one pass, before a run
-// of samples, so that a piece that begins with a new target (a host's change of Cutoff) finds
-// them made instead of making one after the other inside the sample loop. A set is only used
-// for exactly the levels it was made from, so the bits are those makeTwoPoleCoefficients
-// gives; a look ahead that guessed wrong only costs its pass.
-class TwoPoleCoefficientCache {
- public:
-  template <bool kRecomputeAlways>
-  const TwoPoleCoefficients& get(float cutoffLevel, float rezLevel) {
-    if (kRecomputeAlways) {
-      current_ = {cutoffLevel, rezLevel, makeTwoPoleCoefficients(cutoffLevel, rezLevel)};
-    } else if (__builtin_expect(cutoffLevel != current_.cutoff || rezLevel != current_.rez, 0)) {
-      refresh(cutoffLevel, rezLevel);
-    }
-    return current_.coefficients;
-  }
-
-  // The levels the slew from (cutoffLevel, rezLevel) reaches in the next two samples if the
-  // targets stay get their sets now, unless the first is the set in use (settled levels).
-  void prepare(float cutoffLevel, float rezLevel, float cutoffTarget, float rezTarget,
-               float smoothStep) {
-    const float cutoff = slewTowards(cutoffLevel, cutoffTarget, smoothStep);
-    const float rez = slewTowards(rezLevel, rezTarget, smoothStep);
-    if (cutoff == current_.cutoff && rez == current_.rez) return;
-    makeAhead(cutoff, rez, slewTowards(cutoff, cutoffTarget, smoothStep),
-              slewTowards(rez, rezTarget, smoothStep));
-  }
-
- private:
-  struct Entry {
-    float cutoff = std::numeric_limits<float>::quiet_NaN();
-    float rez = std::numeric_limits<float>::quiet_NaN();
-    TwoPoleCoefficients coefficients{};
-  };
-
-  // Out of the sample loop's body: the levels have changed.
-  __attribute__((noinline)) void refresh(float cutoffLevel, float rezLevel) {
-    if (cutoffLevel == next_.cutoff && rezLevel == next_.rez) {
-      current_ = next_;
-      next_ = Entry{};
-      return;
-    }
-    current_ = {cutoffLevel, rezLevel, makeTwoPoleCoefficients(cutoffLevel, rezLevel)};
-  }
-
-  __attribute__((noinline)) void makeAhead(float cutoff, float rez, float nextCutoff,
-                                           float nextRez) {
-    current_.cutoff = cutoff;
-    current_.rez = rez;
-    next_.cutoff = nextCutoff;
-    next_.rez = nextRez;
-    makeTwoPoleCoefficientPair(cutoff, rez, nextCutoff, nextRez, current_.coefficients,
-                               next_.coefficients);
-  }
-
-  Entry current_;
-  Entry next_;
-};
-
 // The memories of the two families, one value per channel: V is a float for a channel of
 // its own, or the lanes of a sample loop over several channels (engine/Lanes.h).
 template <typename V>
@@ -144,12 +84,6 @@ class FilterControl {
     }
     return runLadder<kType>(ladder_.get<kRecomputeAlways>(cutoffLevel_, rezLevel_), memory.ladder,
                             x);
-  }
-
-  // Before a run of samples of a two-pole type whose first sample has these targets (as far
-  // as they can be told ahead): see TwoPoleCoefficientCache::prepare.
-  void prepareTwoPole(float cutoffTarget, float rezTarget, float smoothStep) {
-    twoPole_.prepare(cutoffLevel_, rezLevel_, cutoffTarget, rezTarget, smoothStep);
   }
 
   float cutoffLevel() const { return cutoffLevel_; }
@@ -215,7 +149,7 @@ class FilterControl {
 
   float cutoffLevel_ = 0.0f;
   float rezLevel_ = 0.0f;
-  TwoPoleCoefficientCache twoPole_;
+  CoefficientCache<TwoPoleCoefficients, &makeTwoPoleCoefficients> twoPole_;
   CoefficientCache<LadderCoefficients, &makeLadderCoefficients> ladder_;
 };
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
-#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/FilterCoefficients.h"
@@ -14,7 +12,6 @@ namespace gw {
 namespace {
 
 using test::bitsOf;
-using test::floatFromBits;
 
 struct TwoPoleGolden {
   float cutoff;
@@ -80,36 +77,6 @@ TEST(EngineFilterCoefficientsTest, LadderMatchesTheReferenceModel) {
     EXPECT_EQ(bitsOf(c.p), g.p) << g.cutoff << " " << g.rez;
     EXPECT_EQ(bitsOf(c.k), g.k) << g.cutoff << " " << g.rez;
     EXPECT_EQ(bitsOf(c.r), g.r) << g.cutoff << " " << g.rez;
-  }
-}
-
-// Both lanes of the pair have makeTwoPoleCoefficients' bits: a sweep of cutoff amounts over the
-// unit range, each paired with another one and with resonance amounts of both ends and the
-// middle, and amounts beyond the range (angles past the series' reach, which take the
-// tangent's other path) and NaN.
-TEST(EngineFilterCoefficientsTest, PairGivesTheBitsOfTwoSingleSets) {
-  std::vector<float> cutoffs;
-  for (std::uint32_t b = 0; b <= bitsOf(1.0f); b += 65521) cutoffs.push_back(floatFromBits(b));
-  for (float extra :
-       {1.0f, 0.37900001f, 1.5f, -0.5f, 4.0f, std::numeric_limits<float>::quiet_NaN()})
-    cutoffs.push_back(extra);
-  const float rezs[] = {0.08f, 0.5f, 0.9f, 1.0f};
-  const auto expectSame = [](const TwoPoleCoefficients& got, float cutoff, float rez) {
-    const TwoPoleCoefficients want = makeTwoPoleCoefficients(cutoff, rez);
-    EXPECT_EQ(bitsOf(got.a0), bitsOf(want.a0)) << cutoff << " " << rez;
-    EXPECT_EQ(bitsOf(got.a1), bitsOf(want.a1)) << cutoff << " " << rez;
-    EXPECT_EQ(bitsOf(got.b1), bitsOf(want.b1)) << cutoff << " " << rez;
-    EXPECT_EQ(bitsOf(got.b2), bitsOf(want.b2)) << cutoff << " " << rez;
-  };
-  const std::size_t n = cutoffs.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const float other = cutoffs[(i * 7 + 3) % n];
-    const float rez = rezs[i % 4];
-    const float otherRez = rezs[(i + 1) % 4];
-    TwoPoleCoefficients first, second;
-    makeTwoPoleCoefficientPair(cutoffs[i], rez, other, otherRez, first, second);
-    expectSame(first, cutoffs[i], rez);
-    expectSame(second, other, otherRez);
   }
 }
 

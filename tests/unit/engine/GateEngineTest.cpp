@@ -331,9 +331,8 @@ TEST(EngineProcessBlockTest, CoefficientCacheGivesTheSameBitsAsComputingEverySam
 
 // Pieces of 32 samples that each begin with another Cutoff, as a host's changes split a block:
 // both two-pole types, slews of a sample or two and long ones, and steps that move the cutoff
-// too. At the fast tempo a step lasts 64 samples, so every second piece begins a step whose
-// cutoff the look ahead of the piece (from the step before) does not know. The coefficients
-// made ahead give the bits of computing them every sample.
+// too (at the fast tempo a step lasts 64 samples, so every second piece begins a step). The
+// cached coefficients give the bits of computing them every sample.
 TEST(EngineProcessBlockTest, PiecesBeginningWithANewCutoffGiveTheBitsOfComputingEverySample) {
   struct Case {
     float filter;
