@@ -4,7 +4,7 @@
 --   ardour-probe.lua SESSION_DIR PLUGIN_TYPE PROGRAM_NAMES ID...
 --   (PLUGIN_TYPE: VST3 or LV2; PROGRAM_NAMES: a file of the program names, one a line)
 AudioEngine:set_backend("None (Dummy)", "", "")
-AudioEngine:start(false)
+assert(AudioEngine:start(false) == 0 and AudioEngine:running(), "the engine did not start")
 local s = create_session(arg[1], "probe", 44100)
 assert(s, "no session")
 local pluginType = ARDOUR.PluginType[arg[2]]
@@ -35,6 +35,6 @@ for k = 4, #arg do
     end
   end
 end
-s:save_state("", false, false, false, false, false)
+assert(s:save_state("", false, false, false, false, false) == 0, "the session was not saved")
 close_session()
 quit()

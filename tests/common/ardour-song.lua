@@ -9,7 +9,7 @@
 --     PRESET_ID into OUT_DIR
 AudioEngine:set_backend("None (Dummy)", "", "")
 AudioEngine:set_buffer_size(512)
-AudioEngine:start(false)
+assert(AudioEngine:start(false) == 0 and AudioEngine:running(), "the engine did not start")
 
 local mode, dir = arg[1], arg[2]
 
@@ -41,7 +41,7 @@ if mode == "make" then
   end
   print("TRACK inputs " .. track:n_inputs():n_audio() .. " outputs " ..
         track:n_outputs():n_audio() .. " master " .. master:n_ports():n_audio())
-  s:save_state("", false, false, false, false, false)
+  assert(s:save_state("", false, false, false, false, false) == 0, "the session was not saved")
 elseif mode == "export" then
   local s = load_session(dir, "song")
   assert(s, "no session")

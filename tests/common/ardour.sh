@@ -16,10 +16,15 @@
 #                                 of its own, its factory programs looked up by name among its
 #                                 presets, one loaded, the session saved as
 #                                 $ardour_work/session/probe.ardour
-#   fail MESSAGE                  ends the test as failed
+#   fail MESSAGE                  ends the test as failed, with the output of the last Ardour
+#                                 run (its last 200 lines)
 
 fail() {
   echo "FAIL: $*"
+  if [ -n "${ardour_log:-}" ]; then
+    echo "-- the output of the last Ardour run (${ardour_run:-}):"
+    tail -n 200 <<<"$ardour_log"
+  fi
   exit 1
 }
 
@@ -62,10 +67,10 @@ ardour_add_lv2() {
 }
 
 ardour_lua() {
-  ardour_log=$(env "${ardour_env[@]}" timeout 300 "$ardour_lua_tool" "$@" 2>&1) || {
-    echo "$ardour_log" | tail -20
-    fail "$ardour_lua_tool ended with an error in $(basename "$1")"
-  }
+  local status=0
+  ardour_run="$(basename "$ardour_lua_tool") $(basename "$1") ${*:2}"
+  ardour_log=$(env "${ardour_env[@]}" timeout 300 "$ardour_lua_tool" "$@" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "$ardour_lua_tool ended with status $status in $(basename "$1")"
 }
 
 # Ardour 7.3's export now and then corrupts its heap and dies (SIGABRT or SIGSEGV, at the
@@ -77,6 +82,7 @@ ardour_lua() {
 ardour_lua_export() {
   local out=$1 run status
   shift
+  ardour_run="$(basename "$ardour_lua_tool") $(basename "$1") ${*:2}"
   for run in 1 2 3 4 5 6 7 8; do
     rm -rf "$out"
     mkdir -p "$out"
@@ -84,7 +90,6 @@ ardour_lua_export() {
     ardour_log=$(env "${ardour_env[@]}" timeout 300 "$ardour_lua_tool" "$@" 2>&1) || status=$?
     [ "$status" -eq 0 ] && return 0
     if [ "$status" -ne 134 ] && [ "$status" -ne 139 ]; then
-      echo "$ardour_log" | tail -20
       fail "$ardour_lua_tool ended with status $status in $(basename "$1")"
     fi
     echo "note: Ardour crashed in its export (status $status, run $run of 8):" \

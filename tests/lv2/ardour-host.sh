@@ -22,7 +22,10 @@ for uri in "${uris[@]}"; do
       fail "Ardour does not show program $n of $uri as a factory preset"
   done
 done
-states=$(grep -l 'urn:brightloom:gatewright:bank' "$ardour_work"/session/plugins/*/state*/state.ttl 2>/dev/null |
-  wc -l)
-[ "$states" -eq 2 ] || fail "the saved session holds $states plug-in states with the bank, not 2"
+states=$({ grep -l 'urn:brightloom:gatewright:bank' "$ardour_work"/session/plugins/*/state*/state.ttl \
+  2>/dev/null || true; } | wc -l)
+if [ "$states" -ne 2 ]; then
+  find "$ardour_work/session/plugins" -type f 2>/dev/null || true
+  fail "the saved session holds $states plug-in states with the bank, not 2"
+fi
 echo "PASS"
