@@ -36,5 +36,5 @@ for k = 4, #arg do
   end
 end
 assert(s:save_state("", false, false, false, false, false) == 0, "the session was not saved")
-close_session()
-quit()
+dofile((debug.getinfo(1, "S").source:match("^@(.*)/") or ".") .. "/ardour-end.lua")
+end_session()

@@ -68,5 +68,5 @@ elseif mode == "export" then
   assert(export:run_export(), "the export failed")
   print("EXPORTED")
 end
-close_session()
-quit()
+dofile((debug.getinfo(1, "S").source:match("^@(.*)/") or ".") .. "/ardour-end.lua")
+end_session()
